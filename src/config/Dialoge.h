@@ -1,0 +1,86 @@
+#pragma once
+// Everything the program tells the user or asks him goes through this interface,
+// so tests can read the texts and answer the questions.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+
+class QWidget;
+
+namespace wk {
+
+enum class Antwort { Ja, Nein, Abbrechen };
+
+class Dialoge {
+public:
+    virtual ~Dialoge() = default;
+    virtual void info(const QString& text, const QString& titel = {}) = 0;
+    virtual void warnung(const QString& text, const QString& titel = {}) = 0;
+    virtual void fehler(const QString& text, const QString& titel = {}) = 0;
+    virtual bool frageJaNein(const QString& text, const QString& titel = {}) = 0;
+    virtual Antwort frageJaNeinAbbrechen(const QString& text, const QString& titel = {}) = 0;
+    // Empty result: cancelled.
+    virtual QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) = 0;
+    virtual QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) = 0;
+    virtual QString ordnerWaehlen(const QString& titel, const QString& ordner) = 0;
+    // Text input; ok false when cancelled.
+    virtual QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) = 0;
+};
+
+// The instance in force; the Qt one unless a test set another.
+Dialoge& dialoge();
+// Sets the instance in force (nullptr: back to the Qt one). Not owned.
+void setzeDialoge(Dialoge* d);
+// Parent window for the Qt dialogs (the main window once it exists).
+void setzeDialogElternfenster(QWidget* w);
+
+class QtDialoge : public Dialoge {
+public:
+    void info(const QString& text, const QString& titel = {}) override;
+    void warnung(const QString& text, const QString& titel = {}) override;
+    void fehler(const QString& text, const QString& titel = {}) override;
+    bool frageJaNein(const QString& text, const QString& titel = {}) override;
+    Antwort frageJaNeinAbbrechen(const QString& text, const QString& titel = {}) override;
+    QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
+    QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
+    QString ordnerWaehlen(const QString& titel, const QString& ordner) override;
+    QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) override;
+};
+
+// Records every text and answers from a queue; with an empty queue a question
+// is answered "Nein"/cancelled. Installs itself while it lives.
+class SkriptDialoge : public Dialoge {
+public:
+    struct Eintrag {
+        QString art;   // "info", "warnung", "fehler", "frage", "datei", "ordner", "eingabe"
+        QString text;
+        QString titel;
+    };
+    SkriptDialoge();
+    ~SkriptDialoge() override;
+
+    std::deque<QVariant> antworten;   // bool, Antwort (as int) or QString
+    QList<Eintrag> eintraege;
+
+    QStringList texte() const;          // every text shown or asked, in order
+    QString letzterText() const;
+    bool enthaelt(const QString& teil) const;
+    void leeren() { eintraege.clear(); }
+
+    void info(const QString& text, const QString& titel = {}) override;
+    void warnung(const QString& text, const QString& titel = {}) override;
+    void fehler(const QString& text, const QString& titel = {}) override;
+    bool frageJaNein(const QString& text, const QString& titel = {}) override;
+    Antwort frageJaNeinAbbrechen(const QString& text, const QString& titel = {}) override;
+    QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
+    QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
+    QString ordnerWaehlen(const QString& titel, const QString& ordner) override;
+    QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) override;
+
+private:
+    QVariant naechsteAntwort();
+    Dialoge* vorher_ = nullptr;
+};
+
+} // namespace wk
