@@ -1,0 +1,161 @@
+#pragma once
+// Thin wrapper over Firebird's C++ client interface: one attachment, one
+// transaction, statements with named parameters, typed reads by field name.
+// All text crosses this boundary as Latin-1 (the connection's character set).
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}
+
+namespace wk::db {
+
+// A database error with Firebird's own text.
+class DbFehler : public std::runtime_error {
+public:
+    DbFehler(const QString& text, long gdsCode = 0);
+    QString text() const { return text_; }
+    long gdsCode() const { return gds_; }   // first error code of the status vector
+private:
+    QString text_;
+    long gds_;
+};
+
+QByteArray zuLatin1(const QString& s);
+QString ausLatin1(const char* data, int len);
+QString ausLatin1(const QByteArray& b);
+
+class FbVerbindung {
+public:
+    FbVerbindung();
+    ~FbVerbindung();
+    FbVerbindung(const FbVerbindung&) = delete;
+    FbVerbindung& operator=(const FbVerbindung&) = delete;
+
+    // Points the embedded engine's lock folder to a per-user place; call before
+    // the first use of the client library (done by oeffnen too).
+    static void umgebungVorbereiten();
+
+    // Plain path: embedded engine; "host:/path/file.fdb": a Firebird server.
+    void oeffnen(const QString& pfad, const QString& benutzer, const QString& passwort);
+    void schliessen();
+    bool istOffen() const;
+    QString pfad() const { return pfad_; }
+
+    // The one transaction; started by oeffnen.
+    bool transaktionAktiv() const;
+    void transaktionStarten();
+    void commitRetaining();
+    void rollbackRetaining();
+    void commit();     // ends the transaction
+    void rollback();
+
+    // Next value of a generator (step 0 reads it).
+    qint64 generator(const QString& name, qint64 schritt = 1);
+
+    // Runs a statement without parameters and results (DDL, simple DML).
+    void ausfuehren(const QString& sql);
+
+    Firebird::IAttachment* attachment() const { return att_; }
+    Firebird::ITransaction* transaktion() const { return tra_; }
+
+    // Called whenever a statement runs; the idle commit watches it.
+    qint64 letzteAktivitaetMs() const { return letzteAktivitaet_; }
+    void aktivitaet();
+
+private:
+    QString pfad_;
+    Firebird::IAttachment* att_ = nullptr;
+    Firebird::ITransaction* tra_ = nullptr;
+    qint64 letzteAktivitaet_ = 0;
+};
+
+// A statement on the connection's transaction. Like a dataset: after oeffnen()
+// the first row is current (eof() when there is none); weiter() moves on.
+// Named parameters ":NAME" become positional markers when the text is set
+// (off with setParamCheck(false), needed for PSQL bodies with :variables).
+class FbAbfrage {
+public:
+    explicit FbAbfrage(FbVerbindung& v);
+    ~FbAbfrage();
+    FbAbfrage(const FbAbfrage&) = delete;
+    FbAbfrage& operator=(const FbAbfrage&) = delete;
+
+    void setSql(const QString& sql);
+    QString sql() const { return sql_; }
+    void setParamCheck(bool an) { paramCheck_ = an; }
+    void leeren();   // closes and clears the text and parameters
+
+    // Binds by name (every place the name stands) or by position (0-based).
+    // QString → text, integral → integer, double → double, QDate → date,
+    // QDateTime → time stamp, bool → "T"/"F", null/invalid QVariant → NULL.
+    void param(const QString& name, const QVariant& wert);
+    void param(int index, const QVariant& wert);
+    QStringList paramNamen() const { return paramNamen_; }
+
+    void oeffnen();           // select (or executable procedure: its one result row)
+    bool istOffen() const { return offen_; }
+    bool eof() const { return eof_; }
+    bool weiter();            // next row; false at the end
+    void schliessen();
+
+    // Runs a statement that returns no rows; returns the rows it changed.
+    qint64 ausfuehren();
+    qint64 betroffeneZeilen() const { return betroffen_; }
+
+    int feldAnzahl() const { return felder_.size(); }
+    QString feldName(int i) const { return felder_.value(i); }
+    int feldIndex(const QString& name) const;   // -1 when unknown
+    bool hatFeld(const QString& name) const { return feldIndex(name) >= 0; }
+
+    // Current row. By name: case-insensitive; unknown name throws DbFehler.
+    QVariant wert(int i) const;
+    QVariant wert(const QString& name) const;
+    bool istNull(const QString& name) const;
+    QString text(const QString& name) const;        // NULL → ""
+    qint64 zahl(const QString& name) const;         // NULL → 0
+    int ganz(const QString& name) const { return int(zahl(name)); }
+    double gleitzahl(const QString& name) const;    // NULL → 0
+    QDate datum(const QString& name) const;
+    QVector<QVariant> zeile() const { return zeile_; }
+
+private:
+    void vorbereiten();
+    void eingabeBauen(std::vector<unsigned char>& puffer, Firebird::IMessageMetadata*& meta);
+    void zeileLesen();
+
+    FbVerbindung& v_;
+    QString sql_;
+    QString sqlFb_;                 // with "?" for named parameters
+    bool paramCheck_ = true;
+    QStringList paramNamen_;        // one per "?", in order
+    QVector<QVariant> paramWerte_;
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IResultSet* rs_ = nullptr;
+    Firebird::IMessageMetadata* ausMeta_ = nullptr;
+    std::vector<unsigned char> ausPuffer_;
+    QStringList felder_;
+    QHash<QString, int> feldIndex_;
+    QVector<QVariant> zeile_;
+    bool offen_ = false;
+    bool eof_ = true;
+    qint64 betroffen_ = 0;
+};
+
+// Splits a script into statements: honours SET TERM, comments and quoted text;
+// COMMIT/ROLLBACK become transaction calls. Used for patch scripts.
+QStringList skriptZerlegen(const QString& skript);
+
+} // namespace wk::db
