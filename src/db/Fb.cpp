@@ -1,0 +1,764 @@
+#include "db/Fb.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace wk::db {
+
+namespace {
+
+IMaster* master()
+{
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+constexpr unsigned kLatin1 = 21;   // Firebird's id of ISO8859_1
+
+qint64 jetztMs()
+{
+    static QElapsedTimer t = [] { QElapsedTimer x; x.start(); return x; }();
+    return t.elapsed();
+}
+
+// Turns a Firebird status into our exception, with the engine's own text.
+[[noreturn]] void werfen(const FbException& e)
+{
+    char buf[2048];
+    master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
+    const intptr_t* err = e.getStatus()->getErrors();
+    long gds = (err && err[0] == isc_arg_gds) ? long(err[1]) : 0;
+    throw DbFehler(QString::fromLatin1(buf).trimmed(), gds);
+}
+
+// RAII status wrapper used by every call into the client library.
+struct Status {
+    IStatus* st = master()->getStatus();
+    ThrowStatusWrapper w{st};
+    ~Status() { st->dispose(); }
+    ThrowStatusWrapper* operator&() { return &w; }
+};
+
+// ":NAME" → "?" outside quotes and comments; returns the names in order.
+QString parameterErsetzen(const QString& sql, QStringList& namen)
+{
+    QString out;
+    out.reserve(sql.size());
+    const int n = sql.size();
+    for (int i = 0; i < n; ++i) {
+        QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            int j = sql.indexOf('\n', i);
+            if (j < 0) j = n - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n - 1 : j + 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
+            namen << sql.mid(i + 1, j - i - 1).toUpper();
+            out += '?';
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString blobLesen(IAttachment* att, ITransaction* tra, ISC_QUAD id, bool alsText, QByteArray* roh)
+{
+    Status s;
+    IBlob* blob = att->openBlob(&s, tra, &id, 0, nullptr);
+    QByteArray daten;
+    char buf[32768];
+    for (;;) {
+        unsigned len = 0;
+        int r = blob->getSegment(&s, sizeof buf, buf, &len);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+            daten.append(buf, int(len));
+        else
+            break;
+    }
+    blob->close(&s);
+    if (!alsText) {
+        if (roh) *roh = daten;
+        return {};
+    }
+    return ausLatin1(daten);
+}
+
+ISC_QUAD blobSchreiben(IAttachment* att, ITransaction* tra, const QByteArray& daten)
+{
+    Status s;
+    ISC_QUAD id{};
+    IBlob* blob = att->createBlob(&s, tra, &id, 0, nullptr);
+    int pos = 0;
+    while (pos < daten.size()) {
+        int len = std::min<int>(daten.size() - pos, 32000);
+        blob->putSegment(&s, unsigned(len), daten.constData() + pos);
+        pos += len;
+    }
+    blob->close(&s);
+    return id;
+}
+
+} // namespace
+
+DbFehler::DbFehler(const QString& text, long gdsCode)
+    : std::runtime_error(text.toStdString()), text_(text), gds_(gdsCode) {}
+
+QByteArray zuLatin1(const QString& s) { return s.toLatin1(); }
+QString ausLatin1(const char* data, int len) { return QString::fromLatin1(data, len); }
+QString ausLatin1(const QByteArray& b) { return QString::fromLatin1(b); }
+
+// ---------------------------------------------------------------- connection
+
+FbVerbindung::FbVerbindung() = default;
+
+FbVerbindung::~FbVerbindung()
+{
+    try {
+        schliessen();
+    } catch (...) {
+    }
+}
+
+void FbVerbindung::umgebungVorbereiten()
+{
+    static bool erledigt = false;
+    if (erledigt) return;
+    erledigt = true;
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME", QStringLiteral("wk")));
+        QString lock = QDir::tempPath() + QStringLiteral("/firebird-") + user;
+        QDir().mkpath(lock);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+    } else {
+        QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
+    }
+}
+
+void FbVerbindung::oeffnen(const QString& pfad, const QString& benutzer, const QString& passwort)
+{
+    umgebungVorbereiten();
+    schliessen();
+    Status s;
+    IXpbBuilder* dpb = nullptr;
+    try {
+        IUtil* util = master()->getUtilInterface();
+        dpb = util->getXpbBuilder(&s, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&s, isc_dpb_user_name, zuLatin1(benutzer).constData());
+        dpb->insertString(&s, isc_dpb_password, zuLatin1(passwort).constData());
+        dpb->insertString(&s, isc_dpb_lc_ctype, "ISO8859_1");
+        dpb->insertInt(&s, isc_dpb_sql_dialect, 3);
+        IProvider* prov = master()->getDispatcher();
+        QByteArray name = QFile::encodeName(pfad);
+        att_ = prov->attachDatabase(&s, name.constData(), dpb->getBufferLength(&s), dpb->getBuffer(&s));
+        prov->release();
+        dpb->dispose();
+        dpb = nullptr;
+    } catch (const FbException& e) {
+        if (dpb) dpb->dispose();
+        werfen(e);
+    }
+    pfad_ = pfad;
+    transaktionStarten();
+}
+
+void FbVerbindung::schliessen()
+{
+    if (!att_) return;
+    Status s;
+    try {
+        if (tra_) {
+            tra_->commit(&s);
+            tra_ = nullptr;
+        }
+    } catch (const FbException&) {
+        if (tra_) {
+            try { tra_->rollback(&s); } catch (const FbException&) {}
+            tra_ = nullptr;
+        }
+    }
+    try {
+        att_->detach(&s);
+    } catch (const FbException&) {
+        att_->release();
+    }
+    att_ = nullptr;
+}
+
+bool FbVerbindung::istOffen() const { return att_ != nullptr; }
+bool FbVerbindung::transaktionAktiv() const { return tra_ != nullptr; }
+
+void FbVerbindung::transaktionStarten()
+{
+    if (!att_) throw DbFehler(QStringLiteral("Keine Datenbankverbindung."));
+    if (tra_) return;
+    Status s;
+    try {
+        // Read committed so that the idle commit makes others' changes visible;
+        // a lock conflict waits a while instead of failing at once.
+        IXpbBuilder* tpb = master()->getUtilInterface()->getXpbBuilder(&s, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&s, isc_tpb_write);
+        tpb->insertTag(&s, isc_tpb_read_committed);
+        tpb->insertTag(&s, isc_tpb_rec_version);
+        tpb->insertTag(&s, isc_tpb_wait);
+        tpb->insertInt(&s, isc_tpb_lock_timeout, 10);
+        tra_ = att_->startTransaction(&s, tpb->getBufferLength(&s), tpb->getBuffer(&s));
+        tpb->dispose();
+    } catch (const FbException& e) {
+        werfen(e);
+    }
+    aktivitaet();
+}
+
+void FbVerbindung::commitRetaining()
+{
+    if (!tra_) return;
+    Status s;
+    try { tra_->commitRetaining(&s); } catch (const FbException& e) { werfen(e); }
+    aktivitaet();
+}
+
+void FbVerbindung::rollbackRetaining()
+{
+    if (!tra_) return;
+    Status s;
+    try { tra_->rollbackRetaining(&s); } catch (const FbException& e) { werfen(e); }
+    aktivitaet();
+}
+
+void FbVerbindung::commit()
+{
+    if (!tra_) return;
+    Status s;
+    try { tra_->commit(&s); } catch (const FbException& e) { werfen(e); }
+    tra_ = nullptr;
+}
+
+void FbVerbindung::rollback()
+{
+    if (!tra_) return;
+    Status s;
+    try { tra_->rollback(&s); } catch (const FbException& e) { werfen(e); }
+    tra_ = nullptr;
+}
+
+void FbVerbindung::aktivitaet() { letzteAktivitaet_ = jetztMs(); }
+
+qint64 FbVerbindung::generator(const QString& name, qint64 schritt)
+{
+    // The generator name is an identifier, not data: allow only identifier characters.
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() || c == '_' || c == '$'))
+            throw DbFehler(QStringLiteral("Ungültiger Generatorname: %1").arg(name));
+    FbAbfrage q(*this);
+    q.setSql(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(name).arg(schritt));
+    q.oeffnen();
+    return q.wert(0).toLongLong();
+}
+
+void FbVerbindung::ausfuehren(const QString& sql)
+{
+    FbAbfrage q(*this);
+    q.setParamCheck(false);
+    q.setSql(sql);
+    q.ausfuehren();
+}
+
+// ---------------------------------------------------------------- statement
+
+FbAbfrage::FbAbfrage(FbVerbindung& v) : v_(v) {}
+
+FbAbfrage::~FbAbfrage()
+{
+    try {
+        leeren();
+    } catch (...) {
+    }
+}
+
+void FbAbfrage::setSql(const QString& sql)
+{
+    leeren();
+    sql_ = sql;
+    if (paramCheck_)
+        sqlFb_ = parameterErsetzen(sql, paramNamen_);
+    else
+        sqlFb_ = sql;
+    paramWerte_ = QVector<QVariant>(paramNamen_.size());
+}
+
+void FbAbfrage::leeren()
+{
+    schliessen();
+    if (stmt_) {
+        Status s;
+        try { stmt_->free(&s); } catch (const FbException&) { stmt_->release(); }
+        stmt_ = nullptr;
+    }
+    if (ausMeta_) { ausMeta_->release(); ausMeta_ = nullptr; }
+    sql_.clear();
+    sqlFb_.clear();
+    paramNamen_.clear();
+    paramWerte_.clear();
+    felder_.clear();
+    feldIndex_.clear();
+    zeile_.clear();
+    betroffen_ = 0;
+}
+
+void FbAbfrage::param(const QString& name, const QVariant& wert)
+{
+    const QString n = name.toUpper();
+    bool gefunden = false;
+    for (int i = 0; i < paramNamen_.size(); ++i)
+        if (paramNamen_[i] == n) { paramWerte_[i] = wert; gefunden = true; }
+    if (!gefunden)
+        throw DbFehler(QStringLiteral("Unbekannter Parameter: %1").arg(name));
+}
+
+void FbAbfrage::param(int index, const QVariant& wert)
+{
+    if (index >= paramWerte_.size()) paramWerte_.resize(index + 1);
+    paramWerte_[index] = wert;
+}
+
+void FbAbfrage::vorbereiten()
+{
+    if (stmt_) return;
+    if (!v_.attachment() || !v_.transaktion())
+        throw DbFehler(QStringLiteral("Keine Datenbankverbindung."));
+    Status s;
+    try {
+        QByteArray text = zuLatin1(sqlFb_);
+        stmt_ = v_.attachment()->prepare(&s, v_.transaktion(), text.size(), text.constData(), 3,
+                                         IStatement::PREPARE_PREFETCH_METADATA);
+        ausMeta_ = stmt_->getOutputMetadata(&s);
+        unsigned n = ausMeta_->getCount(&s);
+        felder_.clear();
+        feldIndex_.clear();
+        for (unsigned i = 0; i < n; ++i) {
+            QString name = QString::fromLatin1(ausMeta_->getAlias(&s, i)).toUpper();
+            if (name.isEmpty()) name = QString::fromLatin1(ausMeta_->getField(&s, i)).toUpper();
+            felder_ << name;
+            if (!feldIndex_.contains(name)) feldIndex_.insert(name, int(i));
+        }
+        ausPuffer_.assign(ausMeta_->getMessageLength(&s), 0);
+    } catch (const FbException& e) {
+        if (stmt_) { stmt_->release(); stmt_ = nullptr; }
+        werfen(e);
+    }
+}
+
+void FbAbfrage::eingabeBauen(std::vector<unsigned char>& puffer, IMessageMetadata*& meta)
+{
+    Status s;
+    IMessageMetadata* roh = stmt_->getInputMetadata(&s);
+    unsigned n = roh->getCount(&s);
+    if (n == 0) {
+        meta = roh;
+        puffer.clear();
+        return;
+    }
+    if (int(n) > paramWerte_.size()) paramWerte_.resize(int(n));
+    IMetadataBuilder* b = roh->getBuilder(&s);
+    // Byte images of the text values, so the builder knows their lengths.
+    std::vector<QByteArray> texte(n);
+    std::vector<bool> alsBlob(n, false);
+    for (unsigned i = 0; i < n; ++i) {
+        const QVariant& w = paramWerte_[int(i)];
+        unsigned typ = roh->getType(&s, i) & ~1u;
+        if (w.isNull() || !w.isValid()) continue;   // keep the native type, flag NULL
+        switch (w.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+            if (typ == SQL_BLOB) { texte[i] = zuLatin1(w.toString()); alsBlob[i] = true; break; }
+            b->setType(&s, i, SQL_INT64 + 1);
+            b->setLength(&s, i, sizeof(ISC_INT64));
+            b->setScale(&s, i, 0);
+            break;
+        case QMetaType::Double: case QMetaType::Float:
+            if (typ == SQL_BLOB) { texte[i] = zuLatin1(w.toString()); alsBlob[i] = true; break; }
+            b->setType(&s, i, SQL_DOUBLE + 1);
+            b->setLength(&s, i, sizeof(double));
+            b->setScale(&s, i, 0);
+            break;
+        case QMetaType::QDate:
+            b->setType(&s, i, SQL_TYPE_DATE + 1);
+            b->setLength(&s, i, sizeof(ISC_DATE));
+            break;
+        case QMetaType::QDateTime:
+            b->setType(&s, i, SQL_TIMESTAMP + 1);
+            b->setLength(&s, i, sizeof(ISC_TIMESTAMP));
+            break;
+        case QMetaType::QByteArray:
+            texte[i] = w.toByteArray();
+            if (typ == SQL_BLOB) { alsBlob[i] = true; break; }
+            b->setType(&s, i, SQL_VARYING + 1);
+            b->setLength(&s, i, std::max<unsigned>(1, unsigned(texte[i].size())));
+            b->setCharSet(&s, i, 1);   // OCTETS
+            break;
+        default: {
+            QString t = w.typeId() == QMetaType::Bool ? (w.toBool() ? QStringLiteral("T") : QStringLiteral("F"))
+                                                      : w.toString();
+            texte[i] = zuLatin1(t);
+            if (typ == SQL_BLOB) { alsBlob[i] = true; break; }
+            b->setType(&s, i, SQL_VARYING + 1);
+            b->setLength(&s, i, std::max<unsigned>(1, unsigned(texte[i].size())));
+            b->setCharSet(&s, i, kLatin1);
+            break;
+        }
+        }
+    }
+    meta = b->getMetadata(&s);
+    b->release();
+    roh->release();
+
+    puffer.assign(meta->getMessageLength(&s), 0);
+    IUtil* util = master()->getUtilInterface();
+    for (unsigned i = 0; i < n; ++i) {
+        const QVariant& w = paramWerte_[int(i)];
+        unsigned char* p = puffer.data() + meta->getOffset(&s, i);
+        auto* nullFlag = reinterpret_cast<short*>(puffer.data() + meta->getNullOffset(&s, i));
+        if (w.isNull() || !w.isValid()) { *nullFlag = -1; continue; }
+        *nullFlag = 0;
+        unsigned typ = meta->getType(&s, i) & ~1u;
+        if (alsBlob[i] || typ == SQL_BLOB) {
+            ISC_QUAD id = blobSchreiben(v_.attachment(), v_.transaktion(),
+                                        alsBlob[i] ? texte[i] : zuLatin1(w.toString()));
+            std::memcpy(p, &id, sizeof id);
+            continue;
+        }
+        switch (typ) {
+        case SQL_INT64: { ISC_INT64 x = w.toLongLong(); std::memcpy(p, &x, sizeof x); break; }
+        case SQL_DOUBLE: { double x = w.toDouble(); std::memcpy(p, &x, sizeof x); break; }
+        case SQL_TYPE_DATE: {
+            QDate d = w.toDate();
+            ISC_DATE x = util->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            QDateTime dt = w.toDateTime();
+            ISC_TIMESTAMP x;
+            x.timestamp_date = util->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()),
+                                                unsigned(dt.date().day()));
+            x.timestamp_time = util->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
+                                                unsigned(dt.time().second()), unsigned(dt.time().msec()) * 10);
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_VARYING: {
+            const QByteArray& t = texte[i];
+            unsigned short len = static_cast<unsigned short>(t.size());
+            std::memcpy(p, &len, 2);
+            std::memcpy(p + 2, t.constData(), size_t(t.size()));
+            break;
+        }
+        default:
+            throw DbFehler(QStringLiteral("Parametertyp nicht unterstützt"));
+        }
+    }
+}
+
+void FbAbfrage::oeffnen()
+{
+    schliessen();
+    vorbereiten();
+    Status s;
+    std::vector<unsigned char> ein;
+    IMessageMetadata* einMeta = nullptr;
+    try {
+        eingabeBauen(ein, einMeta);
+        unsigned typ = stmt_->getType(&s);
+        if (typ == isc_info_sql_stmt_select || typ == isc_info_sql_stmt_select_for_upd) {
+            rs_ = stmt_->openCursor(&s, v_.transaktion(), einMeta, ein.empty() ? nullptr : ein.data(), ausMeta_, 0);
+            offen_ = true;
+            eof_ = false;
+            einMeta->release();
+            einMeta = nullptr;
+            weiter();
+        } else {
+            // An executable procedure or RETURNING: its output is the one row.
+            stmt_->execute(&s, v_.transaktion(), einMeta, ein.empty() ? nullptr : ein.data(), ausMeta_,
+                           ausPuffer_.empty() ? nullptr : ausPuffer_.data());
+            einMeta->release();
+            einMeta = nullptr;
+            offen_ = true;
+            eof_ = felder_.isEmpty();
+            if (!eof_) zeileLesen();
+        }
+    } catch (const FbException& e) {
+        if (einMeta) einMeta->release();
+        offen_ = false;
+        eof_ = true;
+        werfen(e);
+    }
+    v_.aktivitaet();
+}
+
+bool FbAbfrage::weiter()
+{
+    if (!offen_ || eof_) return false;
+    if (!rs_) { eof_ = true; return false; }
+    Status s;
+    try {
+        if (rs_->fetchNext(&s, ausPuffer_.data()) == IStatus::RESULT_OK) {
+            zeileLesen();
+            return true;
+        }
+    } catch (const FbException& e) {
+        eof_ = true;
+        werfen(e);
+    }
+    eof_ = true;
+    zeile_.clear();
+    return false;
+}
+
+void FbAbfrage::zeileLesen()
+{
+    Status s;
+    IUtil* util = master()->getUtilInterface();
+    const int n = felder_.size();
+    zeile_.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char* p = ausPuffer_.data() + ausMeta_->getOffset(&s, unsigned(i));
+        short isNull = *reinterpret_cast<const short*>(ausPuffer_.data() + ausMeta_->getNullOffset(&s, unsigned(i)));
+        if (isNull) { zeile_[i] = QVariant(); continue; }
+        unsigned typ = ausMeta_->getType(&s, unsigned(i)) & ~1u;
+        int scale = ausMeta_->getScale(&s, unsigned(i));
+        auto skaliert = [scale](qint64 x) -> QVariant {
+            if (scale >= 0) return QVariant(x);
+            return QVariant(double(x) / std::pow(10.0, -scale));
+        };
+        switch (typ) {
+        case SQL_TEXT: {
+            unsigned len = ausMeta_->getLength(&s, unsigned(i));
+            int l = int(len);
+            // CHAR columns come padded with blanks.
+            while (l > 0 && p[l - 1] == ' ') --l;
+            zeile_[i] = ausLatin1(reinterpret_cast<const char*>(p), l);
+            break;
+        }
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, p, 2);
+            zeile_[i] = ausLatin1(reinterpret_cast<const char*>(p + 2), len);
+            break;
+        }
+        case SQL_SHORT: { short x; std::memcpy(&x, p, 2); zeile_[i] = scale < 0 ? skaliert(x) : QVariant(int(x)); break; }
+        case SQL_LONG: { ISC_LONG x; std::memcpy(&x, p, 4); zeile_[i] = scale < 0 ? skaliert(x) : QVariant(int(x)); break; }
+        case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, p, 8); zeile_[i] = skaliert(x); break; }
+        case SQL_FLOAT: { float x; std::memcpy(&x, p, 4); zeile_[i] = double(x); break; }
+        case SQL_DOUBLE: case SQL_D_FLOAT: { double x; std::memcpy(&x, p, 8); zeile_[i] = x; break; }
+        case SQL_BOOLEAN: zeile_[i] = bool(*p); break;
+        case SQL_TYPE_DATE: {
+            ISC_DATE x; std::memcpy(&x, p, sizeof x);
+            unsigned y, m, d;
+            util->decodeDate(x, &y, &m, &d);
+            zeile_[i] = QDate(int(y), int(m), int(d));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME x; std::memcpy(&x, p, sizeof x);
+            unsigned h, mi, se, fr;
+            util->decodeTime(x, &h, &mi, &se, &fr);
+            zeile_[i] = QTime(int(h), int(mi), int(se), int(fr / 10));
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP x; std::memcpy(&x, p, sizeof x);
+            unsigned y, m, d, h, mi, se, fr;
+            util->decodeDate(x.timestamp_date, &y, &m, &d);
+            util->decodeTime(x.timestamp_time, &h, &mi, &se, &fr);
+            zeile_[i] = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(se), int(fr / 10)));
+            break;
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id; std::memcpy(&id, p, sizeof id);
+            if (ausMeta_->getSubType(&s, unsigned(i)) == 1) {
+                zeile_[i] = blobLesen(v_.attachment(), v_.transaktion(), id, true, nullptr);
+            } else {
+                QByteArray roh;
+                blobLesen(v_.attachment(), v_.transaktion(), id, false, &roh);
+                zeile_[i] = roh;
+            }
+            break;
+        }
+        default:
+            zeile_[i] = QVariant();
+        }
+    }
+}
+
+void FbAbfrage::schliessen()
+{
+    if (rs_) {
+        Status s;
+        try { rs_->close(&s); } catch (const FbException&) { rs_->release(); }
+        rs_ = nullptr;
+    }
+    offen_ = false;
+    eof_ = true;
+}
+
+qint64 FbAbfrage::ausfuehren()
+{
+    schliessen();
+    vorbereiten();
+    Status s;
+    std::vector<unsigned char> ein;
+    IMessageMetadata* einMeta = nullptr;
+    try {
+        eingabeBauen(ein, einMeta);
+        stmt_->execute(&s, v_.transaktion(), einMeta, ein.empty() ? nullptr : ein.data(),
+                       felder_.isEmpty() ? nullptr : ausMeta_, felder_.isEmpty() ? nullptr : ausPuffer_.data());
+        einMeta->release();
+        einMeta = nullptr;
+        if (!felder_.isEmpty()) zeileLesen();
+        betroffen_ = qint64(stmt_->getAffectedRecords(&s));
+    } catch (const FbException& e) {
+        if (einMeta) einMeta->release();
+        werfen(e);
+    }
+    v_.aktivitaet();
+    return betroffen_;
+}
+
+int FbAbfrage::feldIndex(const QString& name) const
+{
+    auto it = feldIndex_.constFind(name);
+    if (it != feldIndex_.constEnd()) return it.value();
+    it = feldIndex_.constFind(name.toUpper());
+    return it == feldIndex_.constEnd() ? -1 : it.value();
+}
+
+QVariant FbAbfrage::wert(int i) const
+{
+    if (i < 0 || i >= zeile_.size()) {
+        if (i >= 0 && i < felder_.size()) return {};   // no current row
+        throw DbFehler(QStringLiteral("Feldnummer %1 gibt es nicht").arg(i));
+    }
+    return zeile_[i];
+}
+
+QVariant FbAbfrage::wert(const QString& name) const
+{
+    int i = feldIndex(name);
+    if (i < 0) throw DbFehler(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    return wert(i);
+}
+
+bool FbAbfrage::istNull(const QString& name) const { return wert(name).isNull(); }
+QString FbAbfrage::text(const QString& name) const
+{
+    QVariant w = wert(name);
+    if (w.typeId() == QMetaType::QDate) return w.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (w.typeId() == QMetaType::QDateTime) return w.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return w.toString();
+}
+qint64 FbAbfrage::zahl(const QString& name) const
+{
+    QVariant w = wert(name);
+    if (w.typeId() == QMetaType::Double) return qRound64(w.toDouble());
+    return w.toLongLong();
+}
+double FbAbfrage::gleitzahl(const QString& name) const { return wert(name).toDouble(); }
+QDate FbAbfrage::datum(const QString& name) const
+{
+    QVariant w = wert(name);
+    if (w.typeId() == QMetaType::QDateTime) return w.toDateTime().date();
+    if (w.typeId() == QMetaType::QString) return QDate::fromString(w.toString(), QStringLiteral("dd.MM.yyyy"));
+    return w.toDate();
+}
+
+// ---------------------------------------------------------------- scripts
+
+QStringList skriptZerlegen(const QString& skript)
+{
+    QStringList out;
+    QString term = QStringLiteral(";");
+    QString cur;
+    const int n = skript.size();
+    int i = 0;
+    auto abschliessen = [&]() {
+        QString t = cur.trimmed();
+        cur.clear();
+        if (t.isEmpty()) return;
+        // SET TERM changes the terminator and is no statement.
+        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        auto m = setTerm.match(t);
+        if (m.hasMatch()) { term = m.captured(1); return; }
+        out << t;
+    };
+    while (i < n) {
+        QChar c = skript[i];
+        if (c == '\'' || c == '"') {
+            int j = i + 1;
+            while (j < n) {
+                if (skript[j] == c) {
+                    if (j + 1 < n && skript[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            cur += skript.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && skript[i + 1] == '-') {
+            int j = skript.indexOf('\n', i);
+            if (j < 0) j = n;
+            i = j;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && skript[i + 1] == '*') {
+            int j = skript.indexOf(QLatin1String("*/"), i + 2);
+            i = j < 0 ? n : j + 2;
+            continue;
+        }
+        if (skript.mid(i, term.size()) == term) {
+            // "SET TERM ^ ;" ends with the old terminator.
+            abschliessen();
+            i += term.size();
+            continue;
+        }
+        cur += c;
+        ++i;
+    }
+    abschliessen();
+    return out;
+}
+
+} // namespace wk::db
