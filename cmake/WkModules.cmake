@@ -29,7 +29,7 @@ function(wk_test_folder name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE wk_test_support ${WK_ALL_MODULES})
+  target_link_libraries(test_${name} PRIVATE wk_test_support wk_${name})
   add_dependencies(test_${name} template_db program_resources)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

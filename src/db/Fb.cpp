@@ -273,6 +273,7 @@ void FbVerbindung::rollback()
 }
 
 void FbVerbindung::aktivitaet() { letzteAktivitaet_ = jetztMs(); }
+qint64 FbVerbindung::leerlaufMs() const { return jetztMs() - letzteAktivitaet_; }
 
 qint64 FbVerbindung::generator(const QString& name, qint64 schritt)
 {

@@ -72,7 +72,7 @@ public:
     Firebird::ITransaction* transaktion() const { return tra_; }
 
     // Called whenever a statement runs; the idle commit watches it.
-    qint64 letzteAktivitaetMs() const { return letzteAktivitaet_; }
+    qint64 leerlaufMs() const;   // ms since the last statement
     void aktivitaet();
 
 private:
