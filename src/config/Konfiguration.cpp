@@ -286,3 +286,12 @@ QString pcdOptionSetzen(const QString& schluessel, const QString& wert)
 }
 
 } // namespace wk
+
+namespace wk {
+QString fctOptionPfad(const QString& schluessel)
+{
+    QString p = fctOption(schluessel);
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+} // namespace wk

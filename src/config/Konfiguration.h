@@ -74,3 +74,9 @@ bool fctOptionJa(const QString& schluessel);
 QString pcdOptionSetzen(const QString& schluessel, const QString& wert);
 
 } // namespace wk
+
+namespace wk {
+// A path setting as a path of this system: stored paths use "\" (and "~\" for
+// the program folder); here every "\" becomes "/".
+QString fctOptionPfad(const QString& schluessel);
+} // namespace wk

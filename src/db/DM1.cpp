@@ -324,7 +324,7 @@ void TDM1::protokollSchreiben(const QString& bedingung, const Parameter& p)
         return;
     }
     if (rows.isEmpty()) return;
-    QString pfad = wk::fctOption(QStringLiteral("ProtokollDatei@Pfade"));
+    QString pfad = wk::fctOptionPfad(QStringLiteral("ProtokollDatei@Pfade"));
     if (pfad.isEmpty()) pfad = wk::konfiguration().programmordner() + QStringLiteral("Protokolle/protokoll.txt");
     QFileInfo fi(pfad);
     QDir().mkpath(fi.absolutePath());
