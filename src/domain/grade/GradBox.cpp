@@ -1,5 +1,6 @@
 #include "domain/grade/GradBox.h"
 
+#include "db/Fb.h"
 #include "domain/grade/Grade.h"
 
 #include <QAbstractItemView>
@@ -18,15 +19,41 @@ GradBox::GradBox(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, [this](int i) { Q_EMIT gradGewaehlt(itemData(i).toInt()); });
 }
 
+void GradBox::listeAusDb(db::FbVerbindung& db)
+{
+    QList<QPair<int, QString>> zeilen;
+    try {
+        db::FbAbfrage q(db);
+        q.setSql(QStringLiteral("select * from grade order by grdx"));
+        for (q.oeffnen(); !q.eof(); q.weiter()) {
+            const int n = q.ganz(QStringLiteral("GRDX"));
+            if (istGrad(n))
+                zeilen.append({n, q.text(QStringLiteral("GRDR")).trimmed()});
+        }
+    } catch (const db::DbFehler&) {
+        return;
+    }
+    if (zeilen.isEmpty())
+        return;
+    const int vorher = grad();
+    const QSignalBlocker sperre(this);
+    clear();
+    addItem(QString(), 0);
+    for (const auto& z : zeilen)
+        addItem(z.second, z.first);
+    setGrad(vorher);
+}
+
 void GradBox::setGrad(int n)
 {
     const QSignalBlocker sperre(this);
-    setCurrentIndex(istGrad(n) ? n : 0);
+    const int i = istGrad(n) ? findData(n) : -1;
+    setCurrentIndex(i >= 0 ? i : 0);
 }
 
 int GradBox::grad() const
 {
-    return currentIndex() > 0 ? itemData(currentIndex()).toInt() : 0;
+    return currentData().toInt();
 }
 
 void GradBox::keyPressEvent(QKeyEvent* e)
@@ -63,7 +90,10 @@ void GradBox::showPopup()
     // accepts an entry.
     const int v = GradVorschlag(vorschlag_());
     if (v > 0) {
-        const QModelIndex i = model()->index(v, modelColumn(), rootModelIndex());
+        const int zeile = findData(v);
+        if (zeile < 0)
+            return;
+        const QModelIndex i = model()->index(zeile, modelColumn(), rootModelIndex());
         view()->setCurrentIndex(i);
         view()->scrollTo(i);
     }
@@ -71,16 +101,42 @@ void GradBox::showPopup()
 
 SprungBox::SprungBox(QWidget* parent) : QComboBox(parent)
 {
-    addItem(QString());
+    addItem(QString(), 0);
     for (int n = SprungMin; n <= SprungMax; ++n)
-        addItem(QString::number(n));
-    connect(this, &QComboBox::activated, this, [this](int i) { Q_EMIT sprungGewaehlt(i > 0 ? i : 0); });
+        addItem(QString::number(n), n);
+    connect(this, &QComboBox::activated, this, [this](int i) { Q_EMIT sprungGewaehlt(itemData(i).toInt()); });
+}
+
+void SprungBox::listeAusDb(db::FbVerbindung& db)
+{
+    QList<QPair<int, QString>> zeilen;
+    try {
+        db::FbAbfrage q(db);
+        q.setSql(QStringLiteral("select * from GRDSPRUNG order by id"));
+        for (q.oeffnen(); !q.eof(); q.weiter()) {
+            const int n = q.ganz(QStringLiteral("GRDSP"));
+            if (istSprung(n))
+                zeilen.append({n, q.text(QStringLiteral("TEXT")).trimmed()});
+        }
+    } catch (const db::DbFehler&) {
+        return;
+    }
+    if (zeilen.isEmpty())
+        return;
+    const int vorher = sprung();
+    const QSignalBlocker sperre(this);
+    clear();
+    addItem(QString(), 0);
+    for (const auto& z : zeilen)
+        addItem(z.second, z.first);
+    setSprung(vorher);
 }
 
 void SprungBox::setSprung(int n)
 {
     const QSignalBlocker sperre(this);
-    setCurrentIndex(istSprung(n) ? n : 0);
+    const int i = istSprung(n) ? findData(n) : -1;
+    setCurrentIndex(i >= 0 ? i : 0);
 }
 
 } // namespace wk

@@ -6,12 +6,21 @@
 #include <QComboBox>
 #include <functional>
 
+namespace wk::db {
+class FbVerbindung;
+}
+
 namespace wk {
 
 class GradBox : public QComboBox {
     Q_OBJECT
 public:
     explicit GradBox(QWidget* parent = nullptr);
+
+    // Takes the texts from the lookup table GRADE instead of the built-in ones
+    // (they are the same; the table has the last word). Keeps the built-in
+    // list when the table cannot be read.
+    void listeAusDb(db::FbVerbindung& db);
 
     // Shows the stored grade (0 or out of range: the empty entry); no signal.
     void setGrad(int n);
@@ -40,8 +49,10 @@ class SprungBox : public QComboBox {
     Q_OBJECT
 public:
     explicit SprungBox(QWidget* parent = nullptr);
+    // The route form shows the texts of the lookup table GRDSPRUNG.
+    void listeAusDb(db::FbVerbindung& db);
     void setSprung(int n);    // no signal
-    int sprung() const { return currentIndex() > 0 ? currentIndex() : 0; }
+    int sprung() const { return currentData().toInt(); }
 Q_SIGNALS:
     void sprungGewaehlt(int n);   // 0: none
 };
