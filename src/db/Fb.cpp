@@ -367,7 +367,10 @@ void FbAbfrage::vorbereiten()
         unsigned n = ausMeta_->getCount(&s);
         felder_.clear();
         feldIndex_.clear();
+        feldInfo_.clear();
         for (unsigned i = 0; i < n; ++i) {
+            feldInfo_.push_back({ausMeta_->getOffset(&s, i), ausMeta_->getNullOffset(&s, i), ausMeta_->getType(&s, i) & ~1u,
+                                 ausMeta_->getLength(&s, i), ausMeta_->getScale(&s, i), ausMeta_->getSubType(&s, i)});
             QString name = QString::fromLatin1(ausMeta_->getAlias(&s, i)).toUpper();
             if (name.isEmpty()) name = QString::fromLatin1(ausMeta_->getField(&s, i)).toUpper();
             felder_ << name;
@@ -548,24 +551,23 @@ bool FbAbfrage::weiter()
 
 void FbAbfrage::zeileLesen()
 {
-    Status s;
     IUtil* util = master()->getUtilInterface();
     const int n = felder_.size();
     zeile_.resize(n);
     for (int i = 0; i < n; ++i) {
-        const unsigned char* p = ausPuffer_.data() + ausMeta_->getOffset(&s, unsigned(i));
-        short isNull = *reinterpret_cast<const short*>(ausPuffer_.data() + ausMeta_->getNullOffset(&s, unsigned(i)));
+        const FeldInfo& fi = feldInfo_[size_t(i)];
+        const unsigned char* p = ausPuffer_.data() + fi.offset;
+        short isNull = *reinterpret_cast<const short*>(ausPuffer_.data() + fi.nullOffset);
         if (isNull) { zeile_[i] = QVariant(); continue; }
-        unsigned typ = ausMeta_->getType(&s, unsigned(i)) & ~1u;
-        int scale = ausMeta_->getScale(&s, unsigned(i));
+        const unsigned typ = fi.typ;
+        const int scale = fi.scale;
         auto skaliert = [scale](qint64 x) -> QVariant {
             if (scale >= 0) return QVariant(x);
             return QVariant(double(x) / std::pow(10.0, -scale));
         };
         switch (typ) {
         case SQL_TEXT: {
-            unsigned len = ausMeta_->getLength(&s, unsigned(i));
-            int l = int(len);
+            int l = int(fi.laenge);
             // CHAR columns come padded with blanks.
             while (l > 0 && p[l - 1] == ' ') --l;
             zeile_[i] = ausLatin1(reinterpret_cast<const char*>(p), l);
@@ -607,7 +609,7 @@ void FbAbfrage::zeileLesen()
         }
         case SQL_BLOB: {
             ISC_QUAD id; std::memcpy(&id, p, sizeof id);
-            if (ausMeta_->getSubType(&s, unsigned(i)) == 1) {
+            if (fi.subTyp == 1) {
                 zeile_[i] = blobLesen(v_.attachment(), v_.transaktion(), id, true, nullptr);
             } else {
                 QByteArray roh;

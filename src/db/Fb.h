@@ -146,6 +146,8 @@ private:
     Firebird::IResultSet* rs_ = nullptr;
     Firebird::IMessageMetadata* ausMeta_ = nullptr;
     std::vector<unsigned char> ausPuffer_;
+    struct FeldInfo { unsigned offset, nullOffset, typ, laenge; int scale, subTyp; };
+    std::vector<FeldInfo> feldInfo_;   // read once per prepare, used for every row
     QStringList felder_;
     QHash<QString, int> feldIndex_;
     QVector<QVariant> zeile_;
