@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 
 namespace wk {
@@ -36,8 +37,8 @@ void QtDialoge::fehler(const QString& text, const QString& titel)
 bool QtDialoge::frageJaNein(const QString& text, const QString& titel)
 {
     QMessageBox box(QMessageBox::Question, titelOder(titel), zeilen(text), QMessageBox::Yes | QMessageBox::No, g_eltern);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Ja"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("&Nein"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -45,9 +46,9 @@ Antwort QtDialoge::frageJaNeinAbbrechen(const QString& text, const QString& tite
 {
     QMessageBox box(QMessageBox::Question, titelOder(titel), zeilen(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, g_eltern);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Ja"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("&Nein"));
-    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Abbrechen"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
     switch (box.exec()) {
     case QMessageBox::Yes: return Antwort::Ja;
     case QMessageBox::No: return Antwort::Nein;
