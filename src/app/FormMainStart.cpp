@@ -1,0 +1,614 @@
+// Start and shutdown of the main window: FormCreate, FormShow, FormClose and
+// the program's main routine.
+#include "app/FormMain.h"
+
+#include "app/FormProgress.h"
+#include "app/Splash.h"
+#include "app/Start.h"
+#include "config/Datumsformat.h"
+#include "config/Dialoge.h"
+#include "config/Konfiguration.h"
+#include "config/Registry.h"
+#include "db/DM1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace wk::app {
+
+namespace {
+
+QString g_dokumentenordner;
+
+const char TextKonfigFehler[] = "Es sind Fehler beim Lesen oder Schreiben der Konfigurationsdatei aufgetreten!\r";
+const char TextOhneDatenbank[] = "Ohne Datenbankanbindung kann das Programm nicht gestartet werden.";
+
+// Paths in the settings may have been written on Windows.
+QString pfadAusKonfig(QString s)
+{
+#ifndef Q_OS_WIN
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+#endif
+    return s.trimmed();
+}
+
+QString leerDann(const QString& schluessel, const QString& vorgabe)
+{
+    if (wk::fctOption(schluessel).isEmpty()) wk::pcdOptionSetzen(schluessel, vorgabe);
+    return wk::fctOption(schluessel);
+}
+
+// Colour from its key; an empty key gets the default, which is stored.
+int farbeLesen(const QString& schluessel, int vorgabe)
+{
+    const QString t = wk::fctOption(schluessel).trimmed();
+    if (t.isEmpty()) {
+        wk::pcdOptionSetzen(schluessel, QString::number(vorgabe));
+        return vorgabe;
+    }
+    bool ok = false;
+    const int wert = t.toInt(&ok);
+    return ok ? wert : vorgabe;
+}
+
+// Display name of a person: nickname, or nickname (first and family name), or the names.
+QString personName(int personId)
+{
+    auto& dm = wk::db::dm1();
+    const QStringList z = dm.fctSQLZeile(QStringLiteral("select vorname, name, spitzname from personen where id=:ID"),
+                                         {{QStringLiteral("ID"), personId}});
+    if (z.size() < 3) return {};
+    const QString name = (z.at(0).trimmed() + QLatin1Char(' ') + z.at(1).trimmed()).trimmed();
+    const QString spitz = z.at(2).trimmed();
+    if (spitz.isEmpty()) return name;
+    if (name.isEmpty()) return spitz;
+    return spitz + QStringLiteral(" (") + name + QLatin1Char(')');
+}
+
+} // namespace
+
+QString dokumentenordner()
+{
+    if (!g_dokumentenordner.isEmpty()) return g_dokumentenordner;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void setzeDokumentenordner(const QString& ordner) { g_dokumentenordner = ordner; }
+
+QString wkDokumentenordner() { return dokumentenordner() + QStringLiteral("/Wandkladde VI"); }
+
+bool TFormMain::verbunden() const { return wk::db::dm1().verbunden(); }
+
+void TFormMain::splashStatus(const QString& text, int deckkraft)
+{
+    if (splash_) splash_->schritt(text, deckkraft);
+}
+
+// ---------------------------------------------------------------- FormCreate
+
+bool TFormMain::FormCreate()
+{
+    // 1. Date conventions (the default date of new ascents, today, is set
+    // when the data module is made: nothing here touches the database).
+    wk::datumsformatFestlegen();
+
+    // 2. Message pane and result label empty.
+    meldungLeeren();
+    LabelErgebnis->clear();
+
+    // 3. The Windows client library under its other name; finds nothing elsewhere.
+    if (!QFileInfo::exists(programmordner_ + QStringLiteral("fbclient.dll"))
+        && QFileInfo::exists(programmordner_ + QStringLiteral("gds32.dll")))
+        QFile::copy(programmordner_ + QStringLiteral("gds32.dll"), programmordner_ + QStringLiteral("fbclient.dll"));
+
+    // 4. Folders of the program folder.
+    QDir().mkpath(tmpOrdner());
+    QDir().mkpath(programmordner_ + QStringLiteral("DBUpdates"));
+
+    // 5. Configuration file: the skeleton at a first start, then loaded.
+    konfigurationVorbereiten();
+
+    // 7. Database path.
+    if (!datenbankPfadWaehlen()) {
+        wk::dialoge().fehler(QString::fromUtf8(TextOhneDatenbank));
+        startAbgebrochen_ = true;
+        close();
+        return false;
+    }
+
+    // 8. Editors reset: every form hidden.
+    for (const auto& f : formulare_)
+        if (f) f->setVisible(false);
+
+    // 9. Protocol file.
+    QString protokoll = pfadAusKonfig(wk::fctOption(QStringLiteral("ProtokollDatei@Pfade")));
+    if (protokoll.isEmpty()) {
+        protokoll = programmordner_ + QStringLiteral("Protokolle/protokoll.txt");
+        wk::pcdOptionSetzen(QStringLiteral("ProtokollDatei@Pfade"), protokoll);
+    }
+    protokollDatei_ = protokoll;
+    if (!QFileInfo::exists(protokoll)) {
+        QDir().mkpath(QFileInfo(protokoll).absolutePath());
+        QFile f(protokoll);
+        if (f.open(QIODevice::WriteOnly)) f.close();
+    }
+
+    // 10. Colours.
+    farbenLesen();
+
+    // 11. The status-bar progress bar stands in the status bar already.
+    statusAnordnen();
+
+    // 12. True/false settings, "JA" when empty.
+    farbigeTexte_ = wk::istJaWert(leerDann(QStringLiteral("FarbigeText@Ansicht"), QStringLiteral("JA")));
+    gruppenExpandieren_ = wk::istJaWert(leerDann(QStringLiteral("GruppenExpandieren@Ansicht"), QStringLiteral("JA")));
+
+    // 13. Last used tag.
+    const QString tag = wk::fctOption(QStringLiteral("LetzteMarkierte_TAG_ID@Ansicht")).trimmed();
+    letzteTagId_ = tag.isEmpty() ? 0 : tag.toInt();
+
+    // 14. Info texts.
+    const QString infoDatei = programmordner_ + QStringLiteral("WKOInfoTexte.XML");
+    if (QFileInfo::exists(infoDatei)) {
+        QFile f(infoDatei);
+        QDomDocument d;
+        if (f.open(QIODevice::ReadOnly) && d.setContent(&f))
+            infoTexte_ = d;
+        else
+            wk::dialoge().fehler(QStringLiteral("Die Datei WKOInfoTexte.XML konnte nicht gelesen werden!"));
+    } else {
+        wk::dialoge().fehler(QStringLiteral("Die Datei WKOInfoTexte.XML konnte nicht gefunden werden!"));
+    }
+    return true;
+}
+
+void TFormMain::konfigurationVorbereiten()
+{
+    wk::Konfiguration& k = wk::konfiguration();
+    k.setzeProgrammordner(programmordner_);
+    const QString datei = programmordner_ + wk::Konfiguration::Dateiname;
+    QString fehler;
+    bool ok = true;
+    if (!QFileInfo::exists(datei) && !wk::Konfiguration::geruestSchreiben(datei, &fehler)) ok = false;
+    if (ok && !k.laden(datei)) {
+        ok = false;
+        fehler = k.letzterFehler();
+    }
+    // Reported once; the start goes on with defaults (an unloaded document
+    // reads empty and is not written back, so a damaged file is kept).
+    if (!ok) wk::dialoge().fehler(QString::fromUtf8(TextKonfigFehler) + fehler);
+
+    try {
+        // 6.1 Debug messages.
+        debugMeldungen_ = wk::fctOption(QStringLiteral("Meldungen@Fehlersuche")).trimmed() == QLatin1String("ON");
+        debugModusAnzeigen(debugMeldungen_);
+
+        // 6.2 Folder of automatic backups.
+        if (wk::fctOption(QStringLiteral("AutoSicherungsPfad@DatenSicherung")).isEmpty())
+            wk::pcdOptionSetzen(QStringLiteral("AutoSicherungsPfad@DatenSicherung"),
+                                wk::fctRegistryLesenBenutzer(QStringLiteral("AutoSicherungsPfad")));
+
+        // 6.3 The program's folder among the user's documents, with the backups.
+        QDir().mkpath(wkDokumentenordner());
+        QString sicherung = pfadAusKonfig(wk::fctOption(QStringLiteral("DatenSicherung@Pfad")));
+        if (sicherung.isEmpty()) {
+            sicherung = wkDokumentenordner() + QStringLiteral("/Datensicherung");
+            wk::pcdOptionSetzen(QStringLiteral("DatenSicherung@Pfad"), sicherung);
+        }
+        QDir().mkpath(sicherung);
+
+        // 6.4 Report folder (the key stays empty).
+        if (wk::fctOption(QStringLiteral("Reports@Pfade")).isEmpty())
+            QDir().mkpath(wkDokumentenordner() + QStringLiteral("/Reporte"));
+
+        // 6.5 Defaults.
+        const std::pair<const char*, const char*> vorgaben[] = {
+            {"SSZ@UnbestiegeneGipfel@Reports", "JA"}, {"BSZ@UnbestiegeneGipfel@Reports", "JA"},
+            {"connect@online", "1"}, {"VorgabeStil@Begehungen", "1"}, {"VorgabeArt@Begehungen", "1"},
+            {"Anzeigen@LesezeichenBrush@Ansicht", "JA"}, {"AutoOffTimer@Meldungen", "7"}};
+        for (const auto& [schluessel, wert] : vorgaben) leerDann(QLatin1String(schluessel), QLatin1String(wert));
+
+        // 6.6 Window position; with Top 0 or missing the design geometry stays.
+        const int top = wk::fctOption(QStringLiteral("Top@FormMain@Forms")).trimmed().toInt();
+        if (top > 0) {
+            const int left = wk::fctOption(QStringLiteral("Left@FormMain@Forms")).trimmed().toInt();
+            const int breite = wk::fctOption(QStringLiteral("Width@FormMain@Forms")).trimmed().toInt();
+            const int hoehe = wk::fctOption(QStringLiteral("Height@FormMain@Forms")).trimmed().toInt();
+            QRect r(left, top, qMax(breite, minimumSizeHint().width()), qMax(hoehe, minimumSizeHint().height()));
+            // A window stored on a screen that is gone comes back where it can be seen.
+            bool sichtbar = false;
+            for (QScreen* s : QGuiApplication::screens())
+                if (s->availableGeometry().intersects(r)) sichtbar = true;
+            if (!sichtbar) r.moveTopLeft(QPoint(10, 10));
+            move(r.topLeft());
+            resize(r.size());
+        }
+    } catch (const std::exception& e) {
+        if (ok) wk::dialoge().fehler(QString::fromUtf8(TextKonfigFehler) + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool TFormMain::datenbankPfadWaehlen()
+{
+    const QString vorlage = programmordner_ + QStringLiteral("Daten/WK6DATENBANK.FDB");
+    QString pfad = pfadAusKonfig(wk::fctOption(QStringLiteral("DatenbankPfad@Pfade")));
+    if (pfad.isEmpty() || !QFileInfo(pfad).isFile()) {
+        pfad.clear();
+        if (QFileInfo(vorlage).isFile()) {
+            pfad = vorlage;
+        } else {
+            pfad = wk::dialoge().dateiOeffnen(QStringLiteral("Datenbank auswählen"), programmordner_,
+                                              QStringLiteral("Datenbanken (*fdb *FDB)"));
+        }
+        if (!pfad.isEmpty()) wk::pcdOptionSetzen(QStringLiteral("DatenbankPfad@Pfade"), pfad);
+    }
+    if (pfad.isEmpty() && wk::dialoge().frageJaNein(QStringLiteral("Möchtest du eine Datensicherung wiederherstellen?"))) {
+        const QString datei = wk::dialoge().dateiOeffnen(
+            QStringLiteral("WK Datensicherung Wiederherstellen"), wk::fctOption(QStringLiteral("DatenSicherung@Pfad")),
+            QStringLiteral("Datensicherung (*.fbk);;Zip DB Sicherung (komprimiert) (*.gbk.zip)"));
+        QString ordner;
+        if (!datei.isEmpty()) {
+            QDir().mkpath(programmordner_ + QStringLiteral("Daten"));
+            ordner = wk::dialoge().dateiSpeichern(QStringLiteral("Datenbankordner wählen"), vorlage,
+                                                  QStringLiteral("Datenbanken (*fdb *FDB)"));
+        }
+        // The chosen folder only decides whether to go on: the database always
+        // goes to Daten below the program folder.
+        if (!datei.isEmpty() && !ordner.isEmpty() && schritte_.sicherungWiederherstellen
+            && schritte_.sicherungWiederherstellen(datei, vorlage) && QFileInfo(vorlage).isFile()) {
+            pfad = vorlage;
+            wk::pcdOptionSetzen(QStringLiteral("DatenbankPfad@Pfade"), pfad);
+        }
+    }
+    datenbankPfad_ = pfad;
+    return !pfad.isEmpty();
+}
+
+void TFormMain::farbenLesen()
+{
+    grundfarbe_ = farbeLesen(QStringLiteral("Grundfarbe@Farben@Ansicht"), 15793151);
+    editFeldFarbe_ = farbeLesen(QStringLiteral("EditFeldFarbe@Farben@Ansicht"), 15793151);
+    farbePflichtfeld_ = farbeLesen(QStringLiteral("FarbePflichtfeld@Farben@Ansicht"), 14672893);
+    lesezeichenBrush_ = farbeLesen(QStringLiteral("Lesezeichen_Brush@Farben@Ansicht"), 15793151);
+}
+
+// ---------------------------------------------------------------- FormShow
+
+bool TFormMain::FormShow()
+{
+    if (formShowGelaufen_ || startAbgebrochen_) return !startAbgebrochen_;
+    formShowGelaufen_ = true;
+    auto& dm = wk::db::dm1();
+    // Each step on its own: a failing statement is reported and the start goes on.
+    const auto schritt = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(e.text());
+        } catch (const std::exception& e) {
+            wk::dialoge().fehler(QString::fromLocal8Bit(e.what()));
+        }
+    };
+    const auto beendet = [this] { return startAbgebrochen_ || geschlossen_; };
+
+    // 1. Connect.
+    splashStatus(QStringLiteral("Datenbankverbindung ...."));
+    if (!dm.fctDBVerbindungAufbauen(datenbankPfad_)) {
+        startAbgebrochen_ = true;
+        close();
+        return false;
+    }
+
+    // 2. Installation identifier, 3. date of the online check.
+    installationsIdBestimmen();
+    if (wk::fctOption(QStringLiteral("letzte@online")).trimmed() == QLatin1String("0"))
+        wk::pcdOptionSetzen(QStringLiteral("letzte@online"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+
+    // 4. Database version and local patches.
+    splashStatus(QStringLiteral("Updateprüfung ...."));
+    if (schritte_.dbVersionPruefen) {
+        bool ok = true;
+        schritt([&] { ok = schritte_.dbVersionPruefen(); });
+        if (beendet()) return false;
+        if (!ok) {
+            dbVersionFehler_ = true;
+            steuerPanelRotFaerben();
+        }
+    }
+
+    // 5. Data care.
+    splashStatus(QStringLiteral("Datenpflege ...."));
+    schritt([&] { dm.pcdDatenpflege(); });
+
+    // 6. The predefined tag "Neuer Weg".
+    schritt([&] {
+        if (dm.fctSQLWert(QStringLiteral("select titel from tags where id=68 "), QStringLiteral("TITEL")).toString().isEmpty())
+            dm.fctSQLAusfuehren(QStringLiteral(
+                "INSERT INTO TAGS (ID, TITEL, INFO, PARENT_TAG_ID, EBENE,  POSNR, GIF, ICON, VORGABE, SHK)  "
+                "VALUES (68, 'Neuer Weg', 'Wege, die noch nicht im Kletterführer enthalten sind'  , NULL, 0, NULL, "
+                "NULL, 128, 'F', 'T') "));
+    });
+
+    // 7. Standard region.
+    leerDann(QStringLiteral("StandardRegion@Favoriten"), QStringLiteral("SSZ"));
+
+    // 8. Current user.
+    schritt([&] {
+        if (schritte_.nutzerWaehlen) {
+            schritte_.nutzerWaehlen();
+        } else {
+            // Only the stored user; choosing one belongs to the user management.
+            wk::db::Sitzung::nutzerId = 0;
+            wk::db::Sitzung::personId = 0;
+            bool ok = false;
+            const int id = wk::fctOption(QStringLiteral("AktuellerNutzer")).trimmed().toInt(&ok);
+            if (ok && id > 0) {
+                const int person = int(dm.fctSQLZahl(QStringLiteral("select person from nutzer where id=:ID"),
+                                                     {{QStringLiteral("ID"), id}}));
+                if (person > 0) {
+                    wk::db::Sitzung::nutzerId = id;
+                    wk::db::Sitzung::personId = person;
+                }
+            }
+        }
+    });
+    if (beendet()) return false;
+
+    // 9. Title and online menu, 10. the user's report folder.
+    schritt([&] { nutzerAnzeigen(); });
+
+    // 11. Ascents without GUID.
+    splashStatus(QStringLiteral("Daten prüfen ..."));
+    schritt([&] { guidReparatur(); });
+
+    // 12. Display mode.
+    if (leerDann(QStringLiteral("Anzeigemodus@Ansicht"), QStringLiteral("Formular")) == QLatin1String("HTML")) {
+        setzeAnzeigemodus(Anzeigemodus::HTML);
+        if (schritte_.htmlAnsicht) schritt(schritte_.htmlAnsicht);
+    } else {
+        setzeAnzeigemodus(Anzeigemodus::Formular);
+    }
+
+    // 13. Tree.
+    splashStatus(QStringLiteral("Daten lesen ..."));
+    tagsHinterKnoten_ = wk::fctOptionJa(QStringLiteral("TAGsHinterKnotenAnzeigen@Ansicht"));
+    if (schritte_.baumAufbauen) schritt(schritte_.baumAufbauen);
+
+    // 14. Default region.
+    if (standardRegionId_ == 0)
+        schritt([&] { standardRegionId_ = int(dm.fctSQLZahl(QStringLiteral("SELECT ID FROM REGIONEN WHERE MID_R='SSZ' "))); });
+
+    // 15. Expansion queries, route editor, colours.
+    if (schritte_.baumVorbereiten) schritt(schritte_.baumVorbereiten);
+    pcdFarbenAnwenden();
+
+    // 16. Summit kinds counted.
+    leerDann(QStringLiteral("Typen@Gipfelzählung"), QStringLiteral("Gipfel"));
+
+    // 17. Menus of the previous version's import.
+    bool wk5Daten = false;
+    schritt([&] { wk5Daten = dm.fctSQLZahl(QStringLiteral("select count(reg_r) as n from IMPORT_WK5_REGIONEN")) > 0; });
+    eintragFreigeben(QLatin1String(menue::WK5Importieren), wk5Daten);
+    eintragFreigeben(QLatin1String(menue::WK5DatenLoeschen), wk5Daten);
+    eintragFreigeben(QLatin1String(menue::WK5Datenuebertragung), QFileInfo::exists(programmordner_ + QStringLiteral("WK_PDX2FB.EXE")));
+
+    // 18. The remembered node, 19. splash away.
+    if (schritte_.knotenWiederherstellen) schritt(schritte_.knotenWiederherstellen);
+    else if (baum_) baum_->setFocus();
+    if (splash_) {
+        splash_->hide();
+        splash_->close();
+    }
+    if (beendet()) return false;
+
+    // 20. Offer to import the previous version's data.
+    schritt([&] {
+        const qint64 n = dm.fctSQLZahl(QStringLiteral(
+            "SELECT Count(ID) AS n FROM begehungen where (wk_vorsteiger is not null) or (wk_seilschaft is not null) "
+            "or (wk_begnr is not null)"));
+        if (n != 0 || !wk::fctOption(QStringLiteral("LetzterImport@wk5@import")).isEmpty()) return;
+        const QString ordner = pfadAusKonfig(
+            wk::fctRegistryLesenSchluessel(QStringLiteral("Software\\Gratwerk WK"), QStringLiteral("DatenPfad")));
+        if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/begehungen.db"))) return;
+        if (wk::dialoge().frageJaNein(QStringLiteral(
+                "Auf diesem Computer scheint es eine frühere Version des Wandkladdees zu geben.\r"
+                "Daten aus dem Wandkladde 5 können importiert werden.\r"
+                "Möchtest du diese Daten jetzt importieren?"))
+            && schritte_.wk5ImportAnbieten)
+            schritte_.wk5ImportAnbieten();
+    });
+
+    // 21. Only ascents shared with the current person.
+    if (schritte_.nurGemeinsameBegehungen) schritt(schritte_.nurGemeinsameBegehungen);
+    else aktion(menue::MenueNurgemeinsameBegehungen)->setChecked(true);
+    return !beendet();
+}
+
+void TFormMain::eintragFreigeben(const QString& name, bool an)
+{
+    // Only an entry whose command exists can be offered.
+    if (QAction* a = aktion(name)) a->setEnabled(an && a->property("wkVerbunden").toBool());
+}
+
+void TFormMain::installationsIdBestimmen()
+{
+    QString id = wk::fctRegistryLesen(wk::RegistryMaschine, QStringLiteral("ID")).trimmed();
+    const QString ausKonfig = wk::fctOption(QStringLiteral("ID")).trimmed();
+    if (id.isEmpty()) {
+        id = ausKonfig;
+        if (id.isEmpty()) id = wk::db::TDM1::fctNeueGUID();
+        // Machine scope often cannot be written; the setting carries it then.
+        wk::pcdRegistrySchreiben(wk::RegistryMaschine, QStringLiteral("ID"), id);
+    }
+    if (ausKonfig.isEmpty() && !id.isEmpty()) wk::pcdOptionSetzen(QStringLiteral("ID"), id);
+    installationsId_ = id;
+}
+
+void TFormMain::nutzerAnzeigen()
+{
+    const int nutzer = wk::db::Sitzung::nutzerId;
+    QAction* online = menue(menue::MenueOnline)->menuAction();
+    if (nutzer < 1) {
+        setWindowTitle(QStringLiteral("Wandkladde VI - [KEIN NUTZER ANGEMELDET!]"));
+        ButtonAnsicht30->setEnabled(false);
+        online->setEnabled(false);
+        return;
+    }
+    wk::pcdOptionSetzen(QStringLiteral("AktuellerNutzer"), QString::number(nutzer));
+    const QString name = personName(wk::db::Sitzung::personId);
+    setWindowTitle(QStringLiteral("Wandkladde VI - [") + name + QLatin1Char(']'));
+    if (schritte_.avatarAnzeigen) schritte_.avatarAnzeigen();
+    online->setEnabled(true);
+    ButtonAnsicht30->setEnabled(true);
+
+    const QString schluessel = QStringLiteral("N%1@ReportVerzeichnisse@Pfade").arg(nutzer);
+    if (wk::fctOption(schluessel).isEmpty()) {
+        QString ordnerName = name.isEmpty() ? QStringLiteral("Nutzer %1").arg(nutzer) : name;
+        // A name is one folder, never a path.
+        ordnerName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+        if (ordnerName == QLatin1String(".") || ordnerName == QLatin1String("..")) ordnerName = QStringLiteral("Nutzer %1").arg(nutzer);
+        const QString ordner = wkDokumentenordner() + QStringLiteral("/Reporte/") + ordnerName;
+        wk::pcdOptionSetzen(schluessel, ordner);
+        QDir().mkpath(ordner);
+    }
+}
+
+void TFormMain::guidReparatur()
+{
+    auto& dm = wk::db::dm1();
+    if (dm.fctSQLZahl(QStringLiteral("select count(id) as nid from begehungen where beg_guid is null")) <= 0) return;
+    splashStatus(QStringLiteral("fehlende GUID generieren ..."));
+    const auto zeilen = dm.fctSQLZeilen(QStringLiteral("select id from begehungen where beg_guid is null"));
+    for (const QVariantMap& z : zeilen) {
+        const QString guid = wk::db::TDM1::fctNeueGUID();
+        if (guid.isEmpty()) continue;
+        dm.fctSQLAusfuehren(QStringLiteral("UPDATE begehungen SET beg_guid=:GUID WHERE beg_guid is null AND id=:ID"),
+                            {{QStringLiteral("GUID"), guid}, {QStringLiteral("ID"), z.value(QStringLiteral("ID"))}});
+    }
+    dm.commitRetaining();
+}
+
+// ---------------------------------------------------------------- FormClose
+
+void TFormMain::closeEvent(QCloseEvent* e)
+{
+    if (!geschlossen_) {
+        geschlossen_ = true;
+        FormClose();
+    }
+    e->accept();
+}
+
+void TFormMain::FormClose()
+{
+    // Nothing here may keep the program from ending.
+    const auto still = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    Form_Progress->schliessen();
+    const bool verbindung = verbunden();
+
+    // 1. and 2. Automatic backup.
+    still([&] {
+        if (wk::fctOption(QStringLiteral("AutoBackUp@DatenSicherung")).isEmpty())
+            wk::pcdOptionSetzen(QStringLiteral("AutoBackUp@DatenSicherung"),
+                                wk::fctRegistryJaNein(QStringLiteral("AutoSave"), false) ? QStringLiteral("JA")
+                                                                                        : QStringLiteral("NEIN"));
+        if (verbindung && wk::fctOptionJa(QStringLiteral("AutoBackUp@DatenSicherung")) && schritte_.autoSicherung)
+            schritte_.autoSicherung();
+    });
+
+    // 3. Last used tag.
+    if (formShowGelaufen_)
+        still([&] { wk::pcdOptionSetzen(QStringLiteral("LetzteMarkierte_TAG_ID@Ansicht"), QString::number(letzteTagId_)); });
+
+    // 4. Disconnect.
+    still([&] { wk::db::dm1().pcdDBVerbindungAbbauen(); });
+
+    // 5. Window position and the configuration file.
+    still([&] {
+        wk::Konfiguration& k = wk::konfiguration();
+        if (!k.geladen()) return;
+        const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+        const QPoint oben = isMaximized() || isMinimized() ? r.topLeft() : pos();
+        wk::pcdOptionSetzen(QStringLiteral("Top@FormMain@Forms"), QString::number(oben.y()));
+        wk::pcdOptionSetzen(QStringLiteral("Left@FormMain@Forms"), QString::number(oben.x()));
+        wk::pcdOptionSetzen(QStringLiteral("Width@FormMain@Forms"), QString::number(r.width()));
+        wk::pcdOptionSetzen(QStringLiteral("Height@FormMain@Forms"), QString::number(r.height()));
+        k.speichern(programmordner_ + wk::Konfiguration::Dateiname);
+        k.schliessen();
+    });
+
+    // 6. The info texts.
+    infoTexte_ = QDomDocument();
+
+    // 7. The last message.
+    still([&] { pcdLetzteMeldungBehalten(); });
+
+    // 8. Temporary pages of the HTML view.
+    still([&] {
+        QDir html(programmordner_ + QStringLiteral("html"));
+        for (const QString& f : html.entryList({QStringLiteral("wk_temp_*.*")}, QDir::Files)) html.remove(f);
+    });
+}
+
+// ---------------------------------------------------------------- main routine
+
+int programmStarten(QApplication& app, const QString& programmordner)
+{
+    QApplication::setApplicationName(QStringLiteral("Wandkladde VI"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Wandkladde VI"));
+    QApplication::setOrganizationName(QStringLiteral("Gratwerk"));
+    QApplication::setApplicationVersion(QLatin1String(ProgrammVersion));
+    wk::db::FbVerbindung::umgebungVorbereiten();
+    const QString ordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
+
+    TFormSplash splash;
+    splash.setzeStatus(QStringLiteral("Programm wird geladen ."));
+    splash.setzeDeckkraft(160);
+    splash.show();
+    wk::ereignisseVerarbeiten();
+
+    TFormMain fenster(ordner);
+    fenster.setzeSplash(&splash);
+    splash.schritt(QStringLiteral("Programm wird geladen ."), 170);
+    if (!fenster.FormCreate()) return 0;
+    splash.schritt(QStringLiteral("Programm wird geladen .."), 180);
+
+    // The data modules and windows of the run, main data module first.
+    wk::db::TDM1 dm1;
+    wk::db::setzeDM1(&dm1);
+    dm1.setzeVorgabeDatum(QDate::currentDate());
+    splash.schritt(QStringLiteral("Programm wird geladen .."), 200);
+    splash.schritt(QStringLiteral("Programm wird geladen ...."), 210);
+    splash.schritt(QStringLiteral("Programm wird geladen ...."), 220);
+    splash.schritt(QStringLiteral("Programm wird geladen ....."), 230);
+    splash.schritt(QStringLiteral("Programm wird geladen ....."), 240);
+    splash.schritt(QStringLiteral("Programm wird geladen ....."), 255);
+
+    fenster.show();
+    if (!fenster.FormShow()) {
+        wk::db::setzeDM1(nullptr);
+        return 0;
+    }
+    const int ergebnis = app.exec();
+    wk::db::setzeDM1(nullptr);
+    return ergebnis;
+}
+
+} // namespace wk::app
