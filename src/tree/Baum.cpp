@@ -1,0 +1,655 @@
+#include "tree/Baum.h"
+
+#include "config/Dialoge.h"
+#include "config/Fortschritt.h"
+#include "config/Konfiguration.h"
+#include "db/DM1.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace wk::tree {
+
+namespace {
+
+QString typSchluessel(int knotentyp)
+{
+    return QStringLiteral("T%1@Typen@Ansicht").arg(knotentyp);
+}
+
+QString breitenSchluessel(int ansichtCode)
+{
+    return QStringLiteral("A%1@Splitter1@Ansicht").arg(ansichtCode);
+}
+
+} // namespace
+
+TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
+{
+    setObjectName(QStringLiteral("TreeMain"));
+    setColumnCount(1);
+    header()->hide();
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setExpandsOnDoubleClick(true);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { erweitertGeaendert(i, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { erweitertGeaendert(i, false); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeMainClick(); });
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* neu, QTreeWidgetItem*) { TreeMainChange(knoten(neu)); });
+    geografischeErweiterungenSetzen();
+}
+
+TBaum::~TBaum()
+{
+    // Nodes die with the widget; they must not call back into a half-gone tree.
+    imAbbau_ = true;
+    clear();
+}
+
+TKnoten* TBaum::knoten(QTreeWidgetItem* item)
+{
+    return item && item->type() == TKnoten::Art ? static_cast<TKnoten*>(item) : nullptr;
+}
+
+TKnoten* TBaum::knotenErzeugen(const TKnotenDaten& d, const QString& text, int bild, bool hatKinder)
+{
+    auto* k = new TKnoten(this, d);
+    k->setText(0, text);
+    k->setzeBild(bild);
+    k->setzeHatKinder(hatKinder);
+    return k;
+}
+
+TKnoten* TBaum::knotenNeu(QTreeWidgetItem* eltern, const TKnotenDaten& d, const QString& text, int bild,
+                          bool hatKinder)
+{
+    TKnoten* k = knotenErzeugen(d, text, bild, hatKinder);
+    if (eltern)
+        eltern->addChild(k);
+    else
+        addTopLevelItem(k);
+    return k;
+}
+
+void TBaum::knotenEntfernt(TKnoten* k)
+{
+    if (imAbbau_) return;
+    if (k == standardLand_) standardLand_ = nullptr;
+    if (k == standardRegion_) standardRegion_ = nullptr;
+    if (k == kontext_) kontext_ = nullptr;
+    if (k == vorher_) vorher_ = nullptr;
+    Q_EMIT knotenGeloescht(k);
+}
+
+// ---------------------------------------------------------------- start and views
+
+void TBaum::pcdBaumAufbauen()
+{
+    const QString modus = wk::fctOption(QStringLiteral("Anzeigemodus@Ansicht"));
+    if (modus.isEmpty()) wk::pcdOptionSetzen(QStringLiteral("Anzeigemodus@Ansicht"), QStringLiteral("Formular"));
+    umgebung().setzeAnzeigemodus(modus == QStringLiteral("HTML") ? Anzeigemodus::HTML : Anzeigemodus::Formular);
+    if (wk::fctOption(QStringLiteral("StandardRegion@Favoriten")).isEmpty())
+        wk::pcdOptionSetzen(QStringLiteral("StandardRegion@Favoriten"), QStringLiteral("SSZ"));
+    ansicht_ = ansicht::Geografisch;
+    umgebung().ansichtAnzeigen(ansicht_);
+    pcdGeografischeWurzel();
+    pcdStandardOrteExpandieren();
+}
+
+void TBaum::pcdKnotenWiederherstellen()
+{
+    TKnoten* k = standardRegion_;
+    if (!k) return;
+    setCurrentItem(k);
+    scrollToItem(k);
+    TreeMainClick();
+    setFocus();
+}
+
+void TBaum::pcdStandardOrteExpandieren()
+{
+    // Errors here must not spoil the start; the tree stays usable.
+    try {
+        if (standardLand_) expandieren(standardLand_);
+        if (standardRegion_) expandieren(standardRegion_);
+    } catch (const wk::db::DbFehler&) {
+    }
+}
+
+void TBaum::pcdAnsichtKnopf(int code)
+{
+    pcdAnsichtWechseln(code);
+    if (code == ansicht::Geografisch) pcdStandardOrteExpandieren();
+}
+
+void TBaum::pcdAnsichtWechseln(int code)
+{
+    BaumUmgebung& u = umgebung();
+    wk::pcdOptionSetzen(breitenSchluessel(ansicht_), QString::number(u.breiteRechts()));
+
+    ansicht_ = code;
+    u.ansichtAnzeigen(code);
+    filter_.leeren();
+    u.aktionAktivieren(QString::fromLatin1(aktion::FilterAufheben), false);
+    u.schnellsucheZuruecksetzen(false);
+    for (int p = 0; p < 3; ++p) u.statusText(p, QString());
+    u.formulareVerbergen();
+    u.infoTextVerbergen();
+
+    u.markierteEintraegeZuruecksetzen();
+    u.fusszeileZeigen(false);
+    // Read again at every switch; the drawing of the nodes uses it.
+    tagsHinterKnoten_ = wk::fctOptionJa(QStringLiteral("TAGsHinterKnotenAnzeigen@Ansicht"));
+
+    const auto an = [&u](const char* name) { u.aktionAktivieren(QString::fromLatin1(name), true); };
+    const auto zeige = [&u](const char* name, bool s) { u.aktionZeigen(QString::fromLatin1(name), s); };
+    switch (code) {
+    case ansicht::Geografisch:
+        pcdGeografischeWurzel();
+        for (const char* n : {aktion::Suchen, aktion::Formular, aktion::HTML, aktion::TiefeReduzieren,
+                              aktion::AllesExpandieren, aktion::LesezeichenZufuegen})
+            an(n);
+        zeige(aktion::MenueFilter, true);
+        zeige(aktion::FilterAufheben, true);
+        zeige(aktion::FilterWegeNutzerunabhaengig, true);
+        u.fusszeileZeigen(true);
+        u.schnellsucheZuruecksetzen(true);
+        break;
+    case ansicht::Kalendarisch:
+        clear();
+        if (aufbau_.contains(code)) aufbau_[code](*this);
+        u.aktionAktivieren(QString::fromLatin1(aktion::Suchen), false);
+        u.setzeBreiteRechts(u.inhaltsBreite() - kalenderFormularBreite_ + 6);
+        u.fusszeileZeigen(true);
+        u.schnellsucheZuruecksetzen(true);
+        for (const char* n : {aktion::Formular, aktion::HTML, aktion::TiefeReduzieren, aktion::AllesExpandieren,
+                              aktion::LesezeichenZufuegen})
+            an(n);
+        break;
+    case ansicht::Statistik:
+        clear();
+        if (aufbau_.contains(code)) aufbau_[code](*this);
+        TreeMainClick();
+        break;
+    case ansicht::Personen:
+        clear();
+        if (aufbau_.contains(code)) aufbau_[code](*this);
+        zeige(aktion::Expandieren, false);
+        zeige(aktion::AllePersonen, true);
+        zeige(aktion::NurGemeinsameBegehungen, true);
+        break;
+    case ansicht::Markierungen:
+        clear();
+        if (aufbau_.contains(code)) aufbau_[code](*this);
+        u.fusszeileZeigen(true);
+        an(aktion::Formular);
+        an(aktion::HTML);
+        break;
+    default:
+        clear();
+        if (aufbau_.contains(code)) aufbau_[code](*this);
+        break;
+    }
+
+    breiteAusSchluessel(breitenSchluessel(code));
+    Q_EMIT ansichtGewechselt(code);
+}
+
+void TBaum::breiteAusSchluessel(const QString& schluessel)
+{
+    bool ok = false;
+    const int b = wk::fctOption(schluessel).trimmed().toInt(&ok);
+    if (ok) umgebung().setzeBreiteRechts(b);
+}
+
+// ---------------------------------------------------------------- expansion
+
+void TBaum::erweitertGeaendert(QTreeWidgetItem* item, bool offen)
+{
+    TKnoten* k = knoten(item);
+    if (!k) return;
+    if (offen)
+        TreeMainExpanding(k);
+    else
+        TreeMainCollapsed(k);
+}
+
+void TBaum::expandieren(TKnoten* k)
+{
+    if (!k) return;
+    if (k->isExpanded()) return;
+    k->setExpanded(true);
+}
+
+void TBaum::TreeMainExpanding(TKnoten* k)
+{
+    const quint16 t = k->typ();
+    if (t == typ::KommentarGruppe) return;   // keeps the comments it was made with
+    if (ansicht_ == ansicht::Statistik) {
+        const bool erlaubt = t == typ::Grade || t == typ::Grad || t == typ::Statistik || t == typ::Weg ||
+                             t == typ::Begehung || t == typ::Markierung || t == typ::Markierungstyp ||
+                             (t >= typ::StatistikVon && t <= typ::StatistikBis);
+        if (!erlaubt) return;
+    }
+    const bool hatteKinder = k->hatKinder();
+    k->kinderLoeschen();
+    ++inErweiterung_;
+    struct Zaehler { int& n; ~Zaehler() { --n; } } z{inErweiterung_};
+    auto it = erweiterung_.constFind(t);
+    if (it == erweiterung_.constEnd() && t >= typ::StatistikVon && t <= typ::StatistikBis)
+        it = erweiterung_.constFind(typ::StatistikVon);
+    if (it != erweiterung_.constEnd()) {
+        try {
+            (*it)(*this, k);
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+        }
+    }
+    k->setzeHatKinder(hatteKinder);
+    try {
+        wk::db::dm1().commitRetaining();
+    } catch (const wk::db::DbFehler&) {
+    }
+}
+
+void TBaum::TreeMainCollapsed(TKnoten* k)
+{
+    if (k->typ() == typ::KommentarGruppe) return;
+    if (ansicht_ == ansicht::Statistik) return;
+    const bool hatteKinder = k->hatKinder();
+    k->kinderLoeschen();
+    k->setzeHatKinder(hatteKinder);
+}
+
+// ---------------------------------------------------------------- finding
+
+TKnoten* TBaum::fctKindFinden(QTreeWidgetItem* eltern, int knotentyp, int id)
+{
+    const int n = eltern ? eltern->childCount() : topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        TKnoten* k = knoten(eltern ? eltern->child(i) : topLevelItem(i));
+        if (k && k->typ() == knotentyp && k->id() == id) {
+            expandieren(k);
+            return k;
+        }
+    }
+    return nullptr;
+}
+
+TKnoten* TBaum::fctKnotenFinden(int knotentyp, int id)
+{
+    // Depth first over what exists; the found node is opened so its
+    // children exist for the next step.
+    std::vector<QTreeWidgetItem*> stapel;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i) stapel.push_back(topLevelItem(i));
+    while (!stapel.empty()) {
+        QTreeWidgetItem* item = stapel.back();
+        stapel.pop_back();
+        TKnoten* k = knoten(item);
+        if (k && k->typ() == knotentyp && k->id() == id) {
+            expandieren(k);
+            return k;
+        }
+        for (int i = item->childCount() - 1; i >= 0; --i) stapel.push_back(item->child(i));
+    }
+    return nullptr;
+}
+
+struct Vorfahren {
+    int land = 0, region = 0, gebiet = 0, gruppe = 0, gipfel = 0, weg = 0;
+};
+
+bool TBaum::vorfahrenLesen(int knotentyp, int id, Vorfahren& v)
+{
+    const char* text = nullptr;
+    switch (knotentyp) {
+    case typ::Region: text = sql::RegionIDSuche; break;
+    case typ::Gebiet: text = sql::GebietIDSuche; break;
+    case typ::Gruppe: text = sql::GruppeIDSuche; break;
+    case typ::Gipfel: text = sql::GipfelIDSuche; break;
+    case typ::Weg: text = sql::WegSuchen; break;
+    case typ::Begehung: text = sql::BaumBegehungSuchen; break;
+    default: return false;
+    }
+    auto& q = abfragen_.abfrage(text);
+    AbfrageSchliesser s{q};
+    q.param(QStringLiteral("ID"), id);
+    q.oeffnen();
+    if (q.eof()) return false;
+    v.land = q.ganz(QStringLiteral("LAND_ID"));
+    v.region = q.ganz(QStringLiteral("REGION_ID"));
+    v.gebiet = q.ganz(QStringLiteral("GEBIET_ID"));
+    v.gruppe = q.ganz(QStringLiteral("GRUPPE_ID"));
+    v.gipfel = q.ganz(QStringLiteral("GIPFEL_ID"));
+    v.weg = q.ganz(QStringLiteral("WEG_ID"));
+    return true;
+}
+
+TKnoten* TBaum::fctZumDatensatz(int knotentyp, int id)
+{
+    if (ansicht_ != ansicht::Geografisch) return nullptr;
+    Vorfahren v;
+    try {
+        if (!vorfahrenLesen(knotentyp, id, v)) return nullptr;
+    } catch (const wk::db::DbFehler&) {
+        return nullptr;
+    }
+    // Regions without country stand at the top level.
+    TKnoten* k = nullptr;
+    if (v.land > 0) {
+        k = fctKnotenFinden(typ::Land, v.land);
+        if (!k) return nullptr;
+        k = fctKindFinden(k, typ::Region, v.region);
+    } else {
+        k = fctKindFinden(nullptr, typ::Region, v.region);
+    }
+    // Each step opens the node it found; the last one is only selected.
+    const auto schritt = [&](int t, int schluessel) {
+        if (!k) return;
+        if (knotentyp == t) return;
+        expandieren(k);
+        k = fctKindFindenOhneOeffnen(k, t, schluessel);
+    };
+    if (knotentyp != typ::Region) {
+        schritt(typ::Gebiet, v.gebiet);
+        if (v.gruppe > 0) schritt(typ::Gruppe, v.gruppe);
+        if (knotentyp >= typ::Gipfel) schritt(typ::Gipfel, v.gipfel);
+        if (knotentyp >= typ::Weg) schritt(typ::Weg, v.weg);
+        if (knotentyp == typ::Begehung) {
+            if (k) {
+                expandieren(k);
+                k = fctKindFindenOhneOeffnen(k, typ::Begehung, id);
+            }
+        }
+    }
+    if (!k || k->id() != id || k->typ() != knotentyp) return nullptr;
+    setCurrentItem(k);
+    scrollToItem(k);
+    return k;
+}
+
+TKnoten* TBaum::fctKindFindenOhneOeffnen(QTreeWidgetItem* eltern, int knotentyp, int id)
+{
+    const int n = eltern ? eltern->childCount() : topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        TKnoten* k = knoten(eltern ? eltern->child(i) : topLevelItem(i));
+        if (k && k->typ() == knotentyp && k->id() == id) return k;
+    }
+    return nullptr;
+}
+
+TKnoten* TBaum::fctZumDatum(const QDate& datum)
+{
+    if (ansicht_ != ansicht::Kalendarisch || !datum.isValid()) return nullptr;
+    TKnoten* jahr = fctKnotenFinden(typ::Jahr, datum.year());
+    if (!jahr) return nullptr;
+    TKnoten* monat = fctKindFinden(jahr, typ::Monat, datum.month());
+    if (!monat) return nullptr;
+    TKnoten* tag = fctKindFinden(monat, typ::Tag, datum.day());
+    if (!tag) return nullptr;
+    setCurrentItem(tag);
+    scrollToItem(tag);
+    return tag;
+}
+
+// ---------------------------------------------------------------- selection
+
+Formular TBaum::formularFuer(int ansichtCode, const TKnotenDaten& d, bool elternIstZuordnung)
+{
+    switch (ansichtCode) {
+    case ansicht::Geografisch:
+    case ansicht::Markierungen:
+        switch (d.Knotentyp) {
+        case typ::Region: return Formular::Region;
+        case typ::Gebiet: return Formular::Gebiet;
+        case typ::Gruppe: return Formular::Gruppe;
+        case typ::Gipfel: return Formular::Gipfel;
+        case typ::Weg: return d.Objekttyp == 30 ? Formular::Klettersteig : Formular::Weg;
+        case typ::Begehung:
+        case typ::KalenderBegehung: return Formular::Begehung;
+        case typ::Kommentar: return Formular::Kommentar;
+        case typ::Markierung: return elternIstZuordnung ? Formular::Keins : Formular::MarkierungZuordnung;
+        case typ::Markierungstyp: return Formular::Markierungstyp;
+        default: return Formular::Keins;
+        }
+    case ansicht::Kalendarisch:
+        switch (d.Knotentyp) {
+        case typ::Tag: return Formular::Tagesnotiz;
+        case typ::KalenderBegehung: return Formular::Begehung;
+        case typ::Markierung: return Formular::MarkierungZuordnung;
+        default: return Formular::Keins;
+        }
+    case ansicht::Personen:
+        switch (d.Knotentyp) {
+        case typ::Begehung:
+        case typ::GemeinsameBegehung: return Formular::Begehung;
+        case typ::Person: return Formular::Person;
+        case typ::Erstbegehung: return Formular::Weg;
+        default: return Formular::Keins;
+        }
+    default:
+        return Formular::Keins;
+    }
+}
+
+TLesezeichenDaten TBaum::lesezeichenAusKnoten(TKnoten* k) const
+{
+    TLesezeichenDaten l;
+    if (!k) return l;
+    l.ZIEL_ID = k->id();
+    l.ZIEL_TYP = k->typ();
+    l.ZEITSTEMPEL = QDateTime::currentDateTime();
+    l.ANSICHT = ansicht_;
+    QTreeWidgetItem* e = k->parent();
+    l.TITEL = e ? e->text(0) + QStringLiteral(", ") + k->text(0) : k->text(0);
+    l.ICON = k->bild();
+    QStringList kette;
+    for (QTreeWidgetItem* a = e; a; a = a->parent()) kette.prepend(a->text(0) + QLatin1Char(' '));
+    l.INFO = kette.join(QString());
+    return l;
+}
+
+void TBaum::datensaetzePosten()
+{
+    auto& dm = wk::db::dm1();
+    wk::db::Datensatz* saetze[] = {&dm.SetRegion(), &dm.SetGebiet(),    &dm.SetGruppe(),   &dm.SetGipfel(),
+                                   &dm.SetWege(),   &dm.SetBegehung(),  &dm.SetSeilschaft(), &dm.SetPersonen(),
+                                   &dm.SetMSL(),    &dm.SetTagesnotiz()};
+    for (wk::db::Datensatz* s : saetze) {
+        if (!s->bearbeitet()) continue;
+        try {
+            s->post();
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+        }
+    }
+    try {
+        dm.commitRetaining();
+    } catch (const wk::db::DbFehler&) {
+    }
+}
+
+void TBaum::TreeMainClick()
+{
+    BaumUmgebung& u = umgebung();
+    for (auto& s : beimKlick_) s();
+    if (!u.bearbeitungGesperrt()) datensaetzePosten();
+    u.fortschrittVerbergen();
+    for (int p = 0; p < 3; ++p) u.statusText(p, QString());
+    u.infoTextVerbergen();
+
+    TKnoten* k = ausgewaehlt();
+    if (k) {
+        letzteAuswahl_ = lesezeichenAusKnoten(k);
+        if (zweiKlick_ && zweiKlick_(k)) return;
+    }
+    try {
+        zeigen(k);
+    } catch (...) {
+        // Showing a record must never take the tree down.
+    }
+    vorher_ = k;
+}
+
+QString TBaum::gebietKuerzel(TKnoten* k) const
+{
+    for (TKnoten* a = k ? k->eltern() : nullptr; a; a = a->eltern())
+        if (a->typ() == typ::Gebiet) return a->daten.Kuerzel;
+    return {};
+}
+
+void TBaum::zeigen(TKnoten* k)
+{
+    BaumUmgebung& u = umgebung();
+    if (ansicht_ == ansicht::Statistik) {
+        Q_EMIT statistikKnotenGewaehlt(k);
+        return;
+    }
+    if (!k) {
+        if (ansicht_ != ansicht::Markierungen) u.formulareVerbergen();
+        return;
+    }
+    if (ansicht_ == ansicht::Geografisch || ansicht_ == ansicht::Markierungen)
+        u.statusText(0, QString::number(k->id()));
+    if (u.anzeigemodus() == Anzeigemodus::HTML) {
+        Q_EMIT htmlAnzeigen(k->typ(), k->id(), k->daten.datum());
+    } else {
+        const TKnoten* e = k->eltern();
+        const Formular f = formularFuer(ansicht_, k->daten, e && e->typ() == typ::Markierung);
+        if (f == Formular::Keins) {
+            if (ansicht_ != ansicht::Markierungen) u.formulareVerbergen();
+        } else {
+            Q_EMIT formularAnzeigen(f, f == Formular::Weg && k->typ() == typ::Erstbegehung ? k->daten.BezugID : k->id(),
+                                    k);
+        }
+    }
+    if (ansicht_ == ansicht::Geografisch && (k->typ() == typ::Gipfel || k->typ() == typ::Gruppe))
+        Q_EMIT kartenAuswahl(gebietKuerzel(k), k->typ(), k->id());
+}
+
+void TBaum::TreeMainChange(TKnoten* neu)
+{
+    if (!neu) return;
+    const QString modus = wk::fctOption(typSchluessel(neu->typ()));
+    BaumUmgebung& u = umgebung();
+    if (modus == QStringLiteral("Formular")) {
+        u.setzeAnzeigemodus(Anzeigemodus::Formular);
+        breiteAusSchluessel(QStringLiteral("Formular@Splitter1@Ansicht"));
+    } else if (modus == QStringLiteral("HTML")) {
+        u.setzeAnzeigemodus(Anzeigemodus::HTML);
+        breiteAusSchluessel(QStringLiteral("HTML@Splitter1@Ansicht"));
+    }
+}
+
+void TBaum::pcdAnzeigemodus(Anzeigemodus m)
+{
+    BaumUmgebung& u = umgebung();
+    u.setzeAnzeigemodus(m);
+    TKnoten* k = ausgewaehlt();
+    const QString wert = m == Anzeigemodus::HTML ? QStringLiteral("HTML") : QStringLiteral("Formular");
+    if (k) wk::pcdOptionSetzen(typSchluessel(k->typ()), wert);
+    if (m == Anzeigemodus::HTML)
+        breiteAusSchluessel(QStringLiteral("HTML@Splitter1@Ansicht"));
+    else
+        u.setzeBreiteRechts(365);
+    TreeMainClick();
+}
+
+void TBaum::mousePressEvent(QMouseEvent* e)
+{
+    kontext_ = knoten(itemAt(e->position().toPoint()));
+    QTreeWidget::mousePressEvent(e);
+}
+
+void TBaum::keyReleaseEvent(QKeyEvent* e)
+{
+    QTreeWidget::keyReleaseEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        TreeMainClick();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void TBaum::pcdAllesExpandieren(TKnoten* k, bool ohneZeichnen)
+{
+    if (!k) return;
+    if (ohneZeichnen) setUpdatesEnabled(false);
+    struct Zeichnen {
+        TBaum* b;
+        bool an;
+        ~Zeichnen() { if (an) b->setUpdatesEnabled(true); }
+    } zeichnen{this, ohneZeichnen};
+    expandieren(k);
+    wk::setzeAbbruch(false);
+    wk::FortschrittSchliesser zu;
+    auto& f = wk::fortschritt();
+    f.zeigenBalken(QStringLiteral("Expandiere: ") + k->text(0));
+    f.abbruchKnopf(true);
+    f.setzeMaximum(k->childCount());
+    // The children change while we open them, so walk by index.
+    for (int i = 0; i < k->childCount(); ++i) {
+        TKnoten* kind = k->kind(i);
+        if (kind) {
+            expandieren(kind);
+            if (kind->typ() == typ::Gruppe || kind->typ() == typ::Monat)
+                for (int j = 0; j < kind->childCount(); ++j) expandieren(kind->kind(j));
+        }
+        f.setzePosition(i + 1);
+        wk::ereignisseVerarbeiten();
+        if (wk::abbruchAngefordert()) break;
+    }
+}
+
+void TBaum::pcdTiefeReduzieren(TKnoten* k)
+{
+    if (!k) return;
+    wk::FortschrittSchliesser zu;
+    auto& f = wk::fortschritt();
+    f.zeigenBalken(QStringLiteral("Tiefe reduzieren: ") + k->text(0));
+    f.setzeMaximum(k->childCount());
+    for (int i = 0; i < k->childCount(); ++i) {
+        TKnoten* kind = k->kind(i);
+        if (!kind) continue;
+        if (kind->typ() == typ::Gruppe) {
+            for (int j = 0; j < kind->childCount(); ++j)
+                if (QTreeWidgetItem* e = kind->child(j)) e->setExpanded(false);
+        } else {
+            kind->setExpanded(false);
+        }
+        f.setzePosition(i + 1);
+    }
+}
+
+void TBaum::pcdNachOben(TKnoten* k)
+{
+    if (!k || !k->parent()) return;
+    setCurrentItem(k->parent());
+    TreeMainClick();
+}
+
+void TBaum::pcdAlphabetischSortieren(TKnoten* k)
+{
+    if (!k) return;
+    QList<QTreeWidgetItem*> kinder = k->takeChildren();
+    for (QTreeWidgetItem* c : kinder) c->setText(0, c->text(0).trimmed());
+    std::stable_sort(kinder.begin(), kinder.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return QString::localeAwareCompare(a->text(0), b->text(0)) < 0;
+    });
+    k->addChildren(kinder);
+    k->daten.AlphaSortiert = true;
+    if (tippZeigen_) tippZeigen_(1010);
+}
+
+} // namespace wk::tree

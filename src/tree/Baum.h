@@ -1,0 +1,181 @@
+#pragma once
+// TreeMain: the navigation tree of the main window. One item tree serves every
+// view; each node carries its TKnotenDaten. Children are read from the
+// database when a node is expanded and dropped again when it is collapsed.
+#include "tree/BaumAbfragen.h"
+#include "tree/BaumUmgebung.h"
+#include "tree/Knoten.h"
+
+#include <QHash>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+namespace wk::tree {
+
+struct Vorfahren;
+
+// Filter of the geographic view (set by the filter commands; every view
+// switch clears it).
+struct TFilter {
+    bool aktiv = false;
+    QString wegBedingung;      // condition over WEGE, GIPFEL, GEBIETE, REGIONEN r
+    QString joinKlausel;       // joins after the join of WEGE
+    QString regionBedingung;   // condition over REGIONEN r
+    bool einmalOhne = false;   // "Ohne Filter" re-expands one summit
+    int tagSymbol = 0;
+    void leeren() { *this = TFilter{}; }
+};
+
+class TBaum : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TBaum(QWidget* eltern = nullptr);
+    ~TBaum() override;
+
+    // The main window around the tree; not owned. Without one a quiet
+    // stand-in keeps the values.
+    void setzeUmgebung(BaumUmgebung* u) { umgebung_ = u; }
+    BaumUmgebung& umgebung() { return umgebung_ ? *umgebung_ : stilleUmgebung_; }
+
+    // --- start and views
+    // At start and after a user change: read the display mode, build the
+    // geographic root, expand the standard places.
+    void pcdBaumAufbauen();
+    // Selects the standard region and shows it (as a click).
+    void pcdKnotenWiederherstellen();
+    int ansicht() const { return ansicht_; }
+    void pcdAnsichtWechseln(int code);
+    // The side buttons and view menu: switch, and for the geographic view
+    // open the standard places.
+    void pcdAnsichtKnopf(int code);
+    void pcdGeografischeWurzel();
+    void pcdStandardOrteExpandieren();
+    TKnoten* standardLand() const { return standardLand_; }
+    TKnoten* standardRegion() const { return standardRegion_; }
+    // Root builder of a view other than the geographic one (calendar, persons,
+    // tags, statistics register theirs).
+    void setzeAnsichtAufbau(int code, std::function<void(TBaum&)> aufbau) { aufbau_[code] = std::move(aufbau); }
+
+    TFilter& filter() { return filter_; }
+
+    // --- nodes
+    // A new node under eltern (nullptr: top level), appended.
+    TKnoten* knotenNeu(QTreeWidgetItem* eltern, const TKnotenDaten& d, const QString& text, int bild, bool hatKinder);
+    // A node not yet in the tree; add it with addChildren/addTopLevelItems.
+    TKnoten* knotenErzeugen(const TKnotenDaten& d, const QString& text, int bild, bool hatKinder);
+    static TKnoten* knoten(QTreeWidgetItem* item);
+    TKnoten* ausgewaehlt() const { return knoten(currentItem()); }
+
+    // --- expansion
+    using Erweiterung = std::function<void(TBaum&, TKnoten*)>;
+    // Builder of a node type's children (types of other views register theirs).
+    void setzeErweiterung(quint16 knotentyp, Erweiterung e) { erweiterung_[knotentyp] = std::move(e); }
+    // Opens a node (children read afresh unless it is a comment group).
+    void expandieren(TKnoten* k);
+    void TreeMainExpanding(TKnoten* k);
+    void TreeMainCollapsed(TKnoten* k);
+    // Tag assignments of the user on a record as type-45 children.
+    void pcdMarkierungenAnhaengen(TKnoten* eltern, int zielTyp, qint64 zielId, int tagId = 0);
+
+    // --- finding and navigating
+    TKnoten* fctKnotenFinden(int knotentyp, int id);
+    TKnoten* fctKindFinden(QTreeWidgetItem* eltern, int knotentyp, int id);
+    // The same without opening the node found.
+    TKnoten* fctKindFindenOhneOeffnen(QTreeWidgetItem* eltern, int knotentyp, int id);
+    TKnoten* fctZumDatensatz(int knotentyp, int id);
+    TKnoten* fctZumDatum(const QDate& datum);
+
+    // --- selection and display
+    void TreeMainClick();
+    void TreeMainChange(TKnoten* neu);
+    TKnoten* kontextKnoten() const { return kontext_; }
+    void setzeKontextKnoten(TKnoten* k) { kontext_ = k; }
+    TKnoten* vorherAusgewaehlt() const { return vorher_; }
+    const TLesezeichenDaten& letzteAuswahl() const { return letzteAuswahl_; }
+    // The bookmark record of a node (no GUID, not saved).
+    TLesezeichenDaten lesezeichenAusKnoten(TKnoten* k) const;
+    static Formular formularFuer(int ansicht, const TKnotenDaten& d, bool elternIstZuordnung);
+    void pcdAnzeigemodus(Anzeigemodus m);   // the "HTML" and "Formular" commands
+
+    // Steps of a click that belong to other modules: hide the tag pop-up,
+    // confirm a day note, post the tag datasets. Run before posting.
+    void beimKlick(std::function<void()> schritt) { beimKlick_.push_back(std::move(schritt)); }
+    // Pending two-click action (merge, variant): returns true when it took the click.
+    void setzeZweiKlickAktion(std::function<bool(TKnoten*)> a) { zweiKlick_ = std::move(a); }
+
+    // --- commands of the view menu and the context menu
+    void pcdAllesExpandieren(TKnoten* k, bool ohneZeichnen = false);
+    void pcdTiefeReduzieren(TKnoten* k);
+    void pcdNachOben(TKnoten* k);
+    void pcdAlphabetischSortieren(TKnoten* k);
+    // Shows a program tip by number (the tips window lives above the tree).
+    void setzeTippAnzeige(std::function<void(int)> f) { tippZeigen_ = std::move(f); }
+
+    // Width of the ascent form; the calendar view sizes the right half by it.
+    void setzeKalenderFormularBreite(int b) { kalenderFormularBreite_ = b; }
+    // "TAGsHinterKnotenAnzeigen@Ansicht" as read at the last view switch.
+    bool tagsHinterKnoten() const { return tagsHinterKnoten_; }
+
+    // Drops the prepared statements (before the connection goes).
+    void pcdAbfragenFreigeben() { abfragen_.freigeben(); }
+    BaumAbfragen& abfragen() { return abfragen_; }
+
+    // Called by every node that goes away.
+    void knotenEntfernt(TKnoten* k);
+
+Q_SIGNALS:
+    // Form mode: the form for the node (Keins: the forms were hidden).
+    void formularAnzeigen(wk::tree::Formular formular, int id, wk::tree::TKnoten* knoten);
+    // HTML mode: the page of (type, id, date).
+    void htmlAnzeigen(int knotentyp, int id, const QDate& datum);
+    // A summit or group was shown; the area map follows when it shows that area.
+    void kartenAuswahl(const QString& gebietKuerzel, int knotentyp, int id);
+    // A node of the statistics view was clicked.
+    void statistikKnotenGewaehlt(wk::tree::TKnoten* knoten);
+    void ansichtGewechselt(int code);
+    // A node and its record are about to go.
+    void knotenGeloescht(wk::tree::TKnoten* knoten);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void geografischeErweiterungenSetzen();
+    void regionenAnhaengen(QTreeWidgetItem* eltern, int landId);
+    void gebieteAnhaengen(TKnoten* region);
+    void gipfelAnhaengen(TKnoten* eltern, int gebietId, int gruppeId);
+    void wegeAnhaengen(TKnoten* gipfel);
+    void begehungenAnhaengen(TKnoten* weg);
+    void kommentareAnhaengen(TKnoten* eltern, int zielTyp);
+    bool vorfahrenLesen(int knotentyp, int id, Vorfahren& v);
+    void datensaetzePosten();
+    void zeigen(TKnoten* k);
+    QString gebietKuerzel(TKnoten* k) const;
+    void breiteAusSchluessel(const QString& schluessel);
+    void erweitertGeaendert(QTreeWidgetItem* item, bool offen);
+
+    BaumUmgebung* umgebung_ = nullptr;
+    BaumUmgebung stilleUmgebung_;
+    BaumAbfragen abfragen_;
+    QHash<int, std::function<void(TBaum&)>> aufbau_;
+    QHash<int, Erweiterung> erweiterung_;
+    std::vector<std::function<void()>> beimKlick_;
+    std::function<bool(TKnoten*)> zweiKlick_;
+    std::function<void(int)> tippZeigen_;
+    int kalenderFormularBreite_ = 365;
+    bool tagsHinterKnoten_ = false;
+    TFilter filter_;
+    TLesezeichenDaten letzteAuswahl_;
+
+    int ansicht_ = ansicht::Geografisch;
+    TKnoten* standardLand_ = nullptr;
+    TKnoten* standardRegion_ = nullptr;
+    TKnoten* kontext_ = nullptr;
+    TKnoten* vorher_ = nullptr;
+    bool imAbbau_ = false;
+    int inErweiterung_ = 0;
+};
+
+} // namespace wk::tree

@@ -1,0 +1,161 @@
+#include "tree/BaumAbfragen.h"
+
+#include "db/DM1.h"
+
+namespace wk::tree {
+
+namespace sql {
+
+const char* const Laender =
+    "select l.land, l.nkz, l.id from regionen r inner join land l on r.land_id=l.id "
+    "group by l.land, l.nkz, l.id";
+
+const char* const AnzahlOhneLand = "select count(id) as \"n\" from regionen where land_id is null";
+
+const char* const Regionen =
+    "SELECT R.REGION, R.MID_R, R.ID, L.NKZ, R.B, COUNT(G.ID) AS NGEBIETE, R.POSNR FROM REGIONEN R "
+    "INNER JOIN LAND L ON L.ID=R.LAND_ID LEFT OUTER JOIN GEBIETE G ON G.REGION_ID=R.ID "
+    "WHERE L.ID=:LAND_ID GROUP BY R.REGION, R.MID_R, R.ID, L.NKZ, R.B, R.POSNR ORDER BY R.POSNR";
+
+const char* const RegionenOhneLand =
+    "SELECT R.REGION, R.MID_R, R.ID, R.B, COUNT(G.ID) AS NGEBIETE, R.POSNR FROM REGIONEN R "
+    "LEFT OUTER JOIN GEBIETE G ON G.REGION_ID=R.ID WHERE R.LAND_ID IS NULL "
+    "GROUP BY R.REGION, R.MID_R, R.ID, R.B, R.POSNR ORDER BY R.POSNR";
+
+const char* const ExpandRegion =
+    "SELECT GEB.GEBIET, GEB.ID, GEB.MID_RG, GEB.B, GEB.POSNR, COUNT(GIP.ID) AS NGIPFEL FROM GEBIETE GEB "
+    "LEFT OUTER JOIN GIPFEL GIP ON GIP.GEBIET_ID=GEB.ID WHERE GEB.REGION_ID=:REGION_ID "
+    "GROUP BY GEB.GEBIET, GEB.ID, GEB.MID_RG, GEB.B, GEB.POSNR ORDER BY GEB.POSNR";
+
+#define WK_GIPFEL_SPALTEN                                                                                \
+    "SELECT G.GIPFEL, G.ID, G.GIP_GUID, G.NAME2, G.TYP, G.STATUS, G.B, G.QG, G.H, G.POSNR, G.GRUPPE_ID, " \
+    "GG.GRUPPE, G.SPERRDATAB, G.SPERRDATBIS, COUNT(W.ID) AS NWEGE, CG.C_N AS NN, CG.C_V AS NV, "         \
+    "CASE WHEN COUNT(W.ID) > 0 THEN 1 "                                                                  \
+    "WHEN EXISTS(SELECT 1 FROM KOMMENTARE K WHERE K.ZIEL_TYP=6 AND K.ZIEL_ID=G.ID) THEN 1 "              \
+    "WHEN EXISTS(SELECT 1 FROM BILDER BI WHERE BI.ZIEL_TYP=6 AND BI.ZIEL_ID=G.ID) THEN 1 "               \
+    "WHEN EXISTS(SELECT 1 FROM VTAG V WHERE V.ZIEL_TYP=6 AND V.ZIEL_ID=G.ID AND V.NUTZER_ID=:NUTZER_ID) " \
+    "THEN 1 ELSE 0 END AS KINDER "                                                                       \
+    "FROM GIPFEL G LEFT OUTER JOIN GIPFELGRUPPEN GG ON GG.ID=G.GRUPPE_ID "                               \
+    "LEFT OUTER JOIN COUNT_GIPFELBEST CG ON (CG.GIPFEL_ID=G.ID) AND (CG.PERSON_ID=:PERSON_ID) "          \
+    "LEFT OUTER JOIN WEGE W ON W.GIPFEL_ID=G.ID "
+#define WK_GIPFEL_GRUPPIERUNG                                                                            \
+    " GROUP BY G.GIPFEL, G.ID, G.GIP_GUID, G.POSNR, G.NAME2, G.TYP, G.STATUS, G.B, G.QG, G.H, "          \
+    "G.GRUPPE_ID, GG.GRUPPE, G.SPERRDATAB, G.SPERRDATBIS, CG.C_N, CG.C_V ORDER BY G.POSNR"
+
+const char* const ExpandGebiet = WK_GIPFEL_SPALTEN "WHERE G.GEBIET_ID=:GEBIET_ID" WK_GIPFEL_GRUPPIERUNG;
+const char* const ExpandGruppe =
+    WK_GIPFEL_SPALTEN "WHERE (G.GRUPPE_ID=:GRUPPE_ID) AND G.GEBIET_ID=:GEBIET_ID" WK_GIPFEL_GRUPPIERUNG;
+
+#undef WK_GIPFEL_SPALTEN
+#undef WK_GIPFEL_GRUPPIERUNG
+
+// nBeg counts the person's ascents that were not attempts; BEGANGEN says
+// whether one of them was led; KINDER is the expand button: ascents, else a
+// comment, an attempt, a picture, a tag with a note or a tag not drawn as icon.
+const char* const ExpandGipfel =
+    "select w.id, w.weg, w.var_zu, w.name2, q.q, w.qw, si.akz, w.si, w.x, w.grad, w.grdo, w.grdx, w.b, "
+    "w.posnr, w.typ, w.status, count(beg.id) as \"nBeg\", "
+    "case when count(beg.id) = 0 then 0 "
+    "when exists(select 1 from begehungen b2 inner join seilschaft s2 on s2.begehung_id=b2.id "
+    "where b2.weg_id=w.id and s2.person_id=:PERSON_ID and s2.v='T' and s2.versuch='F') then 2 "
+    "else 1 end as begangen, "
+    "case when count(beg.id) > 0 then 1 "
+    "when exists(select 1 from kommentare k where k.ziel_typ=7 and k.ziel_id=w.id) then 1 "
+    "when exists(select 1 from begehungen b3 inner join seilschaft s3 on s3.begehung_id=b3.id "
+    "where b3.weg_id=w.id and s3.person_id=:PERSON_ID and s3.versuch='T') then 1 "
+    "when exists(select 1 from bilder bi where bi.ziel_typ=7 and bi.ziel_id=w.id) then 1 "
+    "when exists(select 1 from vtag v where v.ziel_typ=7 and v.ziel_id=w.id and v.nutzer_id=:NUTZER_ID "
+    "and v.notiz is not null) then 1 "
+    "when exists(select 1 from vtag v2 inner join tags t on t.id=v2.tag_id where v2.ziel_typ=7 "
+    "and v2.ziel_id=w.id and v2.nutzer_id=:NUTZER_ID and t.shk='F') then 1 "
+    "else 0 end as kinder "
+    "from wege w left outer join q on q.id=w.qw left outer join si on si.id=w.si "
+    "left outer join begehungen beg on beg.weg_id=w.id and beg.id in "
+    "(select begehung_id from seilschaft where versuch='F' and person_id=:PERSON_ID) "
+    "where w.gipfel_id=:GIPFEL_ID "
+    "group by w.id, w.weg, w.var_zu, w.name2, q.q, w.qw, si.akz, w.si, w.x, w.grad, w.grdo, w.grdx, w.b, "
+    "w.posnr, w.typ, w.status order by w.posnr";
+
+const char* const ExpandWeg =
+    "select b.id, b.datum, ba.art, bs.stil, b.posnr, b.gez, b.du, b.du_text, s.versuch, s.v "
+    "from begehungen b inner join seilschaft s on s.begehung_id=b.id and s.person_id=:PERSON_ID "
+    "inner join begart ba on ba.id=s.art left outer join begstil bs on bs.id=s.stil "
+    "where b.weg_id=:WEG_ID order by b.datum, b.posnr";
+
+const char* const ExpandKommentare =
+    "select k.id, k.quelle, k.zeitstempel, k.qk, q.q, a.nic from kommentare k "
+    "left outer join q on q.id=k.qk left outer join autoren a on a.id=k.autor "
+    "where k.ziel_typ=:ZTYP and k.ziel_id=:ZID order by k.quelle, k.zeitstempel";
+
+const char* const KommentarQualitaet =
+    "select Q.Q from Q where ID=(SELECT AVG(KOMMENTARE.QK) FROM KOMMENTARE "
+    "WHERE (KOMMENTARE.ZIEL_TYP=:ZTYP) AND (KOMMENTARE.ZIEL_ID=:ZID))";
+
+const char* const Markierungen =
+    "select TAGS.TITEL, TAGS.ICON, TAGS.ID as TAG_ID, vtag.Zeitstempel, vtag.id as vtag_id from TAGS "
+    "join vtag on vtag.tag_id=TAGS.id where vtag.ziel_typ=:ZTYP and vtag.ziel_id=:ZID "
+    "and vtag.nutzer_id=:NID";
+
+const char* const RegionIDSuche =
+    "select r.land_id, r.id as region_id, 0 as gebiet_id, 0 as gruppe_id, 0 as gipfel_id, 0 as weg_id "
+    "from regionen r where r.id=:ID";
+
+const char* const GebietIDSuche =
+    "select r.land_id, r.id as region_id, g.id as gebiet_id, 0 as gruppe_id, 0 as gipfel_id, 0 as weg_id "
+    "from gebiete g inner join regionen r on r.id=g.region_id where g.id=:ID";
+
+const char* const GruppeIDSuche =
+    "select r.land_id, r.id as region_id, g.id as gebiet_id, gg.id as gruppe_id, 0 as gipfel_id, "
+    "0 as weg_id from gipfelgruppen gg inner join gebiete g on g.id=gg.gebiet_id "
+    "inner join regionen r on r.id=g.region_id where gg.id=:ID";
+
+const char* const GipfelIDSuche =
+    "select r.land_id, r.id as region_id, g.id as gebiet_id, gi.gruppe_id, gi.id as gipfel_id, "
+    "0 as weg_id from gipfel gi inner join gebiete g on g.id=gi.gebiet_id "
+    "inner join regionen r on r.id=g.region_id where gi.id=:ID";
+
+const char* const WegSuchen =
+    "select r.land_id, r.id as region_id, g.id as gebiet_id, gi.gruppe_id, gi.id as gipfel_id, "
+    "w.id as weg_id from wege w inner join gipfel gi on gi.id=w.gipfel_id "
+    "inner join gebiete g on g.id=gi.gebiet_id inner join regionen r on r.id=g.region_id where w.id=:ID";
+
+const char* const BaumBegehungSuchen =
+    "select r.land_id, r.id as region_id, g.id as gebiet_id, gi.gruppe_id, gi.id as gipfel_id, "
+    "w.id as weg_id from begehungen b inner join wege w on w.id=b.weg_id "
+    "inner join gipfel gi on gi.id=w.gipfel_id inner join gebiete g on g.id=gi.gebiet_id "
+    "inner join regionen r on r.id=g.region_id where b.id=:ID";
+
+} // namespace sql
+
+BaumAbfragen::BaumAbfragen() = default;
+
+BaumAbfragen::~BaumAbfragen()
+{
+    freigeben();
+}
+
+void BaumAbfragen::freigeben()
+{
+    abfragen_.clear();
+    verbindung_ = nullptr;
+    attachment_ = nullptr;
+}
+
+wk::db::FbAbfrage& BaumAbfragen::abfrage(const char* text)
+{
+    auto& v = wk::db::dm1().verbindung();
+    if (&v != verbindung_ || static_cast<void*>(v.attachment()) != attachment_) {
+        freigeben();
+        verbindung_ = &v;
+        attachment_ = v.attachment();
+    }
+    auto it = abfragen_.find(text);
+    if (it == abfragen_.end()) {
+        auto q = std::make_shared<wk::db::FbAbfrage>(v);
+        q->setSql(QString::fromLatin1(text));
+        it = abfragen_.insert(text, q);
+    }
+    return **it;
+}
+
+} // namespace wk::tree

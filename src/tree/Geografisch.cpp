@@ -1,0 +1,338 @@
+// The geographic view: countries, regions, areas, summit groups, summits,
+// routes, ascents and comments, each level read when its parent opens.
+#include "tree/Baum.h"
+#include "tree/Beschriftung.h"
+
+#include "config/Konfiguration.h"
+#include "db/DM1.h"
+
+#include <QApplication>
+#include <QSet>
+#include <algorithm>
+
+namespace wk::tree {
+
+using wk::db::FbAbfrage;
+using wk::db::Sitzung;
+
+namespace {
+
+bool istT(const FbAbfrage& q, const char* feld)
+{
+    return q.text(QString::fromLatin1(feld)).trimmed() == QStringLiteral("T");
+}
+
+// The hourglass while a level is read.
+struct Sanduhr {
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+};
+
+QString standardRegionKuerzel()
+{
+    const QString k = wk::fctOption(QStringLiteral("StandardRegion@Favoriten")).trimmed();
+    return k.isEmpty() ? QStringLiteral("SSZ") : k;
+}
+
+} // namespace
+
+void TBaum::geografischeErweiterungenSetzen()
+{
+    setzeErweiterung(typ::Land, [](TBaum& b, TKnoten* k) { b.regionenAnhaengen(k, k->id()); });
+    setzeErweiterung(typ::Region, [](TBaum& b, TKnoten* k) { b.gebieteAnhaengen(k); });
+    setzeErweiterung(typ::Gebiet, [](TBaum& b, TKnoten* k) { b.gipfelAnhaengen(k, k->id(), 0); });
+    setzeErweiterung(typ::Gruppe, [](TBaum& b, TKnoten* k) {
+        b.gipfelAnhaengen(k, k->daten.BezugID, k->id());
+        b.pcdMarkierungenAnhaengen(k, typ::Gruppe, k->id());
+    });
+    setzeErweiterung(typ::Gipfel, [](TBaum& b, TKnoten* k) { b.wegeAnhaengen(k); });
+    setzeErweiterung(typ::Weg, [](TBaum& b, TKnoten* k) { b.begehungenAnhaengen(k); });
+    setzeErweiterung(typ::Begehung, [](TBaum& b, TKnoten* k) { b.pcdMarkierungenAnhaengen(k, typ::Begehung, k->id()); });
+    setzeErweiterung(typ::KalenderBegehung,
+                     [](TBaum& b, TKnoten* k) { b.pcdMarkierungenAnhaengen(k, typ::Begehung, k->id()); });
+}
+
+void TBaum::pcdGeografischeWurzel()
+{
+    clear();
+    standardLand_ = nullptr;
+    standardRegion_ = nullptr;
+
+    struct Land {
+        int id;
+        QString nkz;
+    };
+    std::vector<Land> laender;
+    {
+        auto& q = abfragen_.abfrage(sql::Laender);
+        AbfrageSchliesser s{q};
+        q.oeffnen();
+        for (; !q.eof(); q.weiter())
+            laender.push_back({q.ganz(QStringLiteral("ID")), q.text(QStringLiteral("NKZ")).trimmed()});
+    }
+    QList<QTreeWidgetItem*> neu;
+    for (const Land& l : laender) {
+        TKnotenDaten d;
+        d.ID = l.id;
+        d.Knotentyp = typ::Land;
+        TKnoten* k = knotenErzeugen(d, l.nkz, 107, true);
+        if (l.nkz == QStringLiteral("D") && !standardLand_) standardLand_ = k;
+        neu << k;
+    }
+    addTopLevelItems(neu);
+
+    qint64 ohneLand = 0;
+    {
+        auto& q = abfragen_.abfrage(sql::AnzahlOhneLand);
+        AbfrageSchliesser s{q};
+        q.oeffnen();
+        if (!q.eof()) ohneLand = q.zahl(QStringLiteral("n"));
+    }
+    if (ohneLand > 0) regionenAnhaengen(nullptr, 0);
+}
+
+void TBaum::regionenAnhaengen(QTreeWidgetItem* eltern, int landId)
+{
+    auto& q = abfragen_.abfrage(landId > 0 ? sql::Regionen : sql::RegionenOhneLand);
+    QList<QTreeWidgetItem*> neu;
+    const QString standard = standardRegionKuerzel();
+    TKnoten* standardNeu = nullptr;
+    {
+        AbfrageSchliesser s{q};
+        if (landId > 0) q.param(QStringLiteral("LAND_ID"), landId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            TKnotenDaten d;
+            d.ID = q.ganz(QStringLiteral("ID"));
+            d.Knotentyp = typ::Region;
+            d.BezugID = landId;
+            d.PosNr = q.ganz(QStringLiteral("POSNR"));
+            d.Kuerzel = q.text(QStringLiteral("MID_R")).trimmed();
+            d.Bedeutend = istT(q, "B");
+            TKnoten* k = knotenErzeugen(d, textRegion(q.text(QStringLiteral("REGION")), d.Bedeutend), 108,
+                                        q.zahl(QStringLiteral("NGEBIETE")) > 0);
+            if (d.Kuerzel == standard && !standardNeu) standardNeu = k;
+            neu << k;
+        }
+    }
+    if (eltern)
+        eltern->addChildren(neu);
+    else
+        addTopLevelItems(neu);
+    if (standardNeu) standardRegion_ = standardNeu;
+}
+
+void TBaum::gebieteAnhaengen(TKnoten* region)
+{
+    auto& q = abfragen_.abfrage(sql::ExpandRegion);
+    QList<QTreeWidgetItem*> neu;
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("REGION_ID"), region->id());
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            TKnotenDaten d;
+            d.ID = q.ganz(QStringLiteral("ID"));
+            d.Knotentyp = typ::Gebiet;
+            d.BezugID = region->id();
+            d.PosNr = q.ganz(QStringLiteral("POSNR"));
+            d.Kuerzel = q.text(QStringLiteral("MID_RG")).trimmed();
+            d.Bedeutend = istT(q, "B");
+            neu << knotenErzeugen(d, textGebiet(q.text(QStringLiteral("GEBIET")), d.Bedeutend), 109,
+                                  q.zahl(QStringLiteral("NGIPFEL")) > 0);
+        }
+    }
+    region->addChildren(neu);
+}
+
+void TBaum::gipfelAnhaengen(TKnoten* eltern, int gebietId, int gruppeId)
+{
+    const bool unterGruppe = eltern->typ() == typ::Gruppe;
+    auto& q = abfragen_.abfrage(gruppeId > 0 ? sql::ExpandGruppe : sql::ExpandGebiet);
+    QList<QTreeWidgetItem*> neu;
+    QList<TKnoten*> gruppen;
+    QSet<int> gruppenIds;
+    const QDate heute = QDate::currentDate();
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("GEBIET_ID"), gebietId);
+        if (gruppeId > 0) q.param(QStringLiteral("GRUPPE_ID"), gruppeId);
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.param(QStringLiteral("NUTZER_ID"), Sitzung::nutzerId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            const int gruppe = q.ganz(QStringLiteral("GRUPPE_ID"));
+            if (gruppe > 0 && !unterGruppe) {
+                // The group stands where its first summit would stand.
+                if (gruppenIds.contains(gruppe)) continue;
+                gruppenIds.insert(gruppe);
+                TKnotenDaten d;
+                d.ID = gruppe;
+                d.Knotentyp = typ::Gruppe;
+                d.BezugID = gebietId;
+                d.PosNr = q.ganz(QStringLiteral("POSNR"));
+                d.Objekttyp = qint16(q.ganz(QStringLiteral("TYP")));
+                TKnoten* g = knotenErzeugen(d, q.text(QStringLiteral("GRUPPE")), 110, true);
+                gruppen << g;
+                neu << g;
+                continue;
+            }
+            TKnotenDaten d;
+            d.ID = q.ganz(QStringLiteral("ID"));
+            d.Knotentyp = typ::Gipfel;
+            d.BezugID = gebietId;
+            d.PosNr = q.ganz(QStringLiteral("POSNR"));
+            d.Objekttyp = qint16(q.ganz(QStringLiteral("TYP")));
+            d.Bedeutend = istT(q, "B");
+            const qint64 nV = q.zahl(QStringLiteral("NV"));
+            const qint64 nN = q.zahl(QStringLiteral("NN"));
+            d.AnzahlBeg = quint16(std::clamp<qint64>(nV + nN, 0, 65535));
+            d.Begangen = nV > 0 ? 2 : (nN > 0 ? 1 : 0);
+            const QString text = textGipfel(q.text(QStringLiteral("GIPFEL")), d.Bedeutend, d.Objekttyp,
+                                            q.ganz(QStringLiteral("H")), q.ganz(QStringLiteral("QG")));
+            const int bild = bildGipfel(d.Objekttyp, d.Begangen, q.ganz(QStringLiteral("STATUS")),
+                                        q.ganz(QStringLiteral("SPERRDATAB")), q.ganz(QStringLiteral("SPERRDATBIS")), heute);
+            neu << knotenErzeugen(d, text, bild, q.zahl(QStringLiteral("KINDER")) > 0);
+        }
+    }
+    eltern->addChildren(neu);
+    if (gruppen.isEmpty()) return;
+    const QString schluessel = wk::fctOption(QStringLiteral("GruppenExpandieren@Ansicht"));
+    if (schluessel.trimmed().isEmpty() || wk::istJaWert(schluessel) || filter_.aktiv)
+        for (TKnoten* g : gruppen) expandieren(g);
+}
+
+void TBaum::wegeAnhaengen(TKnoten* gipfel)
+{
+    Sanduhr sanduhr;
+    auto& q = abfragen_.abfrage(sql::ExpandGipfel);
+    QList<QTreeWidgetItem*> neu;
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("GIPFEL_ID"), gipfel->id());
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.param(QStringLiteral("NUTZER_ID"), Sitzung::nutzerId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            TKnotenDaten d;
+            d.ID = q.ganz(QStringLiteral("ID"));
+            d.Knotentyp = typ::Weg;
+            d.BezugID = gipfel->id();
+            d.PosNr = q.ganz(QStringLiteral("POSNR"));
+            d.Objekttyp = qint16(q.ganz(QStringLiteral("TYP")));
+            d.Bedeutend = istT(q, "B");
+            d.Begangen = qint16(q.ganz(QStringLiteral("BEGANGEN")));
+            WegZeile w;
+            w.weg = q.text(QStringLiteral("WEG"));
+            w.name2 = q.text(QStringLiteral("NAME2"));
+            w.grad = q.text(QStringLiteral("GRAD"));
+            w.q = q.text(QStringLiteral("Q"));
+            w.akz = q.text(QStringLiteral("AKZ"));
+            w.grdo = q.text(QStringLiteral("GRDO"));
+            w.varZu = q.ganz(QStringLiteral("VAR_ZU"));
+            w.qw = q.ganz(QStringLiteral("QW"));
+            w.si = q.ganz(QStringLiteral("SI"));
+            const int bild = bildWeg(d.Objekttyp, d.Begangen, istT(q, "X"), q.ganz(QStringLiteral("STATUS")));
+            neu << knotenErzeugen(d, textWeg(w), bild, q.zahl(QStringLiteral("KINDER")) > 0);
+        }
+    }
+    gipfel->addChildren(neu);
+    pcdMarkierungenAnhaengen(gipfel, typ::Gipfel, gipfel->id());
+}
+
+void TBaum::begehungenAnhaengen(TKnoten* weg)
+{
+    auto& q = abfragen_.abfrage(sql::ExpandWeg);
+    QList<QTreeWidgetItem*> neu;
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("WEG_ID"), weg->id());
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            TKnotenDaten d;
+            d.ID = q.ganz(QStringLiteral("ID"));
+            d.Knotentyp = typ::Begehung;
+            d.BezugID = weg->id();
+            d.PosNr = q.ganz(QStringLiteral("POSNR"));
+            const QDate datum = q.datum(QStringLiteral("DATUM"));
+            d.setzeDatum(datum);
+            const bool versuch = istT(q, "VERSUCH");
+            d.Begangen = versuch ? 0 : (istT(q, "V") ? 2 : 1);
+            const QString text = textBegehung(datum, istT(q, "DU"), q.text(QStringLiteral("ART")),
+                                              q.text(QStringLiteral("STIL")), q.ganz(QStringLiteral("GEZ")));
+            neu << knotenErzeugen(d, text, versuch ? 117 : 119, false);
+        }
+    }
+    weg->addChildren(neu);
+    kommentareAnhaengen(weg, typ::Weg);
+    pcdMarkierungenAnhaengen(weg, typ::Weg, weg->id());
+}
+
+void TBaum::kommentareAnhaengen(TKnoten* eltern, int zielTyp)
+{
+    QList<QTreeWidgetItem*> kommentare;
+    {
+        auto& q = abfragen_.abfrage(sql::ExpandKommentare);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("ZTYP"), zielTyp);
+        q.param(QStringLiteral("ZID"), eltern->id());
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            TKnotenDaten d;
+            d.ID = q.ganz(QStringLiteral("ID"));
+            d.Knotentyp = typ::Kommentar;
+            d.BezugID = eltern->id();
+            const QDateTime zeit = q.wert(QStringLiteral("ZEITSTEMPEL")).toDateTime();
+            const QString text = q.text(QStringLiteral("Q")) + QLatin1Char(' ') + q.text(QStringLiteral("NIC")) +
+                                 QLatin1Char(' ') + zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+            kommentare << knotenErzeugen(d, text, q.ganz(QStringLiteral("QUELLE")) == 7 ? 137 : 118, false);
+        }
+    }
+    if (kommentare.isEmpty()) return;
+    if (kommentare.size() == 1) {
+        eltern->addChildren(kommentare);
+        return;
+    }
+    QString qualitaet;
+    {
+        auto& q = abfragen_.abfrage(sql::KommentarQualitaet);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("ZTYP"), zielTyp);
+        q.param(QStringLiteral("ZID"), eltern->id());
+        q.oeffnen();
+        if (!q.eof()) qualitaet = q.text(QStringLiteral("Q"));
+    }
+    TKnotenDaten d;
+    d.ID = eltern->id();
+    d.Knotentyp = typ::KommentarGruppe;
+    TKnoten* gruppe = knotenErzeugen(d, QStringLiteral("%1 Kommentare  ").arg(kommentare.size()) + qualitaet, 118, true);
+    gruppe->addChildren(kommentare);
+    eltern->addChild(gruppe);
+}
+
+void TBaum::pcdMarkierungenAnhaengen(TKnoten* eltern, int zielTyp, qint64 zielId, int tagId)
+{
+    if (!eltern) return;
+    auto& q = abfragen_.abfrage(sql::Markierungen);
+    QList<QTreeWidgetItem*> neu;
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("ZTYP"), zielTyp);
+        q.param(QStringLiteral("ZID"), zielId);
+        q.param(QStringLiteral("NID"), Sitzung::nutzerId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            if (tagId > 0 && q.ganz(QStringLiteral("TAG_ID")) != tagId) continue;
+            TKnotenDaten d;
+            d.ID = q.ganz(QStringLiteral("VTAG_ID"));
+            d.Knotentyp = typ::Markierung;
+            d.BezugID = qint32(zielId);
+            const int icon = q.ganz(QStringLiteral("ICON"));
+            neu << knotenErzeugen(d, q.text(QStringLiteral("TITEL")), icon > 0 ? icon : 124, false);
+        }
+    }
+    eltern->addChildren(neu);
+}
+
+} // namespace wk::tree
