@@ -263,6 +263,7 @@ void TBaum::TreeMainCollapsed(TKnoten* k)
     const bool hatteKinder = k->hatKinder();
     k->kinderLoeschen();
     k->setzeHatKinder(hatteKinder);
+    k->daten.AlphaSortiert = false;
 }
 
 // ---------------------------------------------------------------- finding
@@ -347,25 +348,17 @@ TKnoten* TBaum::fctZumDatensatz(int knotentyp, int id)
     } else {
         k = fctKindFinden(nullptr, typ::Region, v.region);
     }
-    // Each step opens the node it found; the last one is only selected.
-    const auto schritt = [&](int t, int schluessel) {
+    // Each step opens the node above; the last one is only selected.
+    const auto runter = [&](int t, int schluessel) {
         if (!k) return;
-        if (knotentyp == t) return;
         expandieren(k);
         k = fctKindFindenOhneOeffnen(k, t, schluessel);
     };
-    if (knotentyp != typ::Region) {
-        schritt(typ::Gebiet, v.gebiet);
-        if (v.gruppe > 0) schritt(typ::Gruppe, v.gruppe);
-        if (knotentyp >= typ::Gipfel) schritt(typ::Gipfel, v.gipfel);
-        if (knotentyp >= typ::Weg) schritt(typ::Weg, v.weg);
-        if (knotentyp == typ::Begehung) {
-            if (k) {
-                expandieren(k);
-                k = fctKindFindenOhneOeffnen(k, typ::Begehung, id);
-            }
-        }
-    }
+    if (knotentyp >= typ::Gebiet) runter(typ::Gebiet, v.gebiet);
+    if (knotentyp >= typ::Gruppe && v.gruppe > 0) runter(typ::Gruppe, v.gruppe);
+    if (knotentyp >= typ::Gipfel) runter(typ::Gipfel, v.gipfel);
+    if (knotentyp >= typ::Weg) runter(typ::Weg, v.weg);
+    if (knotentyp == typ::Begehung) runter(typ::Begehung, id);
     if (!k || k->id() != id || k->typ() != knotentyp) return nullptr;
     setCurrentItem(k);
     scrollToItem(k);

@@ -4,6 +4,7 @@
 // at a record) and the view codes of the tree.
 #include <QDate>
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QTreeWidgetItem>
 
@@ -141,3 +142,6 @@ enum class Formular {
 enum class Anzeigemodus { Formular, HTML };
 
 } // namespace wk::tree
+
+Q_DECLARE_METATYPE(wk::tree::Formular)
+Q_DECLARE_METATYPE(wk::tree::TKnoten*)
