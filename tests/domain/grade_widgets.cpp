@@ -1,5 +1,7 @@
 // The grade lists with their typing aids and proposal, and the filter menu.
+#include "config/Dialoge.h"
 #include "domain/grade/GradBox.h"
+#include "domain/grade/GradPruefung.h"
 #include "domain/grade/GradFilterMenue.h"
 #include "domain/grade/Grade.h"
 
@@ -123,4 +125,17 @@ TEST(GradFilterMenue, EintraegeUndBedingungen)
 
     for (const char* name : {"MenueGrad_", "MenueGrad_viia", "MenueGradSp_5", "MenueGradSp_x", "MenueTAG_3", ""})
         EXPECT_EQ(gradFilterBedingung(QString::fromLatin1(name)), QString()) << name;
+}
+
+TEST(RpStil, FrageNurBeiLeichtenWegen)
+{
+    SkriptDialoge d;
+    d.antworten = {false, true};
+    EXPECT_FALSE(rpStilBehalten(5, 3));
+    EXPECT_EQ(d.letzterText(), QString::fromUtf8(RpStilFrage));
+    EXPECT_TRUE(rpStilBehalten(2, 3));
+    EXPECT_TRUE(rpStilBehalten(6, 3));
+    EXPECT_TRUE(rpStilBehalten(0, 3));
+    EXPECT_TRUE(rpStilBehalten(4, 1));
+    EXPECT_EQ(d.eintraege.size(), 2);
 }
