@@ -272,3 +272,27 @@ TEST_F(GradDbTest, ListenAusDenNachschlagetabellen)
     s.setSprung(3);
     EXPECT_EQ(s.sprung(), 3);
 }
+
+// WEGE.GRAD is made by the database; it must read like the program's own text.
+TEST_F(GradDbTest, DatenbankFormatiertWieDasProgramm)
+{
+    FbAbfrage q(db());
+    q.setSql(QStringLiteral("select grad_roemisch(:N) as r, grad_numerisch(:N) as z from rdb$database"));
+    for (int n = -1; n <= 25; ++n) {
+        q.param(QStringLiteral("N"), n);
+        q.oeffnen();
+        EXPECT_EQ(q.text(QStringLiteral("R")), GradRoemisch(n)) << n;
+        EXPECT_EQ(q.text(QStringLiteral("Z")), GradNumerisch(n)) << n;
+        q.schliessen();
+    }
+    const int id = weg(QStringLiteral("Vergleich"), 0, 0, 0);
+    for (int af : {0, 7, 24})
+        for (int ou : {0, 8})
+            for (int rp : {0, 9})
+                for (int sp : {0, 2, 5}) {
+                    ausfuehren(QStringLiteral("update wege set grdx=:X, grdxou=:OU, grdxrp=:RP, grdsp=:SP where id=:ID"),
+                               {{"X", af}, {"OU", ou}, {"RP", rp}, {"SP", sp}, {"ID", id}});
+                    EXPECT_EQ(wert(QStringLiteral("select grad from wege where id=%1").arg(id)).toString(),
+                              GradFormatieren(af, ou, rp, {}, sp));
+                }
+}
