@@ -43,8 +43,9 @@ TEST(GradBox, TastenWaehlenUndSchreiben)
         EXPECT_EQ(box.grad(), s.nachher);
         EXPECT_EQ(box.currentText(), GradRoemisch(s.nachher));
         ASSERT_EQ(gewaehlt.size(), s.signale);
-        if (s.signale)
+        if (s.signale) {
             EXPECT_EQ(gewaehlt.last().at(0).toInt(), s.nachher);
+        }
     }
 }
 
