@@ -1,6 +1,7 @@
 #include "app/Bilder.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -249,14 +250,22 @@ QPixmap steuerPanelBild(int breite, qreal dpr)
 
 QPixmap formularflaechenBild(qreal dpr)
 {
-    const QSize groesse(300, 170);
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(30);
+    f.setItalic(true);
+    f.setBold(true);
+    QFont gross = f;
+    gross.setPixelSize(40);
+    const QString name = QStringLiteral("Wandkladde");
+    const int textBreite = QFontMetrics(f).horizontalAdvance(name);
+    const QSize groesse(150 + textBreite + 12, 170);
     QPixmap pm(qRound(groesse.width() * dpr), qRound(groesse.height() * dpr));
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    // Three towers, faint, behind the program name.
+    // Three towers, faint, beside the program name.
     const QColor fels(200, 170, 130, 110);
     p.setPen(QPen(QColor(150, 115, 80, 120), 1.2));
     p.setBrush(fels);
@@ -276,15 +285,10 @@ QPixmap formularflaechenBild(qreal dpr)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(90, 150, 80, 110));
     p.drawRoundedRect(QRectF(10, 152, 160, 12), 5, 5);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(30);
-    f.setItalic(true);
-    f.setBold(true);
-    p.setFont(f);
     p.setPen(QColor(120, 95, 70, 150));
-    p.drawText(QRectF(150, 40, 150, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Wandkladde"));
-    f.setPixelSize(40);
     p.setFont(f);
+    p.drawText(QRectF(150, 40, textBreite + 10, 40), Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.setFont(gross);
     p.drawText(QRectF(175, 78, 120, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VI"));
     return pm;
 }

@@ -94,11 +94,13 @@ public:
                 p.drawLine(r.bottomLeft(), r.bottomRight());
                 p.drawLine(r.topRight(), r.bottomRight());
             }
-            const QRect innen = r.adjusted(4, 1, -4, -1);
+            QRect innen = r.adjusted(4, 1, -4, -1);
             if (nr_ == 2 && zeichner) {
                 zeichner(p, innen);
                 return;
             }
+            // Panel 2's text stands right of the small progress bar.
+            if (nr_ == 2) innen.setLeft(r.left() + 118);
             p.setPen(palette().color(QPalette::WindowText));
             p.drawText(innen, (nr_ == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
                        fontMetrics().elidedText(text, Qt::ElideRight, innen.width()));
@@ -534,18 +536,21 @@ void TFormMain::meldungZeigen(bool fokus)
 
 bool TFormMain::meldungSichtbar() const { return BoxRichEdit->isVisibleTo(const_cast<TFormMain*>(this)); }
 
-void TFormMain::meldungLeeren() { RichEdit1->clear(); }
+void TFormMain::meldungLeeren()
+{
+    RichEdit1->clear();
+    meldungAnzahl_ = 0;
+}
 
 void TFormMain::meldungZeile(const QString& zeile)
 {
     // Plain text always: a line from outside must not turn into markup.
     QTextCursor c(RichEdit1->document());
     c.movePosition(QTextCursor::End);
-    if (!RichEdit1->document()->isEmpty() || RichEdit1->document()->blockCount() > 1
-        || RichEdit1->property("wkZeilen").toInt() > 0)
-        c.insertBlock();
+    // The first line goes into the empty document's one block.
+    if (meldungAnzahl_ > 0 || !RichEdit1->document()->isEmpty()) c.insertBlock();
     c.insertText(zeile);
-    RichEdit1->setProperty("wkZeilen", RichEdit1->property("wkZeilen").toInt() + 1);
+    ++meldungAnzahl_;
     RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
 }
 
@@ -555,7 +560,7 @@ QStringList TFormMain::meldungZeilen() const
 {
     QStringList l;
     for (QTextBlock b = RichEdit1->document()->begin(); b.isValid(); b = b.next()) l << b.text();
-    if (l.size() == 1 && l.first().isEmpty() && RichEdit1->property("wkZeilen").toInt() == 0) return {};
+    if (meldungAnzahl_ == 0 && RichEdit1->document()->isEmpty()) return {};
     return l;
 }
 

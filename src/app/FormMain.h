@@ -4,6 +4,7 @@
 // footer, the status bar with its panels and progress bar, the main menu.
 // It is created first and its closing ends the program.
 #include "app/Menue.h"
+#include "app/Splash.h"
 
 #include <QDate>
 #include <QDomDocument>
@@ -244,6 +245,7 @@ private:
     int ansicht_ = 10;
     Anzeigemodus modus_ = Anzeigemodus::Formular;
     QString onlineAnzeige_;
+    int meldungAnzahl_ = 0;   // lines added since the pane was cleared
     QWidget* baum_ = nullptr;
     QWidget* baumPlatzhalter_ = nullptr;
     QVBoxLayout* baumSlot_ = nullptr;

@@ -59,6 +59,7 @@ TForm_Progress::TForm_Progress(QWidget* eltern) : QDialog(eltern)
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
+    Label2->setVisible(false);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
@@ -87,7 +88,7 @@ TForm_Progress::TForm_Progress(QWidget* eltern) : QDialog(eltern)
 
     ticker_ = new QTimer(this);
     ticker_->setInterval(50);
-    connect(ticker_, &QTimer::timeout, this, &TForm_Progress::tick);
+    connect(ticker_, &QTimer::timeout, this, &TForm_Progress::tickerSchritt);
     connect(ButtonAbbruch, &QPushButton::clicked, this, &TForm_Progress::abbruch);
 }
 
@@ -150,7 +151,7 @@ void TForm_Progress::punkteStarten(int intervallMs)
     ticker_->start(intervallMs < 1 ? 50 : intervallMs);
 }
 
-void TForm_Progress::tick()
+void TForm_Progress::tickerSchritt()
 {
     if (punkte_ >= 5) {
         Label1->setText(basisText_ + QLatin1Char(' '));

@@ -40,6 +40,8 @@ public:
     // The small bar in the main window's status bar.
     void setzeStatusBalken(QProgressBar* balken) { statusBalken_ = balken; }
 
+    // One step of the dot animation (what the ticker runs).
+    void tickerSchritt();
     bool tickerLaeuft() const;
     int tickerIntervall() const;
     bool bildAnimiert() const;
@@ -56,7 +58,6 @@ protected:
 
 private:
     void anzeigen();
-    void tick();
     void abbruch();
 
     Wartebild* bild_ = nullptr;

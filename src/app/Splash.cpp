@@ -27,11 +27,11 @@ QString fctDateiVersion(const QString& version)
 }
 
 TFormSplash::TFormSplash(QWidget* eltern)
-    : QWidget(eltern, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(eltern, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormSplash"));
     setAttribute(Qt::WA_TranslucentBackground, false);
-    setFixedSize(420, 220);
+    setFixedSize(440, 220);
 
     auto* name = new QLabel(QStringLiteral("Wandkladde VI"), this);
     name->setObjectName(QStringLiteral("LabelName"));
@@ -39,8 +39,10 @@ TFormSplash::TFormSplash(QWidget* eltern)
     f.setPointSizeF(f.pointSizeF() * 2.4);
     f.setBold(true);
     name->setFont(f);
-    auto* version = new QLabel(QStringLiteral("Version ") + fctDateiVersion(QCoreApplication::applicationVersion()), this);
+    const QString nummer = fctDateiVersion(QCoreApplication::applicationVersion());
+    auto* version = new QLabel(nummer.front().isDigit() ? QStringLiteral("Version ") + nummer : nummer, this);
     version->setObjectName(QStringLiteral("LabelVersion"));
+    version->setWordWrap(true);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("LabelStatus"));
 
