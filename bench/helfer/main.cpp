@@ -19,7 +19,7 @@ using namespace Firebird;
 static const char* kSql = "select id, weg, gipfel_id, grdx, posnr, nr, grad, notiz from wege";
 
 // Bare reading: the statement's own message, each field decoded into the same
-// values the program needs (integers, Latin-1 text).
+// values the program needs (integers, Latin-1 text, memo text).
 static qint64 bareLesen(wk::db::FbVerbindung& v)
 {
     IMaster* master = fb_get_master_interface();
@@ -50,6 +50,21 @@ static qint64 bareLesen(wk::db::FbVerbindung& v)
                 break;
             }
             case SQL_TEXT: summe += QString::fromLatin1(reinterpret_cast<const char*>(p), int(meta->getLength(&st, i))).size(); break;
+            case SQL_BLOB: {
+                ISC_QUAD id; std::memcpy(&id, p, sizeof id);
+                IBlob* blob = v.attachment()->openBlob(&st, v.transaktion(), &id, 0, nullptr);
+                QByteArray daten;
+                char seg[32768];
+                unsigned len = 0;
+                for (;;) {
+                    int r = blob->getSegment(&st, sizeof seg, seg, &len);
+                    if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT) break;
+                    daten.append(seg, int(len));
+                }
+                blob->close(&st);
+                summe += QString::fromLatin1(daten).size();
+                break;
+            }
             default: break;
             }
         }

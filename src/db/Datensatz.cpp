@@ -162,6 +162,8 @@ void Datensatz::post()
     QVector<QVariantMap> neuGelesen = lesen(QStringLiteral("ID"), id);
     QVariantMap zeile = neuGelesen.isEmpty() ? puffer_ : neuGelesen.first();
     if (neu) {
+        // A dataset opened by key now stands on the new row.
+        if (def_.auswahlSpalte == QLatin1String("ID")) auswahlWert_ = id;
         zeilen_.append(zeile);
         pos_ = zeilen_.size() - 1;
     } else {

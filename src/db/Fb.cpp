@@ -333,7 +333,9 @@ void FbAbfrage::leeren()
     paramWerte_.clear();
     felder_.clear();
     feldIndex_.clear();
+    namenCache_.clear();
     zeile_.clear();
+    zeileDa_ = false;
     betroffen_ = 0;
 }
 
@@ -367,6 +369,7 @@ void FbAbfrage::vorbereiten()
         unsigned n = ausMeta_->getCount(&s);
         felder_.clear();
         feldIndex_.clear();
+        namenCache_.clear();
         feldInfo_.clear();
         for (unsigned i = 0; i < n; ++i) {
             feldInfo_.push_back({ausMeta_->getOffset(&s, i), ausMeta_->getNullOffset(&s, i), ausMeta_->getType(&s, i) & ~1u,
@@ -545,58 +548,66 @@ bool FbAbfrage::weiter()
         werfen(e);
     }
     eof_ = true;
-    zeile_.clear();
+    zeileDa_ = false;
     return false;
 }
 
 void FbAbfrage::zeileLesen()
 {
-    IUtil* util = master()->getUtilInterface();
+    // Fields are decoded when read: most callers read a few fields of many rows.
     const int n = felder_.size();
-    zeile_.resize(n);
-    for (int i = 0; i < n; ++i) {
+    if (zeile_.size() != n) zeile_.resize(n);
+    dekodiert_.assign(size_t(n), 0);
+    zeileDa_ = true;
+}
+
+QVariant FbAbfrage::feldDekodieren(int i) const
+{
+    IUtil* util = master()->getUtilInterface();
+    {
         const FeldInfo& fi = feldInfo_[size_t(i)];
         const unsigned char* p = ausPuffer_.data() + fi.offset;
         short isNull = *reinterpret_cast<const short*>(ausPuffer_.data() + fi.nullOffset);
-        if (isNull) { zeile_[i] = QVariant(); continue; }
+        if (isNull) return QVariant();
         const unsigned typ = fi.typ;
         const int scale = fi.scale;
         auto skaliert = [scale](qint64 x) -> QVariant {
             if (scale >= 0) return QVariant(x);
             return QVariant(double(x) / std::pow(10.0, -scale));
         };
+        QVariant ergebnis;
         switch (typ) {
         case SQL_TEXT: {
             int l = int(fi.laenge);
             // CHAR columns come padded with blanks.
             while (l > 0 && p[l - 1] == ' ') --l;
-            zeile_[i] = ausLatin1(reinterpret_cast<const char*>(p), l);
+            ergebnis = ausLatin1(reinterpret_cast<const char*>(p), l);
             break;
         }
         case SQL_VARYING: {
             unsigned short len;
             std::memcpy(&len, p, 2);
-            zeile_[i] = ausLatin1(reinterpret_cast<const char*>(p + 2), len);
+            ergebnis = ausLatin1(reinterpret_cast<const char*>(p + 2), len);
             break;
         }
-        case SQL_SHORT: { short x; std::memcpy(&x, p, 2); zeile_[i] = scale < 0 ? skaliert(x) : QVariant(int(x)); break; }
-        case SQL_LONG: { ISC_LONG x; std::memcpy(&x, p, 4); zeile_[i] = scale < 0 ? skaliert(x) : QVariant(int(x)); break; }
-        case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, p, 8); zeile_[i] = skaliert(x); break; }
-        case SQL_FLOAT: { float x; std::memcpy(&x, p, 4); zeile_[i] = double(x); break; }
-        case SQL_DOUBLE: case SQL_D_FLOAT: { double x; std::memcpy(&x, p, 8); zeile_[i] = x; break; }
-        case SQL_BOOLEAN: zeile_[i] = bool(*p); break;
+        case SQL_SHORT: { short x; std::memcpy(&x, p, 2); ergebnis = scale < 0 ? skaliert(x) : QVariant(int(x)); break; }
+        case SQL_LONG: { ISC_LONG x; std::memcpy(&x, p, 4); ergebnis = scale < 0 ? skaliert(x) : QVariant(int(x)); break; }
+        case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, p, 8); ergebnis = skaliert(x); break; }
+        case SQL_FLOAT: { float x; std::memcpy(&x, p, 4); ergebnis = double(x); break; }
+        case SQL_DOUBLE: case SQL_D_FLOAT: { double x; std::memcpy(&x, p, 8); ergebnis = x; break; }
+        case SQL_BOOLEAN: ergebnis = bool(*p); break;
         case SQL_TYPE_DATE: {
             ISC_DATE x; std::memcpy(&x, p, sizeof x);
             unsigned y, m, d;
             util->decodeDate(x, &y, &m, &d);
-            zeile_[i] = QDate(int(y), int(m), int(d));
+            ergebnis = QDate(int(y), int(m), int(d));
             break;
         }
         case SQL_TYPE_TIME: {
             ISC_TIME x; std::memcpy(&x, p, sizeof x);
             unsigned h, mi, se, fr;
             util->decodeTime(x, &h, &mi, &se, &fr);
-            zeile_[i] = QTime(int(h), int(mi), int(se), int(fr / 10));
+            ergebnis = QTime(int(h), int(mi), int(se), int(fr / 10));
             break;
         }
         case SQL_TIMESTAMP: {
@@ -604,23 +615,24 @@ void FbAbfrage::zeileLesen()
             unsigned y, m, d, h, mi, se, fr;
             util->decodeDate(x.timestamp_date, &y, &m, &d);
             util->decodeTime(x.timestamp_time, &h, &mi, &se, &fr);
-            zeile_[i] = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(se), int(fr / 10)));
+            ergebnis = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(se), int(fr / 10)));
             break;
         }
         case SQL_BLOB: {
             ISC_QUAD id; std::memcpy(&id, p, sizeof id);
             if (fi.subTyp == 1) {
-                zeile_[i] = blobLesen(v_.attachment(), v_.transaktion(), id, true, nullptr);
+                ergebnis = blobLesen(v_.attachment(), v_.transaktion(), id, true, nullptr);
             } else {
                 QByteArray roh;
                 blobLesen(v_.attachment(), v_.transaktion(), id, false, &roh);
-                zeile_[i] = roh;
+                ergebnis = roh;
             }
             break;
         }
         default:
-            zeile_[i] = QVariant();
+            ergebnis = QVariant();
         }
+        return ergebnis;
     }
 }
 
@@ -660,6 +672,20 @@ qint64 FbAbfrage::ausfuehren()
 
 int FbAbfrage::feldIndex(const QString& name) const
 {
+    // Callers read the same literal names row after row: remember literals by
+    // address. Only static literal data (no allocated block) lives long enough.
+    const bool literal = !name.data_ptr().isMutable() && !name.isNull();
+    if (!literal) return feldIndexSuchen(name);
+    const QChar* adr = name.constData();
+    for (const auto& e : namenCache_)
+        if (e.adresse == adr && e.laenge == name.size()) return e.index;
+    int idx = feldIndexSuchen(name);
+    if (idx >= 0 && namenCache_.size() < 32) namenCache_.push_back({adr, int(name.size()), idx});
+    return idx;
+}
+
+int FbAbfrage::feldIndexSuchen(const QString& name) const
+{
     auto it = feldIndex_.constFind(name);
     if (it != feldIndex_.constEnd()) return it.value();
     it = feldIndex_.constFind(name.toUpper());
@@ -668,9 +694,11 @@ int FbAbfrage::feldIndex(const QString& name) const
 
 QVariant FbAbfrage::wert(int i) const
 {
-    if (i < 0 || i >= zeile_.size()) {
-        if (i >= 0 && i < felder_.size()) return {};   // no current row
-        throw DbFehler(QStringLiteral("Feldnummer %1 gibt es nicht").arg(i));
+    if (i < 0 || i >= felder_.size()) throw DbFehler(QStringLiteral("Feldnummer %1 gibt es nicht").arg(i));
+    if (!zeileDa_) return {};   // no current row
+    if (!dekodiert_[size_t(i)]) {
+        zeile_[i] = feldDekodieren(i);
+        dekodiert_[size_t(i)] = 1;
     }
     return zeile_[i];
 }
@@ -682,17 +710,57 @@ QVariant FbAbfrage::wert(const QString& name) const
     return wert(i);
 }
 
+QVector<QVariant> FbAbfrage::zeile() const
+{
+    QVector<QVariant> z;
+    for (int i = 0; i < felder_.size(); ++i) z << wert(i);
+    return z;
+}
+
 bool FbAbfrage::istNull(const QString& name) const { return wert(name).isNull(); }
+int FbAbfrage::feldPruefen(const QString& name) const
+{
+    int i = feldIndex(name);
+    if (i < 0) throw DbFehler(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    return i;
+}
+
 QString FbAbfrage::text(const QString& name) const
 {
-    QVariant w = wert(name);
+    const int i = feldPruefen(name);
+    if (!zeileDa_) return {};
+    // Plain text and integers straight from the message buffer.
+    const FeldInfo& fi = feldInfo_[size_t(i)];
+    if (fi.typ == SQL_VARYING || fi.typ == SQL_TEXT) {
+        if (*reinterpret_cast<const short*>(ausPuffer_.data() + fi.nullOffset)) return {};
+        const unsigned char* p = ausPuffer_.data() + fi.offset;
+        if (fi.typ == SQL_VARYING) {
+            unsigned short len;
+            std::memcpy(&len, p, 2);
+            return ausLatin1(reinterpret_cast<const char*>(p + 2), len);
+        }
+        int l = int(fi.laenge);
+        while (l > 0 && p[l - 1] == ' ') --l;
+        return ausLatin1(reinterpret_cast<const char*>(p), l);
+    }
+    QVariant w = wert(i);
     if (w.typeId() == QMetaType::QDate) return w.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     if (w.typeId() == QMetaType::QDateTime) return w.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     return w.toString();
 }
 qint64 FbAbfrage::zahl(const QString& name) const
 {
-    QVariant w = wert(name);
+    const int i = feldPruefen(name);
+    if (!zeileDa_) return 0;
+    const FeldInfo& fi = feldInfo_[size_t(i)];
+    if (fi.scale == 0 && (fi.typ == SQL_LONG || fi.typ == SQL_SHORT || fi.typ == SQL_INT64)) {
+        if (*reinterpret_cast<const short*>(ausPuffer_.data() + fi.nullOffset)) return 0;
+        const unsigned char* p = ausPuffer_.data() + fi.offset;
+        if (fi.typ == SQL_LONG) { ISC_LONG x; std::memcpy(&x, p, 4); return x; }
+        if (fi.typ == SQL_SHORT) { short x; std::memcpy(&x, p, 2); return x; }
+        ISC_INT64 x; std::memcpy(&x, p, 8); return x;
+    }
+    QVariant w = wert(i);
     if (w.typeId() == QMetaType::Double) return qRound64(w.toDouble());
     return w.toLongLong();
 }

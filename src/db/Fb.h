@@ -129,12 +129,15 @@ public:
     int ganz(const QString& name) const { return int(zahl(name)); }
     double gleitzahl(const QString& name) const;    // NULL → 0
     QDate datum(const QString& name) const;
-    QVector<QVariant> zeile() const { return zeile_; }
+    QVector<QVariant> zeile() const;
 
 private:
     void vorbereiten();
     void eingabeBauen(std::vector<unsigned char>& puffer, Firebird::IMessageMetadata*& meta);
     void zeileLesen();
+    QVariant feldDekodieren(int i) const;
+    int feldIndexSuchen(const QString& name) const;
+    int feldPruefen(const QString& name) const;   // index or DbFehler
 
     FbVerbindung& v_;
     QString sql_;
@@ -150,7 +153,11 @@ private:
     std::vector<FeldInfo> feldInfo_;   // read once per prepare, used for every row
     QStringList felder_;
     QHash<QString, int> feldIndex_;
-    QVector<QVariant> zeile_;
+    struct NamenEintrag { const QChar* adresse; int laenge; int index; };
+    mutable std::vector<NamenEintrag> namenCache_;
+    mutable QVector<QVariant> zeile_;
+    mutable std::vector<char> dekodiert_;
+    bool zeileDa_ = false;
     bool offen_ = false;
     bool eof_ = true;
     qint64 betroffen_ = 0;
