@@ -711,6 +711,22 @@ QAction* TFormMain::verbinden(const QString& name, std::function<void()> befehl)
     return a;
 }
 
+void TFormMain::eintragFreigeben(const QString& name, bool an)
+{
+    if (QAction* a = aktion(name)) {
+        // Only an entry whose command exists can be offered.
+        a->setEnabled(an && a->property("wkVerbunden").toBool());
+    } else if (QMenu* m = menue(name)) {
+        m->menuAction()->setEnabled(an);
+    }
+}
+
+void TFormMain::eintragZeigen(const QString& name, bool an)
+{
+    if (QAction* a = aktion(name)) a->setVisible(an);
+    else if (QMenu* m = menue(name)) m->menuAction()->setVisible(an);
+}
+
 void TFormMain::markierteEintraegeZuruecksetzen()
 {
     auto pruefen = [](QAction* a) {

@@ -136,6 +136,9 @@ public:
     QStringList aktionsNamen() const { return aktionen_.keys(); }
     // Connects the entry's command and enables it.
     QAction* verbinden(const QString& name, std::function<void()> befehl);
+    // Enables an entry (or a submenu) by name; an entry without a command stays disabled.
+    void eintragFreigeben(const QString& name, bool an);
+    void eintragZeigen(const QString& name, bool an);
     // What every view switch does first: entries marked 1 disabled, marked 2 hidden.
     void markierteEintraegeZuruecksetzen();
     // Edit lock: top-level menus (except "Hilfe") and view buttons disabled.
@@ -150,6 +153,7 @@ public:
     bool FormShow();
     void setzeSplash(TFormSplash* splash) { splash_ = splash; }
     bool startAbgebrochen() const { return startAbgebrochen_; }
+    bool formShowFertig() const { return formShowFertig_; }
     bool verbunden() const;
 
     // Steps that belong to modules built elsewhere; each runs where the start
@@ -164,6 +168,7 @@ public:
         std::function<void()> wk5ImportAnbieten;         // start the conversion of the previous version's data
         std::function<bool(const QString& datei, const QString& ziel)> sicherungWiederherstellen;  // silent restore
         std::function<void()> autoSicherung;             // automatic backup and thinning at close
+        std::function<void()> vorDemTrennen;             // free the tree's prepared statements
         std::function<void()> nurGemeinsameBegehungen;   // switch the shared-ascents filter on
         std::function<void()> htmlAnsicht;               // "HTML" display mode at start
     };
@@ -223,7 +228,6 @@ private:
     void guidReparatur();
     void installationsIdBestimmen();
     void nutzerAnzeigen();
-    void eintragFreigeben(const QString& name, bool an);
 
     QString programmordner_;
     QString datenbankPfad_;
@@ -261,6 +265,7 @@ private:
     bool geschlossen_ = false;
     bool startAbgebrochen_ = false;
     bool formShowGelaufen_ = false;
+    bool formShowFertig_ = false;
     QPointer<TFormSplash> splash_;
     Schritte schritte_;
     struct Meldungsbereich;

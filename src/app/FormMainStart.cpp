@@ -9,7 +9,9 @@
 #include "config/Dialoge.h"
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
+#include "app/Module.h"
 #include "db/DM1.h"
+#include "db/lookup/Suche.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,20 +63,6 @@ int farbeLesen(const QString& schluessel, int vorgabe)
     bool ok = false;
     const int wert = t.toInt(&ok);
     return ok ? wert : vorgabe;
-}
-
-// Display name of a person: nickname, or nickname (first and family name), or the names.
-QString personName(int personId)
-{
-    auto& dm = wk::db::dm1();
-    const QStringList z = dm.fctSQLZeile(QStringLiteral("select vorname, name, spitzname from personen where id=:ID"),
-                                         {{QStringLiteral("ID"), personId}});
-    if (z.size() < 3) return {};
-    const QString name = (z.at(0).trimmed() + QLatin1Char(' ') + z.at(1).trimmed()).trimmed();
-    const QString spitz = z.at(2).trimmed();
-    if (spitz.isEmpty()) return name;
-    if (name.isEmpty()) return spitz;
-    return spitz + QStringLiteral(" (") + name + QLatin1Char(')');
 }
 
 } // namespace
@@ -433,13 +421,8 @@ bool TFormMain::FormShow()
     // 21. Only ascents shared with the current person.
     if (schritte_.nurGemeinsameBegehungen) schritt(schritte_.nurGemeinsameBegehungen);
     else aktion(menue::MenueNurgemeinsameBegehungen)->setChecked(true);
-    return !beendet();
-}
-
-void TFormMain::eintragFreigeben(const QString& name, bool an)
-{
-    // Only an entry whose command exists can be offered.
-    if (QAction* a = aktion(name)) a->setEnabled(an && a->property("wkVerbunden").toBool());
+    formShowFertig_ = !beendet();
+    return formShowFertig_;
 }
 
 void TFormMain::installationsIdBestimmen()
@@ -467,7 +450,7 @@ void TFormMain::nutzerAnzeigen()
         return;
     }
     wk::pcdOptionSetzen(QStringLiteral("AktuellerNutzer"), QString::number(nutzer));
-    const QString name = personName(wk::db::Sitzung::personId);
+    const QString name = wk::db::fctNutzerName(nutzer);
     setWindowTitle(QStringLiteral("Wandkladde VI - [") + name + QLatin1Char(']'));
     if (schritte_.avatarAnzeigen) schritte_.avatarAnzeigen();
     online->setEnabled(true);
@@ -538,7 +521,10 @@ void TFormMain::FormClose()
         still([&] { wk::pcdOptionSetzen(QStringLiteral("LetzteMarkierte_TAG_ID@Ansicht"), QString::number(letzteTagId_)); });
 
     // 4. Disconnect.
-    still([&] { wk::db::dm1().pcdDBVerbindungAbbauen(); });
+    still([&] {
+        if (schritte_.vorDemTrennen) schritte_.vorDemTrennen();
+        wk::db::dm1().pcdDBVerbindungAbbauen();
+    });
 
     // 5. Window position and the configuration file.
     still([&] {
@@ -594,6 +580,7 @@ int programmStarten(QApplication& app, const QString& programmordner)
     wk::db::TDM1 dm1;
     wk::db::setzeDM1(&dm1);
     dm1.setzeVorgabeDatum(QDate::currentDate());
+    new TModule(fenster);
     splash.schritt(QStringLiteral("Programm wird geladen .."), 200);
     splash.schritt(QStringLiteral("Programm wird geladen ...."), 210);
     splash.schritt(QStringLiteral("Programm wird geladen ...."), 220);

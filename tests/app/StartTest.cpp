@@ -2,6 +2,7 @@
 #include "FensterFixture.h"
 
 #include "TestDb.h"
+#include "app/Module.h"
 #include "config/Registry.h"
 #include "db/DM1.h"
 
@@ -39,10 +40,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Konfiguration>" + inhalt.toLatin1() + "</Konfiguration>\n");
     }
+    // The window with the modules as the program makes them; the user
+    // management is not opened but counted.
+    TFormMain& fensterMitModulen()
+    {
+        TFormMain& f = neuesFenster(ordner_->pfad());
+        auto* module = new wk::app::TModule(f);
+        module->setzeNutzerverwaltung([this] { ++verwaltungGeoeffnet_; });
+        return f;
+    }
     // FormCreate, shown, FormShow; false when the start ended.
     bool starten()
     {
-        TFormMain& f = neuesFenster(ordner_->pfad());
+        TFormMain& f = fensterMitModulen();
         if (!f.FormCreate()) return false;
         f.show();
         return f.FormShow();
@@ -55,12 +65,13 @@ protected:
 
     std::unique_ptr<wk::test::TestProgrammordner> ordner_;
     std::unique_ptr<wk::db::TDM1> dm_;
+    int verwaltungGeoeffnet_ = 0;
 };
 
 TEST_F(StartTest, ErsterStartSchreibtGeruestUndVorgaben_ZweiterFindetSie)
 {
     ASSERT_FALSE(QFile::exists(konfigDatei()));
-    TFormMain& f = neuesFenster(ordner_->pfad());
+    TFormMain& f = fensterMitModulen();
     ASSERT_TRUE(f.FormCreate());
     {
         QFile datei(konfigDatei());
@@ -78,8 +89,11 @@ TEST_F(StartTest, ErsterStartSchreibtGeruestUndVorgaben_ZweiterFindetSie)
     EXPECT_TRUE(QDir(tmp() + QStringLiteral("/dokumente/Wandkladde VI/Reporte")).exists());
     f.show();
     ASSERT_TRUE(f.FormShow());
-    // A clean start is quiet but for the info texts this folder lacks.
-    EXPECT_EQ(dialoge_->texte(), QStringList{QStringLiteral("Die Datei WKOInfoTexte.XML konnte nicht gefunden werden!")});
+    // A clean start is quiet but for the info texts this folder lacks and the
+    // call for a first user.
+    EXPECT_EQ(dialoge_->texte(), QStringList({QStringLiteral("Die Datei WKOInfoTexte.XML konnte nicht gefunden werden!"),
+                                              QStringLiteral("Bitte lege zunächst einen oder mehrere Nutzer an.")}));
+    EXPECT_EQ(verwaltungGeoeffnet_, 1);
     wk::pcdOptionSetzen(QStringLiteral("Merker@Test"), QStringLiteral("bleibt"));
     f.close();
 
@@ -203,4 +217,23 @@ TEST_F(StartTest, OhneNutzerSagtDerTitelEs)
     EXPECT_EQ(fenster().windowTitle(), QStringLiteral("Wandkladde VI - [KEIN NUTZER ANGEMELDET!]"));
     EXPECT_FALSE(fenster().ButtonAnsicht30->isEnabled());
     EXPECT_FALSE(fenster().menue(QLatin1String(wk::app::menue::MenueOnline))->menuAction()->isEnabled());
+}
+
+TEST_F(StartTest, GespeicherterNutzerImTitelMitSeinemReportordner)
+{
+    {
+        wk::db::FbVerbindung db;
+        db.oeffnen(ordner_->datenbankPfad(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, spitzname, x) values (9001, 'Kühn', 'Anna', 'Ani', 'F')"));
+        db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (77, 9001, 'F')"));
+        db.commit();
+    }
+    konfigSchreiben(QStringLiteral("<AktuellerNutzer>77</AktuellerNutzer>"));
+    ASSERT_TRUE(starten()) << dialoge_->texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fenster().windowTitle(), QStringLiteral("Wandkladde VI - [Ani (Anna Kühn)]"));
+    EXPECT_TRUE(fenster().ButtonAnsicht30->isEnabled());
+    EXPECT_EQ(verwaltungGeoeffnet_, 0);
+    const QString ordner = tmp() + QStringLiteral("/dokumente/Wandkladde VI/Reporte/Ani (Anna Kühn)");
+    EXPECT_EQ(wk::fctOption(QStringLiteral("N77@ReportVerzeichnisse@Pfade")), ordner);
+    EXPECT_TRUE(QDir(ordner).exists());
 }
