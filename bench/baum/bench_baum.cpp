@@ -1,0 +1,264 @@
+// Times the navigation tree on a large synthetic logbook: the top level, the
+// expansion of a country, a region, an area, a summit and a route, and the
+// way to an ascent from a cold tree, each beside the time of the bare SQL
+// statements the step runs. Goal: every step at most 50 ms and at most twice
+// its bare SQL.
+//
+//   bench_baum [--db DATEI] [--neu] [--wiederholungen N]
+#include "generator/Logbuch.h"
+
+#include "config/Konfiguration.h"
+#include "db/DM1.h"
+#include "tree/Baum.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace wk::tree;
+using wk::db::FbAbfrage;
+using wk::db::Parameter;
+
+namespace {
+
+struct Anweisung {
+    const char* text;
+    Parameter parameter;
+};
+
+// The same statements as the tree, prepared once, rows fetched and nothing built.
+class NackteAbfragen {
+public:
+    double ms(const std::vector<Anweisung>& liste)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (const Anweisung& a : liste) {
+            auto& q = abfrage(a.text);
+            for (const auto& [name, wert] : a.parameter) q.param(name, wert);
+            q.oeffnen();
+            while (!q.eof()) q.weiter();
+            q.schliessen();
+        }
+        return t.nsecsElapsed() / 1e6;
+    }
+
+private:
+    FbAbfrage& abfrage(const char* text)
+    {
+        auto& q = abfragen_[text];
+        if (!q) {
+            q = std::make_unique<FbAbfrage>(wk::db::dm1().verbindung());
+            q->setSql(QString::fromLatin1(text));
+        }
+        return *q;
+    }
+    std::map<const char*, std::unique_ptr<FbAbfrage>> abfragen_;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool allesGut = true;
+
+void zeile(const char* schritt, int knoten, const std::vector<double>& baum, const std::vector<double>& zeichnen,
+           const std::vector<double>& nackt)
+{
+    const double b = median(baum), z = median(zeichnen), n = median(nackt);
+    const bool gut = b <= 50.0 && b <= 2.0 * n + 0.5;   // half a millisecond for timer noise
+    allesGut = allesGut && gut;
+    std::printf("%-34s %6d %9.2f %9.2f %9.2f %9.2f %6.2f  %s\n", schritt, knoten, baum.front(), b, z, n, n > 0 ? b / n : 0,
+                gut ? "ok" : "ZU LANGSAM");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QApplication app(argc, argv);
+
+    QString pfad = QDir::temp().filePath(QStringLiteral("wk-bench-logbuch.fdb"));
+    bool neu = false;
+    int wiederholungen = 7;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
+        else if (args[i] == QStringLiteral("--neu")) neu = true;
+        else if (args[i] == QStringLiteral("--wiederholungen") && i + 1 < args.size()) wiederholungen = std::max(1, args[++i].toInt());
+        else {
+            std::fprintf(stderr, "Aufruf: bench_baum [--db DATEI] [--neu] [--wiederholungen N]\n");
+            return 2;
+        }
+    }
+
+    wk::db::FbVerbindung::umgebungVorbereiten();
+    if (neu || !QFileInfo::exists(pfad)) {
+        QString fehler;
+        if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
+            std::fprintf(stderr, "%s\n", qPrintable(fehler));
+            return 1;
+        }
+        std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
+        QElapsedTimer t;
+        t.start();
+        wk::db::FbVerbindung db;
+        db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
+        const auto lb = wk::bench::logbuchErzeugen(db);
+        db.commit();
+        db.schliessen();
+        std::fprintf(stderr, "%d Zeilen in %.1f s\n", lb.zeilen, t.elapsed() / 1000.0);
+    }
+
+    QTemporaryDir ordner;
+    wk::Konfiguration konfig(ordner.path());
+    konfig.neuLeer(ordner.filePath(wk::Konfiguration::Dateiname));
+    wk::setzeKonfiguration(&konfig);
+    wk::db::TDM1 dm;
+    wk::db::setzeDM1(&dm);
+    if (!dm.fctDBVerbindungAufbauen(pfad)) return 1;
+    const auto lb = wk::bench::logbuchLesen(dm.verbindung());
+    if (lb.nutzer.isEmpty() || lb.begehung == 0) {
+        std::fprintf(stderr, "Die Datenbank %s enthält kein Benchmark-Logbuch (--neu erzeugt eines).\n", qPrintable(pfad));
+        return 1;
+    }
+    wk::db::Sitzung::nutzerId = lb.nutzer[0];
+    wk::db::Sitzung::personId = lb.nutzerPersonen[0];
+    const int ich = lb.nutzerPersonen[0], nid = lb.nutzer[0];
+
+    TBaum baum;
+    baum.resize(420, 900);
+    baum.show();
+    QCoreApplication::processEvents();
+    NackteAbfragen nackt;
+
+    // Where the steps go.
+    const auto wert = [&dm](const QString& sql) { return int(dm.fctSQLZahl(sql)); };
+    const int gipfel = lb.gipfelMitDenMeistenWegen;
+    const int gebiet = wert(QStringLiteral("select gebiet_id from gipfel where id=%1").arg(gipfel));
+    const int region = wert(QStringLiteral("select region_id from gebiete where id=%1").arg(gebiet));
+    const int weg = lb.wegMitDenMeistenBegehungen;
+    QVector<int> gruppen;
+    for (const auto& z : dm.fctSQLZeilen(QStringLiteral("select distinct gruppe_id from gipfel where gebiet_id=%1 "
+                                                        "and gruppe_id is not null").arg(gebiet)))
+        gruppen << z.value(QStringLiteral("GRUPPE_ID")).toInt();
+    const int kommentare = wert(QStringLiteral("select count(*) from kommentare where ziel_typ=7 and ziel_id=%1").arg(weg));
+
+    std::vector<Anweisung> sqlWurzel = {{sql::Laender, {}}, {sql::AnzahlOhneLand, {}}};
+    if (wert(QStringLiteral("select count(*) from regionen where land_id is null")) > 0)
+        sqlWurzel.push_back({sql::RegionenOhneLand, {}});
+    const std::vector<Anweisung> sqlLand = {{sql::Regionen, {{"LAND_ID", lb.land}}}};
+    const std::vector<Anweisung> sqlRegion = {{sql::ExpandRegion, {{"REGION_ID", region}}}};
+    std::vector<Anweisung> sqlGebiet = {{sql::ExpandGebiet, {{"GEBIET_ID", gebiet}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}}};
+    for (int g : gruppen) {
+        sqlGebiet.push_back({sql::ExpandGruppe, {{"GEBIET_ID", gebiet}, {"GRUPPE_ID", g}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}});
+        sqlGebiet.push_back({sql::Markierungen, {{"ZTYP", 5}, {"ZID", g}, {"NID", nid}}});
+    }
+    const std::vector<Anweisung> sqlGipfel = {
+        {sql::ExpandGipfel, {{"GIPFEL_ID", gipfel}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}},
+        {sql::Markierungen, {{"ZTYP", 6}, {"ZID", gipfel}, {"NID", nid}}}};
+    std::vector<Anweisung> sqlWeg = {{sql::ExpandWeg, {{"WEG_ID", weg}, {"PERSON_ID", ich}}},
+                                     {sql::ExpandKommentare, {{"ZTYP", 7}, {"ZID", weg}}}};
+    if (kommentare >= 2) sqlWeg.push_back({sql::KommentarQualitaet, {{"ZTYP", 7}, {"ZID", weg}}});
+    sqlWeg.push_back({sql::Markierungen, {{"ZTYP", 7}, {"ZID", weg}, {"NID", nid}}});
+
+    std::printf("Logbuch: %s\n", qPrintable(pfad));
+    std::printf("Zeiten in ms (erster Lauf, dann Median aus %d); Zeichnen = Median samt Neuzeichnen\n\n", wiederholungen);
+    std::printf("%-34s %6s %9s %9s %9s %9s %6s\n", "Schritt", "Knoten", "erster", "Baum", "Zeichnen", "SQL", "Faktor");
+
+    QElapsedTimer t;
+    const auto messen = [&](const char* name, const std::function<void()>& vorher, const std::function<int()>& schritt,
+                            const std::vector<Anweisung>& anweisungen) {
+        std::vector<double> b, z, n;
+        int knoten = 0;
+        for (int i = 0; i < wiederholungen; ++i) {
+            vorher();
+            QCoreApplication::processEvents();
+            t.start();
+            knoten = schritt();
+            b.push_back(t.nsecsElapsed() / 1e6);
+            QCoreApplication::processEvents();
+            baum.repaint();
+            z.push_back(t.nsecsElapsed() / 1e6);
+            n.push_back(nackt.ms(anweisungen));
+        }
+        zeile(name, knoten, b, z, n);
+    };
+    const auto oeffnen = [&](TKnoten* k) {
+        return [&baum, k]() {
+            baum.expandieren(k);
+            return k->childCount();
+        };
+    };
+    const auto zu = [](TKnoten* k) { return [k]() { k->setExpanded(false); }; };
+
+    messen("Oberste Ebene", [] {}, [&] { baum.pcdGeografischeWurzel(); return baum.topLevelItemCount(); }, sqlWurzel);
+
+    baum.pcdGeografischeWurzel();
+    TKnoten* land = baum.fctKindFindenOhneOeffnen(nullptr, typ::Land, lb.land);
+    messen("Land oeffnen (Regionen)", zu(land), oeffnen(land), sqlLand);
+    TKnoten* reg = baum.fctKindFindenOhneOeffnen(land, typ::Region, region);
+    messen("Region oeffnen (Gebiete)", zu(reg), oeffnen(reg), sqlRegion);
+    TKnoten* geb = baum.fctKindFindenOhneOeffnen(reg, typ::Gebiet, gebiet);
+    messen("Gebiet oeffnen (Gipfel, Gruppen)", zu(geb), oeffnen(geb), sqlGebiet);
+    baum.expandieren(geb);
+    TKnoten* gip = nullptr;
+    for (int i = 0; i < geb->childCount() && !gip; ++i) {
+        TKnoten* k = geb->kind(i);
+        gip = k->typ() == typ::Gipfel ? (k->id() == gipfel ? k : nullptr) : baum.fctKindFindenOhneOeffnen(k, typ::Gipfel, gipfel);
+    }
+    messen("Gipfel oeffnen (Wege)", zu(gip), oeffnen(gip), sqlGipfel);
+
+    // The route of the most ascents lies elsewhere: go there first.
+    TKnoten* wegKnoten = baum.fctZumDatensatz(typ::Weg, weg);
+    if (!wegKnoten) {
+        std::fprintf(stderr, "Weg %d nicht gefunden\n", weg);
+        return 1;
+    }
+    messen("Weg oeffnen (Begehungen, Komm.)", zu(wegKnoten), oeffnen(wegKnoten), sqlWeg);
+
+    // From a cold tree to an ascent: the ancestors' query, then every level.
+    {
+        Parameter p = {{"ID", lb.begehung}};
+        const int wegGipfel = wert(QStringLiteral("select gipfel_id from wege where id=%1").arg(weg));
+        const int wegGebiet = wert(QStringLiteral("select gebiet_id from gipfel where id=%1").arg(wegGipfel));
+        const int wegRegion = wert(QStringLiteral("select region_id from gebiete where id=%1").arg(wegGebiet));
+        std::vector<Anweisung> kette = {{sql::BaumBegehungSuchen, p},
+                                        {sql::Regionen, {{"LAND_ID", lb.land}}},
+                                        {sql::ExpandRegion, {{"REGION_ID", wegRegion}}},
+                                        {sql::ExpandGebiet, {{"GEBIET_ID", wegGebiet}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}}};
+        for (const auto& z : dm.fctSQLZeilen(QStringLiteral("select distinct gruppe_id from gipfel where gebiet_id=%1 "
+                                                            "and gruppe_id is not null").arg(wegGebiet))) {
+            const int g = z.value(QStringLiteral("GRUPPE_ID")).toInt();
+            kette.push_back({sql::ExpandGruppe, {{"GEBIET_ID", wegGebiet}, {"GRUPPE_ID", g}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}});
+            kette.push_back({sql::Markierungen, {{"ZTYP", 5}, {"ZID", g}, {"NID", nid}}});
+        }
+        kette.push_back({sql::ExpandGipfel, {{"GIPFEL_ID", wegGipfel}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}});
+        kette.push_back({sql::Markierungen, {{"ZTYP", 6}, {"ZID", wegGipfel}, {"NID", nid}}});
+        kette.insert(kette.end(), sqlWeg.begin(), sqlWeg.end());
+        messen("Zur Begehung (kalter Baum)", [&] { baum.pcdGeografischeWurzel(); },
+               [&] {
+                   TKnoten* k = baum.fctZumDatensatz(typ::Begehung, lb.begehung);
+                   if (!k) std::fprintf(stderr, "Begehung %d nicht gefunden\n", lb.begehung);
+                   return k ? 1 : 0;
+               },
+               kette);
+    }
+
+    std::printf("\n%s\n", allesGut ? "Alle Schritte im Ziel." : "Nicht alle Schritte im Ziel.");
+    wk::db::setzeDM1(nullptr);
+    wk::setzeKonfiguration(nullptr);
+    return allesGut ? 0 : 3;
+}
