@@ -193,6 +193,9 @@ void TFormMain::oberflaecheBauen()
             emit ansichtGewaehlt(c);
         });
     }
+    // The window starts in the geographic view: the person view's entries are hidden.
+    aktion(menue::AllePersonen)->setVisible(false);
+    aktion(menue::MenueNurgemeinsameBegehungen)->setVisible(false);
     verbinden(QLatin1String(menue::LetzteInfoAnzeigen), [this] { pcdLetzteMeldungAnzeigen(); });
     verbinden(QLatin1String(menue::DebugModeAus), [this] {
         wk::pcdOptionSetzen(QStringLiteral("Meldungen@Fehlersuche"), QStringLiteral("OFF"));
@@ -658,7 +661,8 @@ void TFormMain::splitterBewegt()
     statusAnordnen();
     rechtsGewuenscht_ = breiteRechts();
     // Part of the remembered layout: per display mode and per view.
-    const QString breite = QString::number(double(breiteRechts()), 'f', 1);
+    // Whole pixels, as the tree reads them back.
+    const QString breite = QString::number(breiteRechts());
     wk::pcdOptionSetzen(modus_ == Anzeigemodus::HTML ? QStringLiteral("HTML@Splitter1@Ansicht")
                                                      : QStringLiteral("Formular@Splitter1@Ansicht"),
                         breite);

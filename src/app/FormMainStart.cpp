@@ -573,7 +573,7 @@ int programmStarten(QApplication& app, const QString& programmordner)
     TFormMain fenster(ordner);
     fenster.setzeSplash(&splash);
     splash.schritt(QStringLiteral("Programm wird geladen ."), 170);
-    if (!fenster.FormCreate()) return 0;
+    if (!fenster.FormCreate()) return 1;
     splash.schritt(QStringLiteral("Programm wird geladen .."), 180);
 
     // The data modules and windows of the run, main data module first.
@@ -591,7 +591,7 @@ int programmStarten(QApplication& app, const QString& programmordner)
     fenster.show();
     if (!fenster.FormShow()) {
         wk::db::setzeDM1(nullptr);
-        return 0;
+        return 1;
     }
     const int ergebnis = app.exec();
     wk::db::setzeDM1(nullptr);

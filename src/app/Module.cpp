@@ -95,8 +95,6 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     f_.verbinden(QLatin1String(menue::AllesExpandieren), [this] {
         if (auto* k = baum_->ausgewaehlt()) baum_->pcdAllesExpandieren(k);
     });
-    // Until the view switch enables them.
-    f_.markierteEintraegeZuruecksetzen();
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };

@@ -5,7 +5,9 @@
 #include "app/Module.h"
 #include "config/Registry.h"
 #include "db/DM1.h"
+#include "tree/Baum.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -236,4 +238,37 @@ TEST_F(StartTest, GespeicherterNutzerImTitelMitSeinemReportordner)
     const QString ordner = tmp() + QStringLiteral("/dokumente/Wandkladde VI/Reporte/Ani (Anna Kühn)");
     EXPECT_EQ(wk::fctOption(QStringLiteral("N77@ReportVerzeichnisse@Pfade")), ordner);
     EXPECT_TRUE(QDir(ordner).exists());
+}
+
+TEST_F(StartTest, AnsichtsknoepfeSchaltenDenBaumUndNurFertigeBefehleWerdenAngeboten)
+{
+    ASSERT_TRUE(starten());
+    auto* module = fenster().findChild<wk::app::TModule*>();
+    ASSERT_TRUE(module);
+    namespace menue = wk::app::menue;
+    const auto an = [&](const char* n) { return fenster().aktion(QLatin1String(n))->isEnabled(); };
+    const auto sichtbar = [&](const char* n) {
+        QAction* a = fenster().aktion(QLatin1String(n));
+        return a ? a->isVisible() : fenster().menue(QLatin1String(n))->menuAction()->isVisible();
+    };
+    EXPECT_EQ(module->baum().ansicht(), 10);
+    EXPECT_GT(module->baum().topLevelItemCount(), 0);
+    EXPECT_TRUE(an(menue::AnsichtHTML));          // the view offers it and its command exists
+    EXPECT_TRUE(an(menue::AllesExpandieren));
+    EXPECT_FALSE(an(menue::Suchen));              // offered by the view, but no command yet
+    EXPECT_TRUE(sichtbar(menue::MenueFilter));
+    EXPECT_FALSE(sichtbar(menue::AllePersonen));
+
+    fenster().ButtonAnsicht50->click();
+    EXPECT_EQ(module->baum().ansicht(), 50);
+    EXPECT_EQ(fenster().ansicht(), 50);
+    EXPECT_FALSE(an(menue::AnsichtHTML));
+    EXPECT_FALSE(sichtbar(menue::MenueFilter));
+    EXPECT_TRUE(sichtbar(menue::AllePersonen));
+    EXPECT_FALSE(fenster().PanelFusszeile->isVisibleTo(&fenster()));
+
+    fenster().aktion(QLatin1String(menue::AnsichtGeografisch))->trigger();
+    EXPECT_EQ(module->baum().ansicht(), 10);
+    EXPECT_TRUE(fenster().ButtonAnsicht10->isChecked());
+    EXPECT_TRUE(fenster().PanelFusszeile->isVisibleTo(&fenster()));
 }
