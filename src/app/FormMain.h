@@ -78,7 +78,7 @@ public:
     void setzeOnlineAnzeige(const QString& t);
 
     // --- tree region
-    // Puts the navigation tree into its slot (the placeholder goes). Not owned before.
+    // Puts the navigation tree into its slot (the placeholder goes); the window owns it.
     void setzeBaum(QWidget* baum);
     QWidget* baum() const { return baum_; }
     // Info pane below the tree (hidden until a text is shown).

@@ -145,6 +145,37 @@ TEST_F(StartTest, OhneDatenbankUndOhneAntwortEndetDerStart)
     EXPECT_FALSE(dm_->verbunden());
 }
 
+TEST_F(StartTest, OhneDatenbankImOrdnerHelfenDateiwahlOderWiederherstellung)
+{
+    const QString vorlage = ordner_->datenbankPfad();
+    const QString anderswo = tmp() + QStringLiteral("/anderswo.fdb");
+    ASSERT_TRUE(QFile::rename(vorlage, anderswo));
+
+    // The file dialog names a database.
+    dialoge_->antworten = {anderswo};
+    TFormMain& f = neuesFenster(ordner_->pfad());
+    ASSERT_TRUE(f.FormCreate());
+    EXPECT_EQ(f.datenbankPfad(), anderswo);
+    EXPECT_EQ(wk::fctOption(QStringLiteral("DatenbankPfad@Pfade")), anderswo);
+    EXPECT_EQ(dialoge_->eintraege.first().titel, QStringLiteral("Datenbank auswählen"));
+    fenster_.reset();
+    QFile::remove(konfigDatei());
+
+    // No file chosen; a backup is restored into Daten below the program folder.
+    dialoge_->leeren();
+    dialoge_->antworten = {QString(), true, tmp() + QStringLiteral("/sicherung.fbk"), tmp() + QStringLiteral("/ordner")};
+    TFormMain& g = neuesFenster(ordner_->pfad());
+    QString wiederhergestellt;
+    g.schritte().sicherungWiederherstellen = [&](const QString& datei, const QString& ziel) {
+        wiederhergestellt = datei;
+        return QFile::copy(anderswo, ziel);
+    };
+    ASSERT_TRUE(g.FormCreate()) << dialoge_->texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(wiederhergestellt, tmp() + QStringLiteral("/sicherung.fbk"));
+    EXPECT_EQ(g.datenbankPfad(), vorlage);
+    EXPECT_EQ(wk::fctOption(QStringLiteral("DatenbankPfad@Pfade")), vorlage);
+}
+
 TEST_F(StartTest, BegehungenOhneGuidBekommenEineUndSonstAendertSichNichts)
 {
     {
