@@ -1073,10 +1073,12 @@ CREATE TABLE TMP_STATISTIK_JAHRE (
   CONSTRAINT UQ_TMP_STATISTIK_JAHRE UNIQUE (PID, JAHR)
 );
 
-/* Personen, deren Begehungsnummern nach dem Löschen einer Region neu zu
-   zählen sind (die Seilschaftstrigger sind dabei abgeschaltet). */
+/* Beim Löschen ganzer Wege, Gipfel, Gebiete oder Regionen: Personen, deren
+   Begehungsnummern, und Paare aus Person und Gipfel, deren Zählung am Ende
+   einmal neu zu bestimmen sind (statt nach jeder einzelnen Zeile). */
 CREATE GLOBAL TEMPORARY TABLE TMP_BEGNR_PERSONEN (
-  PERSON_ID  INTEGER
+  PERSON_ID  INTEGER,
+  GIPFEL_ID  INTEGER
 ) ON COMMIT DELETE ROWS;
 
 /* ------------------------------------------------------------------ */
@@ -1095,6 +1097,8 @@ CREATE INDEX IX_BEGEHUNGEN_DATUM ON BEGEHUNGEN (DATUM);
 CREATE INDEX IX_BEGEHUNGEN_GUID ON BEGEHUNGEN (BEG_GUID);
 CREATE INDEX IX_BEGEHUNGEN_GEZ ON BEGEHUNGEN (WEG_ID, GEZ);
 CREATE INDEX IX_SEILSCHAFT_BEGNR ON SEILSCHAFT (PERSON_ID, BEGNR);
+/* die letzte Nummer einer Person (Begehungen kommen meist ans Ende) */
+CREATE DESCENDING INDEX IX_SEILSCHAFT_BEGNR_AB ON SEILSCHAFT (PERSON_ID, BEGNR);
 CREATE INDEX IX_PERSONEN_NAME ON PERSONEN (NAME, VORNAME);
 CREATE INDEX IX_VTAG_ZIEL ON VTAG (ZIEL_TYP, ZIEL_ID, NUTZER_ID);
 CREATE INDEX IX_KOMMENTARE_ZIEL ON KOMMENTARE (ZIEL_TYP, ZIEL_ID);
