@@ -251,11 +251,11 @@ QPixmap steuerPanelBild(int breite, qreal dpr)
 QPixmap formularflaechenBild(qreal dpr)
 {
     QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(30);
+    f.setPixelSize(26);
     f.setItalic(true);
     f.setBold(true);
     QFont gross = f;
-    gross.setPixelSize(40);
+    gross.setPixelSize(36);
     const QString name = QStringLiteral("Wandkladde");
     const int textBreite = QFontMetrics(f).horizontalAdvance(name);
     const QSize groesse(150 + textBreite + 12, 170);
