@@ -25,7 +25,7 @@ bool istBezeichner(const QString& s)
     return true;
 }
 
-bool fehlersuche() { return wk::fctOption(QStringLiteral("Fehlersuche@Meldungen")).trimmed() == QLatin1String("ON"); }
+bool fehlersuche() { return wk::fctOption(QStringLiteral("Meldungen@Fehlersuche")).trimmed() == QLatin1String("ON"); }
 } // namespace
 
 QString sqlText(const QString& s)

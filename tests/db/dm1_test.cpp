@@ -49,7 +49,7 @@ TEST_F(DM1Test, OpenQueryNoticeOnlyWithDebugFlag)
     dm().pcdSQLOeffnen(QStringLiteral("select id from land"));
     dm().pcdSQLOeffnen(QStringLiteral("select id from regionen"));
     EXPECT_TRUE(dialoge_->eintraege.isEmpty());
-    wk::pcdOptionSetzen(QStringLiteral("Fehlersuche@Meldungen"), QStringLiteral("ON"));
+    wk::pcdOptionSetzen(QStringLiteral("Meldungen@Fehlersuche"), QStringLiteral("ON"));
     dm().pcdSQLOeffnen(QStringLiteral("select id from gebiete"));
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Hinweis: Abfrage (QSQL) war noch geöffnet!.\rselect id from regionen"));
 }
