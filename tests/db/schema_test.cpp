@@ -2,6 +2,9 @@
 // functions and views.
 #include "schema_helfer.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 using wk::test::SchemaTest;
 
 namespace {
@@ -224,6 +227,14 @@ TEST_F(SchemaTest, TagUsabilityRowsExistForEveryTagAndKind)
     EXPECT_EQ(zahl(QStringLiteral("select ebene from tags where titel='Unter'")), 1);
     EXPECT_EQ(wertP(QStringLiteral("select n_subtags from subtags_ebene1 where id=:T"), {{"T", t}}).toInt(), 1);
     EXPECT_EQ(wertP(QStringLiteral("select count(*) from tags_e0 where id=:T"), {{"T", t}}).toInt(), 1);
+}
+
+// A tagged day is stored as seconds since 1970, also after 2038.
+TEST_F(SchemaTest, DayTagsKeepDatesAfter2038)
+{
+    const qint64 sekunden = QDateTime(QDate(2040, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    sql(QStringLiteral("insert into vtag (ziel_typ, ziel_id, tag_id) values (104, :Z, 2)"), {{"Z", sekunden}});
+    EXPECT_EQ(zahl(QStringLiteral("select ziel_id from vtag where ziel_typ=104")), sekunden);
 }
 
 TEST_F(SchemaTest, ResetPositionCounterRenumbersFromOne)
