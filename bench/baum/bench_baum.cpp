@@ -257,6 +257,17 @@ int main(int argc, char** argv)
                kette);
     }
 
+    {
+        // What the tree adds to every expansion: the commit that keeps the transaction open.
+        std::vector<double> c;
+        for (int i = 0; i < wiederholungen; ++i) {
+            t.start();
+            dm.commitRetaining();
+            c.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("\n%-34s %16.2f\n", "Commit (retaining), Median", median(c));
+    }
+
     std::printf("\n%s\n", allesGut ? "Alle Schritte im Ziel." : "Nicht alle Schritte im Ziel.");
     wk::db::setzeDM1(nullptr);
     wk::setzeKonfiguration(nullptr);

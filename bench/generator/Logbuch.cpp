@@ -68,6 +68,34 @@ int artId(FbVerbindung& db, bool vorstieg)
     return int(einWert(db, QStringLiteral("select max(id) from begart where vorstieg=%1").arg(v)));
 }
 
+// The rope-team insert triggers keep running numbers and summit counts row by
+// row, which makes a bulk load quadratic in the ascents of a person. They are
+// switched off while the rows go in; afterwards the database's own procedures
+// number and count everything once.
+QStringList einfuegeTriggerAus(FbVerbindung& db, const QString& tabelle)
+{
+    QStringList namen;
+    {
+        FbAbfrage q(db);
+        q.setSql(QStringLiteral("select rdb$trigger_name from rdb$triggers where rdb$relation_name=:T "
+                                "and coalesce(rdb$system_flag, 0)=0 and coalesce(rdb$trigger_inactive, 0)=0 "
+                                "and rdb$trigger_type in (1, 2)"));
+        q.param(QStringLiteral("T"), tabelle);
+        for (q.oeffnen(); !q.eof(); q.weiter()) namen << q.wert(0).toString().trimmed();
+    }
+    for (const QString& n : namen)
+        db.ausfuehren(QStringLiteral("ALTER TRIGGER \"%1\" INACTIVE").arg(QString(n).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    db.commitRetaining();
+    return namen;
+}
+
+void triggerAn(FbVerbindung& db, const QStringList& namen)
+{
+    for (const QString& n : namen)
+        db.ausfuehren(QStringLiteral("ALTER TRIGGER \"%1\" ACTIVE").arg(QString(n).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    db.commitRetaining();
+}
+
 } // namespace
 
 Logbuch logbuchErzeugen(FbVerbindung& db, const LogbuchGroesse& g)
@@ -244,15 +272,20 @@ Logbuch logbuchErzeugen(FbVerbindung& db, const LogbuchGroesse& g)
     }
     int seilschaften = 0;
     QHash<int, int> begehungenJeWeg;   // first user
+    const QStringList aus = einfuegeTriggerAus(db, QStringLiteral("SEILSCHAFT"));
     {
         const int gesamt = g.nutzer * g.begehungenJeNutzer;
         Schluessel id(db, QStringLiteral("BEGEHUNGEN"), gesamt);
+        Schluessel sid(db, QStringLiteral("SEILSCHAFT"), gesamt * 3);
         FbAbfrage qb(db), qs(db);
         qb.setSql(QStringLiteral("insert into begehungen (id, beg_guid, weg_id, datum, du, posnr, x) "
                                  "values (:ID, :GUID, :W, :D, 'F', :P, 'F')"));
-        qs.setSql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, stil, v, versuch) "
-                                 "values (:B, :P, :A, :S, :V, :X)"));
+        qs.setSql(QStringLiteral("insert into seilschaft (id, begehung_id, person_id, posnr, art, stil, v, versuch) "
+                                 "values (:ID, :B, :P, :POS, :A, :S, :V, :X)"));
+        int position = 0;
         const auto mitglied = [&](int b, int p, bool fuehrt, bool versuch) {
+            qs.param(QStringLiteral("ID"), sid());
+            qs.param(QStringLiteral("POS"), ++position);
             qs.param(QStringLiteral("B"), b);
             qs.param(QStringLiteral("P"), p);
             qs.param(QStringLiteral("A"), fuehrt ? vorstieg : nachstieg);
@@ -287,16 +320,27 @@ Logbuch logbuchErzeugen(FbVerbindung& db, const LogbuchGroesse& g)
                 qb.ausfuehren();
                 const bool versuch = wuerfel(0, 19) == 0;
                 const bool fuehrt = wuerfel(0, 1) == 0;
-                mitglied(b, lb.nutzerPersonen[n], fuehrt, versuch);
                 const int weitere = wuerfel(1, 2);
+                position = 0;
+                // The leader stands first in the rope team.
+                if (fuehrt) mitglied(b, lb.nutzerPersonen[n], true, versuch);
                 for (int m = 0; m < weitere; ++m)
                     mitglied(b, partner[wuerfel(0, partner.size() - 1)], !fuehrt && m == 0, versuch);
+                if (!fuehrt) mitglied(b, lb.nutzerPersonen[n], false, versuch);
                 if (n == 0 && !versuch) begehungenJeWeg[wege[k]]++;
             }
             melden("Begehungen eines Nutzers", g.begehungenJeNutzer);
         }
     }
     melden("Seilschaftszeilen", seilschaften);
+    triggerAn(db, aus);
+    // What the triggers would have derived: lead flag and counted grade (an
+    // update of every row lets them), running numbers and summit counts.
+    db.ausfuehren(QStringLiteral("update seilschaft set art = art"));
+    db.ausfuehren(QStringLiteral("execute procedure REGEN_ALL_BEGNR"));
+    db.ausfuehren(QStringLiteral("execute procedure RECOUNT_GIPFELBEST_ALL"));
+    db.commitRetaining();
+    melden("nachgezaehlt", seilschaften);
 
     // --- comments
     int kommentare = 0;

@@ -77,6 +77,10 @@ public:
     void TreeMainCollapsed(TKnoten* k);
     // Tag assignments of the user on a record as type-45 children.
     void pcdMarkierungenAnhaengen(TKnoten* eltern, int zielTyp, qint64 zielId, int tagId = 0);
+    // Re-reads the record of a region, area, group, summit, route or ascent
+    // node and rebuilds caption, image and record in place (a route also
+    // refreshes its summit, an ascent its route). False when it is gone.
+    bool pcdKnotenAktualisieren(TKnoten* k);
 
     // --- finding and navigating
     TKnoten* fctKnotenFinden(int knotentyp, int id);
@@ -144,6 +148,12 @@ protected:
 private:
     void geografischeErweiterungenSetzen();
     void regionenAnhaengen(QTreeWidgetItem* eltern, int landId);
+    // One level's nodes, made but not yet in the tree.
+    QList<QTreeWidgetItem*> regionenLesen(int landId, TKnoten** standardNeu);
+    QList<QTreeWidgetItem*> gebieteLesen(int regionId);
+    QList<QTreeWidgetItem*> gipfelLesen(bool unterGruppe, int gebietId, int gruppeId, QList<TKnoten*>& gruppen);
+    QList<QTreeWidgetItem*> wegeLesen(int gipfelId);
+    QList<QTreeWidgetItem*> begehungenLesen(int wegId);
     void gebieteAnhaengen(TKnoten* region);
     void gipfelAnhaengen(TKnoten* eltern, int gebietId, int gruppeId);
     void wegeAnhaengen(TKnoten* gipfel);

@@ -13,74 +13,74 @@ const char* const Laender =
 const char* const AnzahlOhneLand = "select count(id) as \"n\" from regionen where land_id is null";
 
 const char* const Regionen =
-    "SELECT R.REGION, R.MID_R, R.ID, L.NKZ, R.B, COUNT(G.ID) AS NGEBIETE, R.POSNR FROM REGIONEN R "
-    "INNER JOIN LAND L ON L.ID=R.LAND_ID LEFT OUTER JOIN GEBIETE G ON G.REGION_ID=R.ID "
-    "WHERE L.ID=:LAND_ID GROUP BY R.REGION, R.MID_R, R.ID, L.NKZ, R.B, R.POSNR ORDER BY R.POSNR";
+    "SELECT R.REGION, R.MID_R, R.ID, L.NKZ, R.B, R.POSNR, "
+    "CASE WHEN EXISTS(SELECT 1 FROM GEBIETE G WHERE G.REGION_ID=R.ID) THEN 1 ELSE 0 END AS KINDER "
+    "FROM REGIONEN R INNER JOIN LAND L ON L.ID=R.LAND_ID WHERE L.ID=:LAND_ID ORDER BY R.POSNR";
 
 const char* const RegionenOhneLand =
-    "SELECT R.REGION, R.MID_R, R.ID, R.B, COUNT(G.ID) AS NGEBIETE, R.POSNR FROM REGIONEN R "
-    "LEFT OUTER JOIN GEBIETE G ON G.REGION_ID=R.ID WHERE R.LAND_ID IS NULL "
-    "GROUP BY R.REGION, R.MID_R, R.ID, R.B, R.POSNR ORDER BY R.POSNR";
+    "SELECT R.REGION, R.MID_R, R.ID, R.B, R.POSNR, "
+    "CASE WHEN EXISTS(SELECT 1 FROM GEBIETE G WHERE G.REGION_ID=R.ID) THEN 1 ELSE 0 END AS KINDER "
+    "FROM REGIONEN R WHERE R.LAND_ID IS NULL ORDER BY R.POSNR";
 
 const char* const ExpandRegion =
-    "SELECT GEB.GEBIET, GEB.ID, GEB.MID_RG, GEB.B, GEB.POSNR, COUNT(GIP.ID) AS NGIPFEL FROM GEBIETE GEB "
-    "LEFT OUTER JOIN GIPFEL GIP ON GIP.GEBIET_ID=GEB.ID WHERE GEB.REGION_ID=:REGION_ID "
-    "GROUP BY GEB.GEBIET, GEB.ID, GEB.MID_RG, GEB.B, GEB.POSNR ORDER BY GEB.POSNR";
+    "SELECT GEB.GEBIET, GEB.ID, GEB.MID_RG, GEB.B, GEB.POSNR, "
+    "CASE WHEN EXISTS(SELECT 1 FROM GIPFEL GIP WHERE GIP.GEBIET_ID=GEB.ID) THEN 1 ELSE 0 END AS KINDER "
+    "FROM GEBIETE GEB WHERE GEB.REGION_ID=:REGION_ID ORDER BY GEB.POSNR";
 
+// Index statistics of a user's database are rarely current, so the statements
+// are written to leave the optimizer no bad choice: no grouping over the big
+// tables, and the person's key (thousands of rope-team rows) never used as an
+// index where the ascent's key narrows better ("+0").
 #define WK_GIPFEL_SPALTEN                                                                                \
     "SELECT G.GIPFEL, G.ID, G.GIP_GUID, G.NAME2, G.TYP, G.STATUS, G.B, G.QG, G.H, G.POSNR, G.GRUPPE_ID, " \
-    "GG.GRUPPE, G.SPERRDATAB, G.SPERRDATBIS, COUNT(W.ID) AS NWEGE, CG.C_N AS NN, CG.C_V AS NV, "         \
-    "CASE WHEN COUNT(W.ID) > 0 THEN 1 "                                                                  \
+    "GG.GRUPPE, G.SPERRDATAB, G.SPERRDATBIS, CG.C_N AS NN, CG.C_V AS NV, "                               \
+    "CASE WHEN EXISTS(SELECT 1 FROM WEGE W WHERE W.GIPFEL_ID=G.ID) THEN 1 "                              \
     "WHEN EXISTS(SELECT 1 FROM KOMMENTARE K WHERE K.ZIEL_TYP=6 AND K.ZIEL_ID=G.ID) THEN 1 "              \
     "WHEN EXISTS(SELECT 1 FROM BILDER BI WHERE BI.ZIEL_TYP=6 AND BI.ZIEL_ID=G.ID) THEN 1 "               \
     "WHEN EXISTS(SELECT 1 FROM VTAG V WHERE V.ZIEL_TYP=6 AND V.ZIEL_ID=G.ID AND V.NUTZER_ID=:NUTZER_ID) " \
     "THEN 1 ELSE 0 END AS KINDER "                                                                       \
     "FROM GIPFEL G LEFT OUTER JOIN GIPFELGRUPPEN GG ON GG.ID=G.GRUPPE_ID "                               \
-    "LEFT OUTER JOIN COUNT_GIPFELBEST CG ON (CG.GIPFEL_ID=G.ID) AND (CG.PERSON_ID=:PERSON_ID) "          \
-    "LEFT OUTER JOIN WEGE W ON W.GIPFEL_ID=G.ID "
-#define WK_GIPFEL_GRUPPIERUNG                                                                            \
-    " GROUP BY G.GIPFEL, G.ID, G.GIP_GUID, G.POSNR, G.NAME2, G.TYP, G.STATUS, G.B, G.QG, G.H, "          \
-    "G.GRUPPE_ID, GG.GRUPPE, G.SPERRDATAB, G.SPERRDATBIS, CG.C_N, CG.C_V ORDER BY G.POSNR"
+    "LEFT OUTER JOIN COUNT_GIPFELBEST CG ON (CG.GIPFEL_ID=G.ID) AND (CG.PERSON_ID=:PERSON_ID) "
 
-const char* const ExpandGebiet = WK_GIPFEL_SPALTEN "WHERE G.GEBIET_ID=:GEBIET_ID" WK_GIPFEL_GRUPPIERUNG;
+const char* const ExpandGebiet = WK_GIPFEL_SPALTEN "WHERE G.GEBIET_ID=:GEBIET_ID ORDER BY G.POSNR";
 const char* const ExpandGruppe =
-    WK_GIPFEL_SPALTEN "WHERE (G.GRUPPE_ID=:GRUPPE_ID) AND G.GEBIET_ID=:GEBIET_ID" WK_GIPFEL_GRUPPIERUNG;
+    WK_GIPFEL_SPALTEN "WHERE (G.GRUPPE_ID=:GRUPPE_ID) AND G.GEBIET_ID=:GEBIET_ID ORDER BY G.POSNR";
 
 #undef WK_GIPFEL_SPALTEN
-#undef WK_GIPFEL_GRUPPIERUNG
 
-// nBeg counts the person's ascents that were not attempts; BEGANGEN says
+// NBEG counts the person's ascents that were not attempts; BEGANGEN says
 // whether one of them was led; KINDER is the expand button: ascents, else a
 // comment, an attempt, a picture, a tag with a note or a tag not drawn as icon.
 const char* const ExpandGipfel =
-    "select w.id, w.weg, w.var_zu, w.name2, q.q, w.qw, si.akz, w.si, w.x, w.grad, w.grdo, w.grdx, w.b, "
-    "w.posnr, w.typ, w.status, count(beg.id) as \"nBeg\", "
-    "case when count(beg.id) = 0 then 0 "
+    "select x.*, "
+    "case when x.nbeg = 0 then 0 "
     "when exists(select 1 from begehungen b2 inner join seilschaft s2 on s2.begehung_id=b2.id "
-    "where b2.weg_id=w.id and s2.person_id=:PERSON_ID and s2.v='T' and s2.versuch='F') then 2 "
+    "where b2.weg_id=x.id and s2.person_id+0=:PERSON_ID and s2.v='T' and s2.versuch='F') then 2 "
     "else 1 end as begangen, "
-    "case when count(beg.id) > 0 then 1 "
-    "when exists(select 1 from kommentare k where k.ziel_typ=7 and k.ziel_id=w.id) then 1 "
+    "case when x.nbeg > 0 then 1 "
+    "when exists(select 1 from kommentare k where k.ziel_typ=7 and k.ziel_id=x.id) then 1 "
     "when exists(select 1 from begehungen b3 inner join seilschaft s3 on s3.begehung_id=b3.id "
-    "where b3.weg_id=w.id and s3.person_id=:PERSON_ID and s3.versuch='T') then 1 "
-    "when exists(select 1 from bilder bi where bi.ziel_typ=7 and bi.ziel_id=w.id) then 1 "
-    "when exists(select 1 from vtag v where v.ziel_typ=7 and v.ziel_id=w.id and v.nutzer_id=:NUTZER_ID "
+    "where b3.weg_id=x.id and s3.person_id+0=:PERSON_ID and s3.versuch='T') then 1 "
+    "when exists(select 1 from bilder bi where bi.ziel_typ=7 and bi.ziel_id=x.id) then 1 "
+    "when exists(select 1 from vtag v where v.ziel_typ=7 and v.ziel_id=x.id and v.nutzer_id=:NUTZER_ID "
     "and v.notiz is not null) then 1 "
     "when exists(select 1 from vtag v2 inner join tags t on t.id=v2.tag_id where v2.ziel_typ=7 "
-    "and v2.ziel_id=w.id and v2.nutzer_id=:NUTZER_ID and t.shk='F') then 1 "
+    "and v2.ziel_id=x.id and v2.nutzer_id=:NUTZER_ID and t.shk='F') then 1 "
     "else 0 end as kinder "
+    "from (select w.id, w.weg, w.var_zu, w.name2, q.q, w.qw, si.akz, w.si, w.x, w.grad, w.grdo, w.grdx, w.b, "
+    "w.posnr, w.typ, w.status, "
+    "(select count(*) from begehungen beg where beg.weg_id=w.id and exists(select 1 from seilschaft s "
+    "where s.begehung_id=beg.id and s.person_id+0=:PERSON_ID and s.versuch='F')) as nbeg "
     "from wege w left outer join q on q.id=w.qw left outer join si on si.id=w.si "
-    "left outer join begehungen beg on beg.weg_id=w.id and beg.id in "
-    "(select begehung_id from seilschaft where versuch='F' and person_id=:PERSON_ID) "
-    "where w.gipfel_id=:GIPFEL_ID "
-    "group by w.id, w.weg, w.var_zu, w.name2, q.q, w.qw, si.akz, w.si, w.x, w.grad, w.grdo, w.grdx, w.b, "
-    "w.posnr, w.typ, w.status order by w.posnr";
+    "where w.gipfel_id=:GIPFEL_ID) x order by x.posnr";
 
+// Outer joins fix the order: the route's ascents first, then their rows of
+// the person; the kind is required, as with an inner join.
 const char* const ExpandWeg =
     "select b.id, b.datum, ba.art, bs.stil, b.posnr, b.gez, b.du, b.du_text, s.versuch, s.v "
-    "from begehungen b inner join seilschaft s on s.begehung_id=b.id and s.person_id=:PERSON_ID "
-    "inner join begart ba on ba.id=s.art left outer join begstil bs on bs.id=s.stil "
-    "where b.weg_id=:WEG_ID order by b.datum, b.posnr";
+    "from begehungen b left outer join seilschaft s on s.begehung_id=b.id and s.person_id+0=:PERSON_ID "
+    "left outer join begart ba on ba.id=s.art left outer join begstil bs on bs.id=s.stil "
+    "where b.weg_id=:WEG_ID and s.id is not null and ba.id is not null order by b.datum, b.posnr";
 
 const char* const ExpandKommentare =
     "select k.id, k.quelle, k.zeitstempel, k.qk, q.q, a.nic from kommentare k "

@@ -21,8 +21,9 @@ extern const char* const RegionenOhneLand;
 // IBQ_ExpandRegion: areas of a region (REGION_ID).
 extern const char* const ExpandRegion;
 // IBQ_ExpandGebiet: summits of an area (GEBIET_ID, PERSON_ID, NUTZER_ID);
-// ExpandGruppe adds GRUPPE_ID. KINDER folds the single-row checks for
-// summits without routes (comment, picture, the user's tag) into the statement.
+// ExpandGruppe adds GRUPPE_ID. KINDER folds the test for routes and the
+// single-row checks for summits without routes (comment, picture, the user's
+// tag) into the statement.
 extern const char* const ExpandGebiet;
 extern const char* const ExpandGruppe;
 // IBQ_ExpandGipfel: routes of a summit (GIPFEL_ID, PERSON_ID, NUTZER_ID) with

@@ -93,10 +93,20 @@ void TBaum::pcdGeografischeWurzel()
 
 void TBaum::regionenAnhaengen(QTreeWidgetItem* eltern, int landId)
 {
+    TKnoten* standardNeu = nullptr;
+    const QList<QTreeWidgetItem*> neu = regionenLesen(landId, &standardNeu);
+    if (eltern)
+        eltern->addChildren(neu);
+    else
+        addTopLevelItems(neu);
+    if (standardNeu) standardRegion_ = standardNeu;
+}
+
+QList<QTreeWidgetItem*> TBaum::regionenLesen(int landId, TKnoten** standardNeu)
+{
     auto& q = abfragen_.abfrage(landId > 0 ? sql::Regionen : sql::RegionenOhneLand);
     QList<QTreeWidgetItem*> neu;
     const QString standard = standardRegionKuerzel();
-    TKnoten* standardNeu = nullptr;
     {
         AbfrageSchliesser s{q};
         if (landId > 0) q.param(QStringLiteral("LAND_ID"), landId);
@@ -110,47 +120,56 @@ void TBaum::regionenAnhaengen(QTreeWidgetItem* eltern, int landId)
             d.Kuerzel = q.text(QStringLiteral("MID_R")).trimmed();
             d.Bedeutend = istT(q, "B");
             TKnoten* k = knotenErzeugen(d, textRegion(q.text(QStringLiteral("REGION")), d.Bedeutend), 108,
-                                        q.zahl(QStringLiteral("NGEBIETE")) > 0);
-            if (d.Kuerzel == standard && !standardNeu) standardNeu = k;
+                                        q.zahl(QStringLiteral("KINDER")) > 0);
+            if (standardNeu && d.Kuerzel == standard && !*standardNeu) *standardNeu = k;
             neu << k;
         }
     }
-    if (eltern)
-        eltern->addChildren(neu);
-    else
-        addTopLevelItems(neu);
-    if (standardNeu) standardRegion_ = standardNeu;
+    return neu;
 }
 
 void TBaum::gebieteAnhaengen(TKnoten* region)
+{
+    region->addChildren(gebieteLesen(region->id()));
+}
+
+QList<QTreeWidgetItem*> TBaum::gebieteLesen(int regionId)
 {
     auto& q = abfragen_.abfrage(sql::ExpandRegion);
     QList<QTreeWidgetItem*> neu;
     {
         AbfrageSchliesser s{q};
-        q.param(QStringLiteral("REGION_ID"), region->id());
+        q.param(QStringLiteral("REGION_ID"), regionId);
         q.oeffnen();
         for (; !q.eof(); q.weiter()) {
             TKnotenDaten d;
             d.ID = q.ganz(QStringLiteral("ID"));
             d.Knotentyp = typ::Gebiet;
-            d.BezugID = region->id();
+            d.BezugID = regionId;
             d.PosNr = q.ganz(QStringLiteral("POSNR"));
             d.Kuerzel = q.text(QStringLiteral("MID_RG")).trimmed();
             d.Bedeutend = istT(q, "B");
             neu << knotenErzeugen(d, textGebiet(q.text(QStringLiteral("GEBIET")), d.Bedeutend), 109,
-                                  q.zahl(QStringLiteral("NGIPFEL")) > 0);
+                                  q.zahl(QStringLiteral("KINDER")) > 0);
         }
     }
-    region->addChildren(neu);
+    return neu;
 }
 
 void TBaum::gipfelAnhaengen(TKnoten* eltern, int gebietId, int gruppeId)
 {
-    const bool unterGruppe = eltern->typ() == typ::Gruppe;
+    QList<TKnoten*> gruppen;
+    eltern->addChildren(gipfelLesen(eltern->typ() == typ::Gruppe, gebietId, gruppeId, gruppen));
+    if (gruppen.isEmpty()) return;
+    const QString schluessel = wk::fctOption(QStringLiteral("GruppenExpandieren@Ansicht"));
+    if (schluessel.trimmed().isEmpty() || wk::istJaWert(schluessel) || filter_.aktiv)
+        for (TKnoten* g : gruppen) expandieren(g);
+}
+
+QList<QTreeWidgetItem*> TBaum::gipfelLesen(bool unterGruppe, int gebietId, int gruppeId, QList<TKnoten*>& gruppen)
+{
     auto& q = abfragen_.abfrage(gruppeId > 0 ? sql::ExpandGruppe : sql::ExpandGebiet);
     QList<QTreeWidgetItem*> neu;
-    QList<TKnoten*> gruppen;
     QSet<int> gruppenIds;
     const QDate heute = QDate::currentDate();
     {
@@ -195,21 +214,23 @@ void TBaum::gipfelAnhaengen(TKnoten* eltern, int gebietId, int gruppeId)
             neu << knotenErzeugen(d, text, bild, q.zahl(QStringLiteral("KINDER")) > 0);
         }
     }
-    eltern->addChildren(neu);
-    if (gruppen.isEmpty()) return;
-    const QString schluessel = wk::fctOption(QStringLiteral("GruppenExpandieren@Ansicht"));
-    if (schluessel.trimmed().isEmpty() || wk::istJaWert(schluessel) || filter_.aktiv)
-        for (TKnoten* g : gruppen) expandieren(g);
+    return neu;
 }
 
 void TBaum::wegeAnhaengen(TKnoten* gipfel)
 {
     Sanduhr sanduhr;
+    gipfel->addChildren(wegeLesen(gipfel->id()));
+    pcdMarkierungenAnhaengen(gipfel, typ::Gipfel, gipfel->id());
+}
+
+QList<QTreeWidgetItem*> TBaum::wegeLesen(int gipfelId)
+{
     auto& q = abfragen_.abfrage(sql::ExpandGipfel);
     QList<QTreeWidgetItem*> neu;
     {
         AbfrageSchliesser s{q};
-        q.param(QStringLiteral("GIPFEL_ID"), gipfel->id());
+        q.param(QStringLiteral("GIPFEL_ID"), gipfelId);
         q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
         q.param(QStringLiteral("NUTZER_ID"), Sitzung::nutzerId);
         q.oeffnen();
@@ -217,7 +238,7 @@ void TBaum::wegeAnhaengen(TKnoten* gipfel)
             TKnotenDaten d;
             d.ID = q.ganz(QStringLiteral("ID"));
             d.Knotentyp = typ::Weg;
-            d.BezugID = gipfel->id();
+            d.BezugID = gipfelId;
             d.PosNr = q.ganz(QStringLiteral("POSNR"));
             d.Objekttyp = qint16(q.ganz(QStringLiteral("TYP")));
             d.Bedeutend = istT(q, "B");
@@ -236,24 +257,30 @@ void TBaum::wegeAnhaengen(TKnoten* gipfel)
             neu << knotenErzeugen(d, textWeg(w), bild, q.zahl(QStringLiteral("KINDER")) > 0);
         }
     }
-    gipfel->addChildren(neu);
-    pcdMarkierungenAnhaengen(gipfel, typ::Gipfel, gipfel->id());
+    return neu;
 }
 
 void TBaum::begehungenAnhaengen(TKnoten* weg)
+{
+    weg->addChildren(begehungenLesen(weg->id()));
+    kommentareAnhaengen(weg, typ::Weg);
+    pcdMarkierungenAnhaengen(weg, typ::Weg, weg->id());
+}
+
+QList<QTreeWidgetItem*> TBaum::begehungenLesen(int wegId)
 {
     auto& q = abfragen_.abfrage(sql::ExpandWeg);
     QList<QTreeWidgetItem*> neu;
     {
         AbfrageSchliesser s{q};
-        q.param(QStringLiteral("WEG_ID"), weg->id());
+        q.param(QStringLiteral("WEG_ID"), wegId);
         q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
         q.oeffnen();
         for (; !q.eof(); q.weiter()) {
             TKnotenDaten d;
             d.ID = q.ganz(QStringLiteral("ID"));
             d.Knotentyp = typ::Begehung;
-            d.BezugID = weg->id();
+            d.BezugID = wegId;
             d.PosNr = q.ganz(QStringLiteral("POSNR"));
             const QDate datum = q.datum(QStringLiteral("DATUM"));
             d.setzeDatum(datum);
@@ -264,9 +291,7 @@ void TBaum::begehungenAnhaengen(TKnoten* weg)
             neu << knotenErzeugen(d, text, versuch ? 117 : 119, false);
         }
     }
-    weg->addChildren(neu);
-    kommentareAnhaengen(weg, typ::Weg);
-    pcdMarkierungenAnhaengen(weg, typ::Weg, weg->id());
+    return neu;
 }
 
 void TBaum::kommentareAnhaengen(TKnoten* eltern, int zielTyp)
@@ -309,6 +334,49 @@ void TBaum::kommentareAnhaengen(TKnoten* eltern, int zielTyp)
     TKnoten* gruppe = knotenErzeugen(d, QStringLiteral("%1 Kommentare  ").arg(kommentare.size()) + qualitaet, 118, true);
     gruppe->addChildren(kommentare);
     eltern->addChild(gruppe);
+}
+
+bool TBaum::pcdKnotenAktualisieren(TKnoten* k)
+{
+    if (!k) return false;
+    QList<QTreeWidgetItem*> ebene;
+    QList<TKnoten*> gruppen;
+    const TKnoten* e = k->eltern();
+    switch (k->typ()) {
+    case typ::Region: ebene = regionenLesen(k->daten.BezugID, nullptr); break;
+    case typ::Gebiet: ebene = gebieteLesen(k->daten.BezugID); break;
+    case typ::Gruppe: ebene = gipfelLesen(false, k->daten.BezugID, 0, gruppen); break;
+    case typ::Gipfel: {
+        const bool unterGruppe = e && e->typ() == typ::Gruppe;
+        ebene = gipfelLesen(unterGruppe, k->daten.BezugID, unterGruppe ? e->id() : 0, gruppen);
+        break;
+    }
+    case typ::Weg: ebene = wegeLesen(k->daten.BezugID); break;
+    case typ::Begehung: ebene = begehungenLesen(k->daten.BezugID); break;
+    default: return false;
+    }
+    bool gefunden = false;
+    for (QTreeWidgetItem* i : ebene) {
+        TKnoten* n = knoten(i);
+        if (gefunden || !n || n->typ() != k->typ() || n->id() != k->id()) continue;
+        gefunden = true;
+        const bool alpha = k->daten.AlphaSortiert;
+        k->daten = n->daten;
+        k->daten.AlphaSortiert = alpha;
+        // A variant keeps its indent only while its summit is not sorted by name.
+        k->setText(0, e && e->daten.AlphaSortiert ? n->text(0).trimmed() : n->text(0));
+        k->setzeBild(n->bild());
+        if (k->childCount() == 0) k->setzeHatKinder(n->hatKinder());
+    }
+    for (QTreeWidgetItem* i : ebene)
+        if (TKnoten* n = knoten(i)) n->baumVergessen();   // never were in the tree
+    qDeleteAll(ebene);
+    // The counts of the levels above change with a route or an ascent.
+    if (gefunden && (k->typ() == typ::Weg || k->typ() == typ::Begehung)) {
+        TKnoten* oben = k->eltern();
+        if (oben && (oben->typ() == typ::Gipfel || oben->typ() == typ::Weg)) pcdKnotenAktualisieren(oben);
+    }
+    return gefunden;
 }
 
 void TBaum::pcdMarkierungenAnhaengen(TKnoten* eltern, int zielTyp, qint64 zielId, int tagId)

@@ -194,3 +194,37 @@ TEST_F(Geografisch, SingleCommentHangsDirectlyUnderTheRoute)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Geografisch, RefreshRebuildsARouteAndItsSummitInPlace)
+{
+    const int r = region(land(QStringLiteral("TL")), QStringLiteral("Region"), QStringLiteral("RG"));
+    const int s = gipfel(gebiet(r, QStringLiteral("Gebiet")), QStringLiteral("Turm"));
+    const int w = weg(s, QStringLiteral("Alter Name"));
+    baum_->pcdGeografischeWurzel();
+    TKnoten* wk_ = baum_->fctZumDatensatz(typ::Weg, w);
+    ASSERT_TRUE(wk_);
+    TKnoten* sk = wk_->eltern();
+    EXPECT_FALSE(wk_->hatKinder());
+    EXPECT_EQ(sk->daten.Begangen, 0);
+
+    sql(QStringLiteral("update wege set weg='Neuer Name' where id=:W"), {{"W", w}});
+    begehung(w, QDate(2024, 4, 1), true);
+    gipfelZaehlen(s);
+    QList<TKnoten*> geloescht;
+    QObject::connect(baum_.get(), &TBaum::knotenGeloescht, [&](TKnoten* k) { geloescht << k; });
+    EXPECT_TRUE(baum_->pcdKnotenAktualisieren(wk_));
+    EXPECT_TRUE(wk_->text(0).startsWith(QStringLiteral("Neuer Name")));
+    EXPECT_EQ(wk_->daten.Begangen, 2);
+    EXPECT_TRUE(wk_->hatKinder());
+    EXPECT_EQ(sk->daten.Begangen, 2);
+    EXPECT_EQ(sk->daten.AnzahlBeg, 1);
+    EXPECT_TRUE(geloescht.isEmpty());
+    EXPECT_EQ(baum_->currentItem(), wk_);
+
+    sql(QStringLiteral("delete from wege where id=:W"), {{"W", w}});
+    EXPECT_FALSE(baum_->pcdKnotenAktualisieren(wk_));
+}
+
+} // namespace
