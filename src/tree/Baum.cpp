@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -556,6 +557,39 @@ void TBaum::mousePressEvent(QMouseEvent* e)
 {
     kontext_ = knoten(itemAt(e->position().toPoint()));
     QTreeWidget::mousePressEvent(e);
+}
+
+void TBaum::kontextmenueFuellen(QMenu& menue, TKnoten* k)
+{
+    menue.clear();
+    if (umgebung().bearbeitungGesperrt()) return;
+    if (k && ansicht_ == ansicht::Geografisch) {
+        QTreeWidgetItem* oben = k->parent();
+        QAction* a = menue.addAction(oben ? QStringLiteral("Nach Oben zu: ") + oben->text(0) : QStringLiteral("Nach Oben"),
+                                     this, [this, k] { pcdNachOben(k); });
+        a->setObjectName(QStringLiteral("NachOben"));
+        a->setEnabled(oben != nullptr);
+        menue.addSeparator();
+        a = menue.addAction(QStringLiteral("Expandieren"), this, [this, k] { pcdAllesExpandieren(k, true); });
+        a->setObjectName(QStringLiteral("Expandieren"));
+        a->setEnabled(k->hatKinder());
+        a = menue.addAction(QStringLiteral("Tiefe reduzieren"), this, [this, k] { pcdTiefeReduzieren(k); });
+        a->setObjectName(QStringLiteral("TiefeReduzieren"));
+        a->setEnabled(k->hatKinder());
+        if (k->typ() == typ::Gipfel && k->isExpanded()) {
+            a = menue.addAction(QStringLiteral("Alphabetische Sortierung"), this, [this, k] { pcdAlphabetischSortieren(k); });
+            a->setObjectName(QStringLiteral("AlphabetischeSortierung"));
+        }
+    }
+    for (auto& e : kontextErgaenzungen_) e(menue, k, ansicht_);
+}
+
+void TBaum::contextMenuEvent(QContextMenuEvent* e)
+{
+    kontext_ = knoten(itemAt(e->pos()));
+    QMenu menue(this);
+    kontextmenueFuellen(menue, kontext_);
+    if (!menue.isEmpty()) menue.exec(e->globalPos());
 }
 
 void TBaum::keyReleaseEvent(QKeyEvent* e)

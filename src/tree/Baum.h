@@ -7,6 +7,7 @@
 #include "tree/Knoten.h"
 
 #include <QHash>
+#include <QMenu>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -121,6 +122,15 @@ public:
     // "TAGsHinterKnotenAnzeigen@Ansicht" as read at the last view switch.
     bool tagsHinterKnoten() const { return tagsHinterKnoten_; }
 
+    // Context menu of the view in force, prepared for the context node each
+    // time it opens. The tree fills its own entries ("Nach Oben", "Expandieren",
+    // "Tiefe reduzieren", "Alphabetische Sortierung" in the geographic view);
+    // other modules add theirs here. Nothing is shown under the edit lock.
+    using KontextmenueErgaenzung = std::function<void(QMenu&, TKnoten*, int ansicht)>;
+    void beimKontextmenue(KontextmenueErgaenzung e) { kontextErgaenzungen_.push_back(std::move(e)); }
+    // The menu for a node as it would open now (nullptr: empty place).
+    void kontextmenueFuellen(QMenu& menue, TKnoten* k);
+
     // Drops the prepared statements (before the connection goes).
     void pcdAbfragenFreigeben() { abfragen_.freigeben(); }
     BaumAbfragen& abfragen() { return abfragen_; }
@@ -143,6 +153,7 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
@@ -174,6 +185,7 @@ private:
     std::vector<std::function<void()>> beimKlick_;
     std::function<bool(TKnoten*)> zweiKlick_;
     std::function<void(int)> tippZeigen_;
+    std::vector<KontextmenueErgaenzung> kontextErgaenzungen_;
     int kalenderFormularBreite_ = 365;
     bool tagsHinterKnoten_ = false;
     TFilter filter_;

@@ -240,3 +240,86 @@ TEST_F(Navigation, AlphabeticalOrderLastsUntilCollapse)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Navigation, ContextMenuOfTheGeographicView)
+{
+    TKnoten* s = baum_->fctZumDatensatz(typ::Gipfel, s_);
+    ASSERT_TRUE(s);
+    QMenu menue;
+    const auto eintrag = [&menue](const char* name) { return menue.findChild<QAction*>(QString::fromLatin1(name)); };
+    baum_->kontextmenueFuellen(menue, s);
+    ASSERT_TRUE(eintrag("NachOben"));
+    EXPECT_EQ(eintrag("NachOben")->text(), QStringLiteral("Nach Oben zu: Schrammsteine"));
+    EXPECT_TRUE(eintrag("Expandieren")->isEnabled());
+    EXPECT_FALSE(eintrag("AlphabetischeSortierung"));   // only on an open summit
+    baum_->expandieren(s);
+    baum_->kontextmenueFuellen(menue, s);
+    ASSERT_TRUE(eintrag("AlphabetischeSortierung"));
+
+    // "Nach Oben" selects the parent and shows it.
+    QSignalSpy formular(baum_.get(), &TBaum::formularAnzeigen);
+    eintrag("NachOben")->trigger();
+    EXPECT_EQ(baum_->ausgewaehlt(), s->parent());
+    ASSERT_EQ(formular.size(), 1);
+    EXPECT_EQ(formular[0][0].value<Formular>(), Formular::Gebiet);
+
+    TKnoten* land = kind(nullptr, typ::Land, tl_);
+    baum_->kontextmenueFuellen(menue, land);
+    EXPECT_FALSE(eintrag("NachOben")->isEnabled());
+
+    // Other modules add their entries; the edit lock hides everything.
+    baum_->beimKontextmenue([](QMenu& m, TKnoten* k, int) {
+        if (k && k->typ() == typ::Weg) m.addAction(QStringLiteral("Neue Begehung"));
+    });
+    TKnoten* w = baum_->fctZumDatensatz(typ::Weg, w_);
+    baum_->kontextmenueFuellen(menue, w);
+    EXPECT_EQ(menue.actions().last()->text(), QStringLiteral("Neue Begehung"));
+    EXPECT_TRUE(eintrag("Expandieren")->isEnabled());   // the user's ascent lies below
+
+    struct Gesperrt : BaumUmgebung {
+        bool bearbeitungGesperrt() const override { return true; }
+    } gesperrt;
+    baum_->setzeUmgebung(&gesperrt);
+    baum_->kontextmenueFuellen(menue, w);
+    EXPECT_TRUE(menue.isEmpty());
+    baum_->setzeUmgebung(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A calendar of the user's ascent dates, as the calendar view registers one.
+TEST_F(Navigation, DateLocateOpensYearMonthAndDay)
+{
+    const auto datumKnoten = [](TBaum& b, QTreeWidgetItem* eltern, quint16 t, int id, int bezug) {
+        TKnotenDaten d;
+        d.Knotentyp = t;
+        d.ID = id;
+        d.BezugID = bezug;
+        b.knotenNeu(eltern, d, QString::number(id), 122, true);
+    };
+    baum_->setzeAnsichtAufbau(ansicht::Kalendarisch, [&](TBaum& b) {
+        for (int jahr : {2018, 2019}) datumKnoten(b, nullptr, typ::Jahr, jahr, 0);
+    });
+    baum_->setzeErweiterung(typ::Jahr, [&](TBaum& b, TKnoten* k) {
+        for (int m : {5, 9}) datumKnoten(b, k, typ::Monat, m, k->id());
+    });
+    baum_->setzeErweiterung(typ::Monat, [&](TBaum& b, TKnoten* k) {
+        for (int t : {3, 14}) datumKnoten(b, k, typ::Tag, t, k->id());
+    });
+    EXPECT_EQ(baum_->fctZumDatum(QDate(2019, 9, 14)), nullptr);   // not in the calendar view
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* tag = baum_->fctZumDatum(QDate(2019, 9, 14));
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->typ(), typ::Tag);
+    EXPECT_EQ(tag->eltern()->id(), 9);
+    EXPECT_EQ(tag->eltern()->eltern()->id(), 2019);
+    EXPECT_EQ(baum_->currentItem(), tag);
+    EXPECT_EQ(baum_->fctZumDatum(QDate(2019, 9, 15)), nullptr);
+    EXPECT_EQ(baum_->fctZumDatum(QDate(2020, 9, 14)), nullptr);
+}
+
+} // namespace
