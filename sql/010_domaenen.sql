@@ -1,11 +1,14 @@
 /* Zeichensatz, Sortierung und Domänen der Wandkladde-Datenbank.
    Die Datenbank spricht ISO8859_1. Namen (Orte, Wege, Personen, Markierungen)
    werden ohne Rücksicht auf Groß- und Kleinschreibung verglichen, Umlaute
-   eingeschlossen; deshalb wird die deutsche Sortierung ohne Fallunterscheidung
-   zur Standardsortierung des Zeichensatzes. Alle danach angelegten Textspalten
+   eingeschlossen; deshalb wird eine Sortierung ohne Fallunterscheidung zur
+   Standardsortierung des Zeichensatzes. Sie beruht auf der Unicode-Sortierung,
+   weil die Sortierung DE_DE Leerzeichen und Satzzeichen beim Vergleich
+   übergeht ('Nord-Wand' = 'Nordwand'); Akzente und Umlaute bleiben
+   unterschieden ('Muller' <> 'Müller'). Alle danach angelegten Textspalten
    erben sie, so vergleichen auch Verknüpfungen zwischen Tabellen einheitlich. */
 
-CREATE COLLATION DE_DE_CI FOR ISO8859_1 FROM DE_DE CASE INSENSITIVE;
+CREATE COLLATION DE_DE_CI FOR ISO8859_1 FROM EXTERNAL ('ISO8859_1_UNICODE') CASE INSENSITIVE;
 ALTER CHARACTER SET ISO8859_1 SET DEFAULT COLLATION DE_DE_CI;
 COMMIT;
 

@@ -721,7 +721,7 @@ bool FbAbfrage::istNull(const QString& name) const { return wert(name).isNull();
 int FbAbfrage::feldPruefen(const QString& name) const
 {
     int i = feldIndex(name);
-    if (i < 0) throw DbFehler(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    if (i < 0) throw DbFehler(QStringLiteral("Feld '%1' nicht gefunden (Felder: %2)").arg(name, felder_.join(QStringLiteral(", "))));
     return i;
 }
 

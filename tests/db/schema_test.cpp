@@ -259,3 +259,27 @@ TEST_F(SchemaTest, NewRecordsWithoutPositionGoLast)
 }
 
 } // namespace
+
+namespace {
+class NamenVergleich : public wk::test::DbTest {};
+
+// Names compare without case but with their blanks, hyphens and umlauts.
+TEST_F(NamenVergleich, CaseInsensitiveButExact)
+{
+    const struct { const char* a; const char* b; bool gleich; } faelle[] = {
+        {"Nord-Wand", "NORD-WAND", true},
+        {"Müller", "MÜLLER", true},
+        {"Nord-Wand", "Nordwand", false},
+        {"Kleiner Turm", "KleinerTurm", false},
+        {"Müller", "Muller", false},
+    };
+    for (const auto& f : faelle) {
+        wk::db::FbAbfrage q(db());
+        q.setSql(QStringLiteral("select count(*) from rdb$database where cast(:A as varchar(40)) = cast(:B as varchar(40))"));
+        q.param("A", QString::fromUtf8(f.a));
+        q.param("B", QString::fromUtf8(f.b));
+        q.oeffnen();
+        EXPECT_EQ(q.zahl(QStringLiteral("COUNT")) == 1, f.gleich) << f.a << " / " << f.b;
+    }
+}
+} // namespace
