@@ -1,5 +1,6 @@
 // Start and shutdown of the main window: FormCreate, FormShow, FormClose and
 // the program's main routine.
+#include "app/Signale.h"
 #include "app/FormMain.h"
 
 #include "app/FormProgress.h"
@@ -298,6 +299,7 @@ bool TFormMain::FormShow()
         close();
         return false;
     }
+    beiSignalBeenden(this);
 
     // 2. Installation identifier, 3. date of the online check.
     installationsIdBestimmen();
