@@ -299,7 +299,6 @@ bool TFormMain::FormShow()
         close();
         return false;
     }
-    beiSignalBeenden(this);
 
     // 2. Installation identifier, 3. date of the online check.
     installationsIdBestimmen();
@@ -564,6 +563,9 @@ int programmStarten(QApplication& app, const QString& programmordner)
     QApplication::setOrganizationName(QStringLiteral("Gratwerk"));
     QApplication::setApplicationVersion(QLatin1String(ProgrammVersion));
     wk::db::FbVerbindung::umgebungVorbereiten();
+    wk::db::FbVerbindung::setzeNachVerbindungsversuch([&app] {
+        beiSignalBeenden(qobject_cast<QWidget*>(app.property("wkHauptfenster").value<QObject*>()));
+    });
     const QString ordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
 
     TFormSplash splash;
@@ -573,6 +575,8 @@ int programmStarten(QApplication& app, const QString& programmordner)
     wk::ereignisseVerarbeiten();
 
     TFormMain fenster(ordner);
+    app.setProperty("wkHauptfenster", QVariant::fromValue<QObject*>(&fenster));
+    beiSignalBeenden(&fenster);
     fenster.setzeSplash(&splash);
     splash.schritt(QStringLiteral("Programm wird geladen ."), 170);
     if (!fenster.FormCreate()) return 1;

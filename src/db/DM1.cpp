@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <QRegularExpression>
 #include <QUuid>
+#include <cstdlib>
 
 namespace wk::db {
 
@@ -84,6 +85,22 @@ QString TDM1::passwort()
 
 bool TDM1::fctDBVerbindungAufbauen(const QString& pfad)
 {
+    // When the process ends through exit() (the display went away, say), the
+    // connection is still open and the engine's own exit handler would wait on
+    // it forever, keeping the file locked. Ours runs first and detaches.
+    static bool notausgang = [] {
+        std::atexit([] {
+            if (g_dm1 && g_dm1->db_->istOffen()) {
+                try {
+                    g_dm1->db_->commit();
+                    g_dm1->db_->schliessen();
+                } catch (...) {
+                }
+            }
+        });
+        return true;
+    }();
+    (void)notausgang;
     try {
         db_->oeffnen(pfad, benutzerName(), passwort());
     } catch (const DbFehler& e) {

@@ -165,6 +165,16 @@ void FbVerbindung::umgebungVorbereiten()
     }
 }
 
+namespace {
+std::function<void()>& nachVersuch()
+{
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+void FbVerbindung::setzeNachVerbindungsversuch(std::function<void()> f) { nachVersuch() = std::move(f); }
+
 void FbVerbindung::oeffnen(const QString& pfad, const QString& benutzer, const QString& passwort)
 {
     umgebungVorbereiten();
@@ -186,8 +196,10 @@ void FbVerbindung::oeffnen(const QString& pfad, const QString& benutzer, const Q
         dpb = nullptr;
     } catch (const FbException& e) {
         if (dpb) dpb->dispose();
+        if (nachVersuch()) nachVersuch()();
         werfen(e);
     }
+    if (nachVersuch()) nachVersuch()();
     pfad_ = pfad;
     transaktionStarten();
 }
