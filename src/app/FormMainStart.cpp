@@ -563,9 +563,6 @@ int programmStarten(QApplication& app, const QString& programmordner)
     QApplication::setOrganizationName(QStringLiteral("Gratwerk"));
     QApplication::setApplicationVersion(QLatin1String(ProgrammVersion));
     wk::db::FbVerbindung::umgebungVorbereiten();
-    wk::db::FbVerbindung::setzeNachVerbindungsversuch([&app] {
-        beiSignalBeenden(qobject_cast<QWidget*>(app.property("wkHauptfenster").value<QObject*>()));
-    });
     const QString ordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
 
     TFormSplash splash;
@@ -575,7 +572,6 @@ int programmStarten(QApplication& app, const QString& programmordner)
     wk::ereignisseVerarbeiten();
 
     TFormMain fenster(ordner);
-    app.setProperty("wkHauptfenster", QVariant::fromValue<QObject*>(&fenster));
     beiSignalBeenden(&fenster);
     fenster.setzeSplash(&splash);
     splash.schritt(QStringLiteral("Programm wird geladen ."), 170);

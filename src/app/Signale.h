@@ -3,10 +3,15 @@ class QWidget;
 
 namespace wk::app {
 
-// Ends the program through the main window's normal close (settings saved,
-// database disconnected) when the system asks it to stop (SIGTERM, SIGINT,
-// SIGHUP). Call after connecting: the database engine installs handlers of
-// its own on its first attachment that would otherwise swallow the request.
+// Blocks the stop signals (SIGTERM, SIGINT, SIGHUP) in the calling thread;
+// call first in main(), before any thread exists, so every thread inherits the
+// block. The database engine's threads then never take them: one interrupted
+// there can hang the engine at the next detach.
+void stopSignaleSperren();
+
+// Reads the blocked stop signals on the event loop and ends the program
+// through the main window's normal close (settings saved, database
+// disconnected); dialogs open at that moment are closed first.
 void beiSignalBeenden(QWidget* hauptfenster);
 
 } // namespace wk::app

@@ -165,16 +165,6 @@ void FbVerbindung::umgebungVorbereiten()
     }
 }
 
-namespace {
-std::function<void()>& nachVersuch()
-{
-    static std::function<void()> f;
-    return f;
-}
-} // namespace
-
-void FbVerbindung::setzeNachVerbindungsversuch(std::function<void()> f) { nachVersuch() = std::move(f); }
-
 void FbVerbindung::oeffnen(const QString& pfad, const QString& benutzer, const QString& passwort)
 {
     umgebungVorbereiten();
@@ -196,10 +186,8 @@ void FbVerbindung::oeffnen(const QString& pfad, const QString& benutzer, const Q
         dpb = nullptr;
     } catch (const FbException& e) {
         if (dpb) dpb->dispose();
-        if (nachVersuch()) nachVersuch()();
         werfen(e);
     }
-    if (nachVersuch()) nachVersuch()();
     pfad_ = pfad;
     transaktionStarten();
 }

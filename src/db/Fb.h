@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -48,10 +47,6 @@ public:
     // Points the embedded engine's lock folder to a per-user place; call before
     // the first use of the client library (done by oeffnen too).
     static void umgebungVorbereiten();
-    // Called after every attempt to attach, successful or not: the client
-    // library installs signal handlers of its own on its first attachment,
-    // and the program puts its own back.
-    static void setzeNachVerbindungsversuch(std::function<void()> f);
 
     // Plain path: embedded engine; "host:/path/file.fdb": a Firebird server.
     void oeffnen(const QString& pfad, const QString& benutzer, const QString& passwort);
