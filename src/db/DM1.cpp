@@ -26,6 +26,18 @@ bool istBezeichner(const QString& s)
     return true;
 }
 
+// The value helpers clear their query in every way out, errors included.
+struct Leeren {
+    FbAbfrage& q;
+    ~Leeren()
+    {
+        try {
+            q.leeren();
+        } catch (...) {
+        }
+    }
+};
+
 bool fehlersuche() { return wk::fctOption(QStringLiteral("Meldungen@Fehlersuche")).trimmed() == QLatin1String("ON"); }
 } // namespace
 
@@ -156,7 +168,7 @@ void TDM1::parameterSetzen(FbAbfrage& q, const Parameter& p)
 QVariant TDM1::fctSQLWert(const QString& sql, const QString& feld, const Parameter& p)
 {
     offeneAbfragePruefen(*qsql2_, QStringLiteral("QSQL2"));
-    struct Aufraeumen { FbAbfrage& q; ~Aufraeumen() { try { q.leeren(); } catch (...) {} } } a{*qsql2_};
+    Leeren a{*qsql2_};
     qsql2_->setSql(sql);
     parameterSetzen(*qsql2_, p);
     qsql2_->oeffnen();
@@ -170,7 +182,7 @@ QVariant TDM1::fctSQLWert(const QString& sql, const QString& feld, const Paramet
 QVariant TDM1::fctSQLErsterWert(const QString& sql, const Parameter& p)
 {
     offeneAbfragePruefen(*qsql2_, QStringLiteral("QSQL2"));
-    struct Aufraeumen { FbAbfrage& q; ~Aufraeumen() { try { q.leeren(); } catch (...) {} } } a{*qsql2_};
+    Leeren a{*qsql2_};
     qsql2_->setSql(sql);
     parameterSetzen(*qsql2_, p);
     qsql2_->oeffnen();
@@ -188,7 +200,7 @@ qint64 TDM1::fctSQLZahl(const QString& sql, const Parameter& p)
 QStringList TDM1::fctSQLZeile(const QString& sql, const Parameter& p)
 {
     offeneAbfragePruefen(*qsql2_, QStringLiteral("QSQL2"));
-    struct Aufraeumen { FbAbfrage& q; ~Aufraeumen() { try { q.leeren(); } catch (...) {} } } a{*qsql2_};
+    Leeren a{*qsql2_};
     qsql2_->setSql(sql);
     parameterSetzen(*qsql2_, p);
     qsql2_->oeffnen();

@@ -50,6 +50,23 @@ struct Status {
     ThrowStatusWrapper* operator&() { return &w; }
 };
 
+// Index of the quote that closes the quoted text starting at i (doubled
+// quotes stand for one); the last index when it is never closed.
+int zitatEnde(const QString& t, int i)
+{
+    const QChar q = t[i];
+    const int n = t.size();
+    int j = i + 1;
+    while (j < n) {
+        if (t[j] == q) {
+            if (j + 1 < n && t[j + 1] == q) { j += 2; continue; }
+            return j;
+        }
+        ++j;
+    }
+    return n - 1;
+}
+
 // ":NAME" → "?" outside quotes and comments; returns the names in order.
 QString parameterErsetzen(const QString& sql, QStringList& namen)
 {
@@ -59,14 +76,7 @@ QString parameterErsetzen(const QString& sql, QStringList& namen)
     for (int i = 0; i < n; ++i) {
         QChar c = sql[i];
         if (c == '\'' || c == '"') {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
+            const int j = zitatEnde(sql, i);
             out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
@@ -796,14 +806,7 @@ QStringList skriptZerlegen(const QString& skript)
     while (i < n) {
         QChar c = skript[i];
         if (c == '\'' || c == '"') {
-            int j = i + 1;
-            while (j < n) {
-                if (skript[j] == c) {
-                    if (j + 1 < n && skript[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
+            const int j = zitatEnde(skript, i);
             cur += skript.mid(i, j - i + 1);
             i = j + 1;
             continue;
