@@ -8,7 +8,11 @@ class QLabel;
 namespace wk::app {
 
 // The program's version, four numbers.
-inline constexpr char ProgrammVersion[] = "6.0.0.0";
+// The build passes the project's version; the program shows it with four parts.
+#ifndef WK_VERSION
+#define WK_VERSION "6.0.0"
+#endif
+inline constexpr char ProgrammVersion[] = WK_VERSION ".0";
 
 // Four numbers joined by "." from a version text, or
 // "Dateiversion konnte nicht gelesen werden" when it does not hold four.
