@@ -7,7 +7,6 @@ class QLabel;
 
 namespace wk::app {
 
-// The program's version, four numbers.
 // The build passes the project's version; the program shows it with four parts.
 #ifndef WK_VERSION
 #define WK_VERSION "6.0.0"
