@@ -1,0 +1,744 @@
+#include "domain/orte/FrameOrte.h"
+
+#include "config/Dialoge.h"
+#include "config/Konfiguration.h"
+#include "db/DM1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace wk::orte {
+
+using wk::db::Datensatz;
+using wk::db::dm1;
+
+namespace {
+bool leer(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// A name input that applies the name rule when it loses the focus.
+class NamensEingabe : public QLineEdit {
+public:
+    NamensEingabe(std::function<void()> verlassen) : verlassen_(std::move(verlassen)) {}
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        verlassen_();
+    }
+
+private:
+    std::function<void()> verlassen_;
+};
+} // namespace
+
+// ================================================================ base
+
+TFrameOrt::TFrameOrt(Datensatz& ds, const QString& titel, QWidget* eltern) : QWidget(eltern), ds_(ds)
+{
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(4, 4, 4, 4);
+    box_ = new QGroupBox(titel, this);
+    aussen->addWidget(box_);
+    spalte_ = new QVBoxLayout(box_);
+    form_ = new QFormLayout;
+    spalte_->addLayout(form_);
+
+    auto* nav = new QHBoxLayout;
+    post_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
+    post_->setObjectName(QStringLiteral("NavPost"));
+    post_->setToolTip(QStringLiteral("Änderungen speichern"));
+    abbruch_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
+    abbruch_->setObjectName(QStringLiteral("NavAbbrechen"));
+    abbruch_->setToolTip(QStringLiteral("Änderungen verwerfen"));
+    nav->addWidget(post_);
+    nav->addWidget(abbruch_);
+    nav->addStretch();
+    aussen->addLayout(nav);
+    aussen->addStretch();
+    connect(post_, &QPushButton::clicked, this, [this] { speichern(); });
+    connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
+    connect(&ds_, &Datensatz::zustandWechsel, this, [this] { navigatorAnpassen(); });
+    navigatorAnpassen();
+}
+
+int TFrameOrt::id() const { return int(ds_.zahl(QStringLiteral("ID"))); }
+
+void TFrameOrt::navigatorAnpassen()
+{
+    post_->setEnabled(ds_.bearbeitet());
+    abbruch_->setEnabled(ds_.bearbeitet());
+}
+
+bool TFrameOrt::speichern()
+{
+    if (name_) nameVerlassen();
+    try {
+        ds_.post();
+        dm1().commitRetaining();
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+        return false;
+    }
+    felderLesen();
+    return true;
+}
+
+void TFrameOrt::abbrechen()
+{
+    ds_.abbrechen();
+    felderLesen();
+}
+
+void TFrameOrt::anzeigen(int id, const OrtKontext& kontext)
+{
+    kontext_ = kontext;
+    if (ds_.bearbeitet()) {
+        try {
+            ds_.post();
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+            ds_.abbrechen();
+        }
+        dm1().commitRetaining();
+    }
+    for (QPushButton* k : aktionsKnoepfe_) k->setEnabled(!kontext.neuerfassung);
+    ds_.schliessen();
+    ds_.oeffnen(id);
+    listenFuellen(false);
+    felderLesen();
+    nachAnzeigen();
+}
+
+void TFrameOrt::listenFuellen(bool)
+{
+    for (Liste& l : listen_) {
+        if (l.gefuellt && !l.jedesMal) continue;
+        QSignalBlocker b(l.box);
+        l.box->clear();
+        l.box->addItem(QString(), QVariant());
+        for (const auto& [text, wert] : l.fuellen()) l.box->addItem(text, wert);
+        l.gefuellt = true;
+    }
+}
+
+void TFrameOrt::felderLesen()
+{
+    liest_ = true;
+    for (auto it = felder_.cbegin(); it != felder_.cend(); ++it) {
+        const QVariant w = ds_.wert(it.key());
+        QWidget* f = it.value();
+        QSignalBlocker b(f);
+        if (auto* e = qobject_cast<QLineEdit*>(f))
+            e->setText(leer(w) ? QString() : w.toString());
+        else if (auto* c = qobject_cast<QCheckBox*>(f))
+            c->setChecked(w.toString().trimmed() == QStringLiteral("T"));
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(f))
+            m->setPlainText(w.toString());
+        else if (auto* l = qobject_cast<QComboBox*>(f)) {
+            int i = leer(w) ? 0 : l->findData(w.toInt());
+            l->setCurrentIndex(i < 0 ? 0 : i);
+        }
+    }
+    pflichtFarbe();
+    nachFelderLesen();
+    liest_ = false;
+}
+
+QLineEdit* TFrameOrt::textFeld(const QString& spalte)
+{
+    auto* e = new QLineEdit(this);
+    const QString s = spalte.toUpper();
+    e->setObjectName(s);
+    felder_.insert(s, e);
+    connect(e, &QLineEdit::textEdited, this, [this, s](const QString& t) {
+        ds_.setzeWert(s, t.isEmpty() ? QVariant() : QVariant(t));
+    });
+    return e;
+}
+
+QLineEdit* TFrameOrt::zahlFeld(const QString& spalte)
+{
+    auto* e = new QLineEdit(this);
+    const QString s = spalte.toUpper();
+    e->setObjectName(s);
+    e->setValidator(new QIntValidator(-99999, 99999, e));
+    e->setMaximumWidth(80);
+    felder_.insert(s, e);
+    connect(e, &QLineEdit::textEdited, this, [this, s](const QString& t) {
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        ds_.setzeWert(s, ok ? QVariant(n) : QVariant());
+    });
+    return e;
+}
+
+QCheckBox* TFrameOrt::flagFeld(const QString& spalte, const QString& text)
+{
+    auto* c = new QCheckBox(text, this);
+    const QString s = spalte.toUpper();
+    c->setObjectName(s);
+    felder_.insert(s, c);
+    connect(c, &QCheckBox::toggled, this,
+            [this, s](bool an) { ds_.setzeWert(s, an ? QStringLiteral("T") : QStringLiteral("F")); });
+    return c;
+}
+
+QPlainTextEdit* TFrameOrt::memoFeld(const QString& spalte)
+{
+    auto* m = new QPlainTextEdit(this);
+    const QString s = spalte.toUpper();
+    m->setObjectName(s);
+    m->setTabChangesFocus(true);
+    felder_.insert(s, m);
+    connect(m, &QPlainTextEdit::textChanged, this, [this, s, m] {
+        if (liest_) return;
+        const QString t = m->toPlainText();
+        ds_.setzeWert(s, t.isEmpty() ? QVariant() : QVariant(t));
+    });
+    return m;
+}
+
+QComboBox* TFrameOrt::listeFeld(const QString& spalte, std::function<QList<QPair<QString, QVariant>>()> fuellen, bool jedesMal)
+{
+    auto* c = new QComboBox(this);
+    const QString s = spalte.toUpper();
+    c->setObjectName(s);
+    felder_.insert(s, c);
+    listen_.append({c, std::move(fuellen), jedesMal});
+    connect(c, &QComboBox::activated, this, [this, s, c](int i) { ds_.setzeWert(s, c->itemData(i)); });
+    return c;
+}
+
+QLineEdit* TFrameOrt::nameFeld(const QString& spalte, QColor pflichtfarbe)
+{
+    auto* e = new NamensEingabe([this] { nameVerlassen(); });
+    e->setParent(this);
+    const QString s = spalte.toUpper();
+    e->setObjectName(s);
+    felder_.insert(s, e);
+    name_ = e;
+    nameSpalte_ = s;
+    pflicht_ = pflichtfarbe;
+    connect(e, &QLineEdit::textEdited, this, [this, s](const QString& t) {
+        ds_.setzeWert(s, t.isEmpty() ? QVariant() : QVariant(t));
+    });
+    return e;
+}
+
+void TFrameOrt::nameVerlassen()
+{
+    if (!name_) return;
+    const QString vorher = name_->text();
+    const QString neu = fctNameBereinigen(vorher);
+    if (neu != vorher) {
+        name_->setText(neu);
+        ds_.setzeWert(nameSpalte_, neu);
+    }
+    pflichtFarbe();
+}
+
+void TFrameOrt::pflichtFarbe()
+{
+    if (!name_) return;
+    QPalette p = name_->palette();
+    p.setColor(QPalette::Base, name_->text().trimmed().isEmpty() ? pflicht_ : palette().color(QPalette::Base));
+    name_->setPalette(p);
+}
+
+void TFrameOrt::namensfeldHervorheben()
+{
+    pflichtFarbe();
+    if (name_) name_->setFocus();
+}
+
+QPushButton* TFrameOrt::knopf(const QString& text, const QString& hinweis, const QString& name)
+{
+    auto* k = new QPushButton(text, this);
+    k->setToolTip(hinweis);
+    k->setObjectName(name);
+    return k;
+}
+
+void TFrameOrt::knopfLeiste(const QList<QPushButton*>& knoepfe)
+{
+    auto* l = new QHBoxLayout;
+    for (QPushButton* k : knoepfe) l->addWidget(k);
+    l->addStretch();
+    spalte_->addLayout(l);
+}
+
+QList<QPair<QString, QVariant>> TFrameOrt::tabellenListe(const QString& sql, const QString& textSpalte)
+{
+    QList<QPair<QString, QVariant>> r;
+    try {
+        for (const QVariantMap& z : dm1().fctSQLZeilen(sql))
+            r.append({z.value(textSpalte.toUpper()).toString(), z.value(QStringLiteral("ID")).toInt()});
+    } catch (const wk::db::DbFehler&) {
+    }
+    return r;
+}
+
+QList<QPair<QString, QVariant>> TFrameOrt::qListe(const QString& hinweisSpalte)
+{
+    QList<QPair<QString, QVariant>> r;
+    try {
+        for (const QVariantMap& z : dm1().QQ()) {
+            const QString hinweis = z.value(hinweisSpalte.toUpper()).toString().trimmed();
+            QString t = z.value(QStringLiteral("Q")).toString().trimmed();
+            if (!hinweis.isEmpty()) t += QStringLiteral("  ") + hinweis;
+            r.append({t, z.value(QStringLiteral("ID")).toInt()});
+        }
+    } catch (const wk::db::DbFehler&) {
+    }
+    return r;
+}
+
+// ================================================================ region
+
+TFrameRegion::TFrameRegion(QWidget* eltern) : TFrameOrt(dm1().SetRegion(), QStringLiteral("Region"), eltern)
+{
+    setObjectName(QStringLiteral("FrameRegion"));
+    if (wk::fctOption(QStringLiteral("OptAlleLänder@FrameRegion@Forms")).isEmpty())
+        wk::pcdOptionSetzen(QStringLiteral("OptAlleLänder@FrameRegion@Forms"), QStringLiteral("NEIN"));
+    formular()->addRow(QStringLiteral("Name"), nameFeld(QStringLiteral("REGION"), fctFarbePflichtfeld()));
+    auto* n2 = textFeld(QStringLiteral("NAME2"));
+    n2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
+    formular()->addRow(QString(), n2);
+    auto* land = listeFeld(
+        QStringLiteral("LAND_ID"),
+        [] {
+            return tabellenListe(wk::fctOptionJa(QStringLiteral("OptAlleLänder@FrameRegion@Forms"))
+                                     ? QStringLiteral("select * from land order by land")
+                                     : QStringLiteral("select * from land where typisch='T' order by land"),
+                                 QStringLiteral("LAND"));
+        },
+        true);
+    land->setToolTip(QStringLiteral("Land in dem die Region liegt"));
+    knopfLaender = knopf(QStringLiteral("..."), QStringLiteral("Einstellungen zu Ländern ändern (alle anzeigen)"),
+                         QStringLiteral("ButtonLaender"));
+    knopfLaender->setMaximumWidth(28);
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(land, 1);
+    zeile->addWidget(knopfLaender);
+    formular()->addRow(QStringLiteral("Land"), zeile);
+    formular()->addRow(QString(), flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend")));
+    formular()->addRow(QStringLiteral("Notiz"), memoFeld(QStringLiteral("NOTIZ")));
+    knopfGebiet = knopf(QStringLiteral("Gebiet"), QStringLiteral("Neues Gebiet dieser Region anlegen"), QStringLiteral("ButtonGebiet"));
+    knopfLoeschen = knopf(QStringLiteral("Region"), QStringLiteral("Region löschen"), QStringLiteral("ButtonLoeschen"));
+    knopfLoeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    knopfGebiet->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    knopfLeiste({knopfGebiet, knopfLoeschen});
+    aktionsKnoepfe_ = {knopfGebiet, knopfLoeschen};
+    connect(knopfLaender, &QPushButton::clicked, this, [this] { laenderEinstellung(); });
+    connect(knopfGebiet, &QPushButton::clicked, this, [this] { Q_EMIT neuesKind(id()); });
+    connect(knopfLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+    // A new region row has no area to add to and nothing to delete yet.
+    connect(&datensatz(), &Datensatz::zustandWechsel, this, [this](Datensatz::Zustand z) {
+        if (!isVisible()) return;
+        const bool an = z != Datensatz::Zustand::Einfuegen;
+        knopfGebiet->setEnabled(an);
+        knopfLoeschen->setEnabled(an);
+    });
+}
+
+void TFrameRegion::laenderEinstellung()
+{
+    const QString schluessel = QStringLiteral("OptAlleLänder@FrameRegion@Forms");
+    const bool alle = wk::fctOptionJa(schluessel);
+    const QString frage = alle ? QStringLiteral("Derzeit werden alle Länder angezeigt, möchtest du zukünftig nur typische "
+                                                "Kletterländer zur Auswahl anzeigen?")
+                               : QStringLiteral("Derzeit werden nur typische Kletterländer angezeigt, möchtest du alle "
+                                                "Länder zur Auswahl anzeigen?");
+    if (!wk::dialoge().frageJaNein(frage)) return;
+    wk::pcdOptionSetzen(schluessel, alle ? QStringLiteral("NEIN") : QStringLiteral("JA"));
+    listenFuellen(false);
+    felderLesen();
+}
+
+void TFrameRegion::loeschen()
+{
+    const int i = id();
+    if (i <= 0) return;
+    if (fctOrtLoeschen(art::Region, i, datensatz().text(QStringLiteral("REGION")))) {
+        datensatz().schliessen();
+        Q_EMIT geloescht(i);
+    }
+}
+
+// ================================================================ area
+
+TFrameGebiet::TFrameGebiet(QWidget* eltern) : TFrameOrt(dm1().SetGebiet(), QStringLiteral("Gebiet"), eltern)
+{
+    setObjectName(QStringLiteral("FrameGebiet"));
+    auto* name = nameFeld(QStringLiteral("GEBIET"), fctFarbePflichtfeld());
+    name->setToolTip(QStringLiteral("Name des Gebietes"));
+    formular()->addRow(QStringLiteral("Name"), name);
+    auto* n2 = textFeld(QStringLiteral("NAME2"));
+    n2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
+    formular()->addRow(QString(), n2);
+    auto* gestein = listeFeld(QStringLiteral("GESTEIN"), [] {
+        return tabellenListe(QStringLiteral("select * from gesteine order by gestein"), QStringLiteral("GESTEIN"));
+    });
+    gestein->setToolTip(QStringLiteral("Art des Gesteins im Gebiet"));
+    formular()->addRow(QStringLiteral("Gestein"), gestein);
+    auto* skala = listeFeld(QStringLiteral("SKALA"), [] {
+        return tabellenListe(QStringLiteral("select * from skalen order by skala"), QStringLiteral("SKALA"));
+    });
+    skala->setToolTip(QStringLiteral("die für die Einstufung im Gebiet benutzte Schwierigkeitsskala"));
+    formular()->addRow(QStringLiteral("Skala"), skala);
+    auto* q = listeFeld(QStringLiteral("Q"), [] { return qListe(QStringLiteral("G_HINT")); });
+    q->setToolTip(QStringLiteral("Bewertung"));
+    formular()->addRow(QStringLiteral("Qualität"), q);
+    auto* b = flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend"));
+    b->setToolTip(QStringLiteral("klettersportlich besonders bedeutend"));
+    formular()->addRow(QString(), b);
+    formular()->addRow(QStringLiteral("Notiz"), memoFeld(QStringLiteral("NOTIZ")));
+    knopfGipfel = knopf(QStringLiteral("Gipfel"), QStringLiteral("Neuen Gipfel in diesem Gebiet anlegen"), QStringLiteral("ButtonGipfel"));
+    knopfLoeschen = knopf(QStringLiteral("Gebiet"), QStringLiteral("Gebiet löschen"), QStringLiteral("ButtonLoeschen"));
+    knopfLoeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    knopfGipfel->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    knopfLeiste({knopfGipfel, knopfLoeschen});
+    aktionsKnoepfe_ = {knopfGipfel, knopfLoeschen};
+    connect(knopfGipfel, &QPushButton::clicked, this, [this] { Q_EMIT neuesKind(id()); });
+    connect(knopfLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+}
+
+void TFrameGebiet::nachAnzeigen()
+{
+    // The home region's scale and rock are fixed.
+    feld(QStringLiteral("SKALA"))->setEnabled(!kontext().heimatregion);
+    feld(QStringLiteral("GESTEIN"))->setEnabled(!kontext().heimatregion);
+}
+
+void TFrameGebiet::loeschen()
+{
+    const int i = id();
+    if (i <= 0) return;
+    if (fctOrtLoeschen(art::Gebiet, i, datensatz().text(QStringLiteral("GEBIET")))) {
+        datensatz().schliessen();
+        Q_EMIT geloescht(i);
+    }
+}
+
+// ================================================================ summit group
+
+TFrameGipfelgruppe::TFrameGipfelgruppe(QWidget* eltern)
+    : TFrameOrt(dm1().SetGruppe(), QStringLiteral("Gipfelgruppe"), eltern)
+{
+    setObjectName(QStringLiteral("FrameGipfelgruppe"));
+    auto* name = nameFeld(QStringLiteral("GRUPPE"), fctFarbePflichtfeld());
+    name->setToolTip(QStringLiteral("Name der Gruppe"));
+    formular()->addRow(QStringLiteral("Name"), name);
+    auto* k = listeFeld(QStringLiteral("KINDFGR"), [] { return qListe(QStringLiteral("K_HINT")); });
+    k->setToolTip(QStringLiteral("Kinderfreundlichkeit des Einstiegsbereiches"));
+    formular()->addRow(QStringLiteral("Kinderfreundlichkeit"), k);
+    formular()->addRow(QStringLiteral("Qualität"), listeFeld(QStringLiteral("QGR"), [] { return qListe(QStringLiteral("G_HINT")); }));
+    auto* b = flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend"));
+    b->setToolTip(QStringLiteral("bergsportlich von besonderer Bedeutung"));
+    formular()->addRow(QString(), b);
+    auto* notiz = memoFeld(QStringLiteral("NOTIZ"));
+    notiz->setToolTip(QStringLiteral("Notizen zur Gruppe"));
+    formular()->addRow(QStringLiteral("Notiz"), notiz);
+    knopfLoeschen = knopf(QStringLiteral("Gruppe"), QStringLiteral("Gipfelgruppe löschen"), QStringLiteral("ButtonLoeschen"));
+    knopfLoeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    knopfLeiste({knopfLoeschen});
+    aktionsKnoepfe_ = {knopfLoeschen};
+    connect(knopfLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+}
+
+void TFrameGipfelgruppe::loeschen()
+{
+    const int i = id();
+    if (i <= 0) return;
+    const GruppeLoeschen e = fctGruppeLoeschen(i, vorDemLoeschen);
+    if (e == GruppeLoeschen::Geloescht) datensatz().schliessen();
+    if (e != GruppeLoeschen::Nein) Q_EMIT gruppeGeloescht(i, e);
+}
+
+// ================================================================ summit
+
+TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStringLiteral("Gipfel"), eltern)
+{
+    setObjectName(QStringLiteral("FrameGipfel"));
+    auto* name = nameFeld(QStringLiteral("GIPFEL"), farbeGipfelPflicht());
+    name->setToolTip(QStringLiteral("Name des Gipfels (Kletterzieles)"));
+    formular()->addRow(QStringLiteral("Name"), name);
+    auto* n2 = textFeld(QStringLiteral("NAME2"));
+    n2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
+    formular()->addRow(QString(), n2);
+    auto* typ = listeFeld(QStringLiteral("TYP"), [] {
+        return tabellenListe(QStringLiteral("select * from gipfeltypen order by id"), QStringLiteral("TYP"));
+    });
+    typ->setToolTip(QStringLiteral("Typ des Kletterzieles (Gipfel, Massiv ...)"));
+    connect(typ, &QComboBox::activated, this, [this] { typAnpassen(); });
+    formular()->addRow(QStringLiteral("Typ"), typ);
+
+    gruppen_ = listeFeld(
+        QStringLiteral("GRUPPE_ID"),
+        [this] {
+            QList<QPair<QString, QVariant>> r;
+            try {
+                for (const QVariantMap& z : dm1().fctSQLZeilen(
+                         QStringLiteral("select * from gipfelgruppen where gebiet_id=:gebiet_id "
+                                        "order by gipfelgruppen.GEBIET_ID, gipfelgruppen.GRUPPE"),
+                         {{QStringLiteral("GEBIET_ID"), datensatz().wert(QStringLiteral("GEBIET_ID"))}}))
+                    r.append({z.value(QStringLiteral("GRUPPE")).toString(), z.value(QStringLiteral("ID")).toInt()});
+            } catch (const wk::db::DbFehler&) {
+            }
+            return r;
+        },
+        true);
+    knopfNeueGruppe = knopf(QStringLiteral("+"), QStringLiteral("Neue Gruppe anlegen"), QStringLiteral("ButtonNeueGruppe"));
+    knopfGruppeAufheben = knopf(QStringLiteral("-"), QStringLiteral("Zuordnung zur Gripfelgruppe aufheben"),
+                                QStringLiteral("ButtonGruppeAufheben"));
+    knopfNeueGruppe->setMaximumWidth(28);
+    knopfGruppeAufheben->setMaximumWidth(28);
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(gruppen_, 1);
+    zeile->addWidget(knopfNeueGruppe);
+    zeile->addWidget(knopfGruppeAufheben);
+    formular()->addRow(QStringLiteral("Gruppe"), zeile);
+    connect(knopfNeueGruppe, &QPushButton::clicked, this, [this] { neueGruppe(); });
+    connect(knopfGruppeAufheben, &QPushButton::clicked, this, [this] { gruppeAufheben(); });
+
+    formular()->addRow(QStringLiteral("Qualität"), listeFeld(QStringLiteral("QG"), [] { return qListe(QStringLiteral("G_HINT")); }));
+    formular()->addRow(QStringLiteral("Kinderfreundlichkeit"),
+                       listeFeld(QStringLiteral("KINDF"), [] { return qListe(QStringLiteral("K_HINT")); }));
+    auto* h = zahlFeld(QStringLiteral("H"));
+    h->setToolTip(QStringLiteral("Höhe über NN bei alpinen Gipfeln, sonst maximale Wandhöhe"));
+    auto* hZeile = new QHBoxLayout;
+    hZeile->addWidget(h);
+    hZeile->addWidget(new QLabel(QStringLiteral("m"), this));
+    hZeile->addStretch();
+    hoeheLabel = new QLabel(QStringLiteral("Höhe"), this);
+    formular()->addRow(hoeheLabel, hZeile);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend")));
+    auto* x = flagFeld(QStringLiteral("X"), QStringLiteral("markiert"));
+    x->setToolTip(QStringLiteral("Nutzerunabhängige Markierung"));
+    flags->addWidget(x);
+    auto* privat = flagFeld(QStringLiteral("PRIVAT"), QStringLiteral("privat"));
+    privat->setToolTip(QStringLiteral("Gipfel als privat markieren"));
+    flags->addWidget(privat);
+    flags->addStretch();
+    formular()->addRow(QString(), flags);
+
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("Tabs"));
+    // Closure.
+    auto* sperr = new QWidget(tabs);
+    auto* sl = new QFormLayout(sperr);
+    auto* status = listeFeld(QStringLiteral("STATUS"), [] {
+        return tabellenListe(QStringLiteral("select * from status order by id"), QStringLiteral("STATUS"));
+    });
+    connect(status, &QComboBox::activated, this, [this] { sperrFelderAnpassen(false); });
+    sl->addRow(QStringLiteral("Status"), status);
+    sperrVon = new QLineEdit(sperr);
+    sperrVon->setObjectName(QStringLiteral("SperrVon"));
+    sperrBis = new QLineEdit(sperr);
+    sperrBis->setObjectName(QStringLiteral("SperrBis"));
+    for (QLineEdit* e : {sperrVon, sperrBis}) {
+        e->setInputMask(QStringLiteral("00.00."));
+        e->setMaximumWidth(70);
+    }
+    auto* zeit = new QHBoxLayout;
+    zeit->addWidget(new QLabel(QStringLiteral("vom"), sperr));
+    zeit->addWidget(sperrVon);
+    zeit->addWidget(new QLabel(QStringLiteral("bis zum"), sperr));
+    zeit->addWidget(sperrBis);
+    zeit->addWidget(new QLabel(QStringLiteral("des Jahres"), sperr));
+    zeit->addStretch();
+    sl->addRow(zeit);
+    connect(sperrVon, &QLineEdit::textEdited, this, [this](const QString& t) { sperrung::vonGeaendert(datensatz(), t); });
+    connect(sperrBis, &QLineEdit::textEdited, this, [this](const QString& t) { sperrung::bisGeaendert(datensatz(), t); });
+    connect(sperrVon, &QLineEdit::editingFinished, this, [this] { vonVerlassen(); });
+    connect(sperrBis, &QLineEdit::editingFinished, this, [this] { bisVerlassen(); });
+    tabs->addTab(sperr, QStringLiteral("Sperrungen"));
+    // Coordinates.
+    auto* gps = new QWidget(tabs);
+    auto* gl = new QFormLayout(gps);
+    gpsL = new QLineEdit(gps);
+    gpsL->setObjectName(QStringLiteral("GPS_L"));
+    gpsL->setToolTip(QStringLiteral("Längengrad in Dezimal-Notation (negatives Vorzeichen -> westlich Greenwich)"));
+    gpsB = new QLineEdit(gps);
+    gpsB->setObjectName(QStringLiteral("GPS_B"));
+    gpsB->setToolTip(QStringLiteral("Breitengrad in Dezimal-Notation (negatives Vorzeichen -> südlich des Äquators) "));
+    gpsLText = new QLabel(gps);
+    gpsBText = new QLabel(gps);
+    auto* lz = new QHBoxLayout;
+    lz->addWidget(gpsL);
+    lz->addWidget(gpsLText);
+    auto* bz = new QHBoxLayout;
+    bz->addWidget(gpsB);
+    bz->addWidget(gpsBText);
+    gl->addRow(QStringLiteral("Länge"), lz);
+    gl->addRow(QStringLiteral("Breite"), bz);
+    connect(gpsL, &QLineEdit::textEdited, this, [this] { gpsEingabe(gpsL, QStringLiteral("GPS_L")); });
+    connect(gpsB, &QLineEdit::textEdited, this, [this] { gpsEingabe(gpsB, QStringLiteral("GPS_B")); });
+    tabs->addTab(gps, QStringLiteral("GPS"));
+    // Note.
+    notiz_ = memoFeld(QStringLiteral("NOTIZ"));
+    notiz_->setToolTip(QStringLiteral("Notizen zum Gipfel"));
+    notiz_->setParent(tabs);
+    tabs->addTab(notiz_, QStringLiteral("Notiz"));
+    connect(notiz_, &QPlainTextEdit::textChanged, this, [this] { tabMarken(); });
+    spalte()->addWidget(tabs);
+
+    knopfWeg = knopf(QStringLiteral("Weg"), QStringLiteral("Neuen Weg an diesem Gipfel anlegen"), QStringLiteral("ButtonWeg"));
+    knopfLoeschen = knopf(QStringLiteral("Gipfel"), QStringLiteral("Diesen Gipfel löschen"), QStringLiteral("ButtonLoeschen"));
+    knopfLoeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    knopfWeg->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    knopfLeiste({knopfWeg, knopfLoeschen});
+    aktionsKnoepfe_ = {knopfWeg, knopfLoeschen};
+    connect(knopfWeg, &QPushButton::clicked, this, [this] {
+        hide();
+        Q_EMIT neuesKind(id());
+    });
+    connect(knopfLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+    // After a post the buttons for a new route and for deleting are there again.
+    datensatz().nachPost.push_back([selbst = QPointer<TFrameGipfel>(this)](Datensatz&) {
+        if (!selbst) return;
+        selbst->knopfWeg->setEnabled(true);
+        selbst->knopfLoeschen->setEnabled(true);
+    });
+}
+
+void TFrameGipfel::typAnpassen()
+{
+    const bool hoehle = datensatz().wert(QStringLiteral("TYP")).toInt() == GipfeltypHoehle;
+    hoeheLabel->setText(hoehle ? QStringLiteral("Tiefe") : QStringLiteral("Höhe"));
+    gruppe()->setTitle(hoehle ? QStringLiteral("Höhle") : QStringLiteral("Gipfel"));
+}
+
+void TFrameGipfel::sperrFelderAnpassen(bool neuLesen)
+{
+    const auto& ds = datensatz();
+    const bool gesperrt = ds.wert(QStringLiteral("STATUS")).toInt() == StatusSperrung;
+    if (neuLesen) {
+        sperrVon->clear();
+        sperrBis->clear();
+        if (gesperrt) {
+            sperrVon->setText(sperrung::vonText(ds.wert(QStringLiteral("SPERRDATAB")), ds.wert(QStringLiteral("SPERRDATBIS"))));
+            sperrBis->setText(sperrung::bisText(ds.wert(QStringLiteral("SPERRDATAB")), ds.wert(QStringLiteral("SPERRDATBIS"))));
+        }
+    }
+    sperrVon->setEnabled(gesperrt);
+    sperrBis->setEnabled(gesperrt);
+}
+
+void TFrameGipfel::vonVerlassen()
+{
+    try {
+        const QString von = sperrung::verlassen(datensatz(), sperrVon->text(), sperrBis->text(), true);
+        if (von != sperrVon->text()) sperrVon->setText(von);
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+    }
+}
+
+void TFrameGipfel::bisVerlassen()
+{
+    try {
+        const QString von = sperrung::verlassen(datensatz(), sperrVon->text(), sperrBis->text(), false);
+        if (von != sperrVon->text()) sperrVon->setText(von);
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+    }
+}
+
+void TFrameGipfel::gpsEingabe(QLineEdit* e, const QString& spalte)
+{
+    const QString neu = gps::eingabe(e->text(), QLocale().decimalPoint().at(0));
+    if (neu != e->text()) {
+        const int pos = e->cursorPosition();
+        e->setText(neu);
+        e->setCursorPosition(pos);
+    }
+    datensatz().setzeWert(spalte, neu.trimmed().isEmpty() ? QVariant() : QVariant(neu));
+    gpsLText->setText(gps::laengeText(gpsL->text()));
+    gpsBText->setText(gps::breiteText(gpsB->text()));
+    tabMarken();
+}
+
+void TFrameGipfel::tabMarken()
+{
+    const QIcon marke = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    tabs->setTabIcon(2, notiz_->toPlainText().trimmed().isEmpty() ? QIcon() : marke);
+    tabs->setTabIcon(1, gpsL->text().isEmpty() && gpsB->text().isEmpty() ? QIcon() : marke);
+}
+
+void TFrameGipfel::nachFelderLesen()
+{
+    const QChar dezimal = QLocale().decimalPoint().at(0);
+    gpsL->setText(gps::anzeige(datensatz().wert(QStringLiteral("GPS_L")), dezimal));
+    gpsB->setText(gps::anzeige(datensatz().wert(QStringLiteral("GPS_B")), dezimal));
+    gpsLText->setText(gps::laengeText(gpsL->text()));
+    gpsBText->setText(gps::breiteText(gpsB->text()));
+    sperrFelderAnpassen(true);
+    typAnpassen();
+    tabMarken();
+}
+
+void TFrameGipfel::nachAnzeigen()
+{
+    const auto& ds = datensatz();
+    QStringList panel;
+    if (ds.wert(QStringLiteral("STATUS")).toInt() == StatusSperrung
+        && sperrung::heuteGesperrt(ds.wert(QStringLiteral("SPERRDATAB")), ds.wert(QStringLiteral("SPERRDATBIS")),
+                                   heute.isValid() ? heute : QDate::currentDate()))
+        panel << TextSperrungBeachten;
+    const int nummer = kontext().begangen != 0 ? fctGipfelNummer(id()) : 0;
+    const QString zahl = fctGipfelStatus(nummer, kontext().geografisch, kontext().anzahlBegehungen);
+    if (!zahl.trimmed().isEmpty()) panel << zahl.trimmed();
+    Q_EMIT statusText(1, panel.join(QStringLiteral("  ")));
+}
+
+void TFrameGipfel::gruppeAufheben()
+{
+    datensatz().setzeWert(QStringLiteral("GRUPPE_ID"), QVariant());
+    felderLesen();
+}
+
+int TFrameGipfel::neueGruppe()
+{
+    auto& dm = dm1();
+    const int gipfelId = id();
+    const QVariant gebiet = datensatz().wert(QStringLiteral("GEBIET_ID"));
+    if (gipfelId <= 0 || leer(gebiet)) return 0;
+    if (!speichern()) return 0;
+    dm.commitRetaining();
+    const int neu = dm.fctNeueID(QStringLiteral("GIPFELGRUPPEN"));
+    if (neu <= 0) return 0;
+    if (!dm.fctSQLAusfuehren(QStringLiteral("insert into gipfelgruppen (id, gebiet_id, b) values (:ID, :GEBIET_ID, 'F')"),
+                             {{QStringLiteral("ID"), neu}, {QStringLiteral("GEBIET_ID"), gebiet}}))
+        return 0;
+    hide();
+    Q_EMIT gruppeAngelegt(neu, gipfelId);
+    return neu;
+}
+
+void TFrameGipfel::loeschen()
+{
+    const int i = id();
+    if (i <= 0) return;
+    if (fctOrtLoeschen(art::Gipfel, i, datensatz().text(QStringLiteral("GIPFEL")))) {
+        datensatz().schliessen();
+        Q_EMIT geloescht(i);
+    }
+}
+
+} // namespace wk::orte

@@ -1,0 +1,317 @@
+#include "domain/orte/Orte.h"
+
+#include "config/Dialoge.h"
+#include "config/Konfiguration.h"
+#include "db/DM1.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace wk::orte {
+
+using wk::db::dm1;
+using wk::db::Sitzung;
+
+QString fctNameBereinigen(const QString& name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('\''), QChar(0x00B4));
+    s.replace(QLatin1Char('"'), QChar(0x00A8));
+    return s;
+}
+
+QColor fctFarbePflichtfeld()
+{
+    bool ok = false;
+    const int bgr = wk::fctOption(QStringLiteral("FarbePflichtfeld@Farben@Ansicht")).trimmed().toInt(&ok);
+    const int v = ok ? bgr : 14672893;
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
+
+// ------------------------------------------------------------ closure period
+
+namespace sperrung {
+
+namespace {
+const QDate Neujahr1901(1901, 1, 1);
+
+bool zahlDa(const QVariant& v) { return v.isValid() && !v.isNull(); }
+} // namespace
+
+int tagDesJahres(const QString& ddmm)
+{
+    const QString t = ddmm.trimmed();
+    if (t.size() != 6) return 0;
+    const QDate d = QDate::fromString(t + QStringLiteral("1901"), QStringLiteral("dd.MM.yyyy"));
+    return d.isValid() ? d.dayOfYear() : 0;
+}
+
+QString text(int tag) { return Neujahr1901.addDays(tag - 1).toString(QStringLiteral("dd.MM.")); }
+
+QString vonText(const QVariant& ab, const QVariant& bis)
+{
+    if (!zahlDa(ab) || !zahlDa(bis) || ab.toInt() <= 0) return {};
+    return text(ab.toInt());
+}
+
+QString bisText(const QVariant& ab, const QVariant& bis)
+{
+    if (!zahlDa(ab) || !zahlDa(bis) || ab.toInt() <= 0) return {};
+    return text(ab.toInt() + bis.toInt());
+}
+
+bool heuteGesperrt(const QVariant& ab, const QVariant& bis, const QDate& heute)
+{
+    if (!zahlDa(ab) || !zahlDa(bis) || ab.toInt() <= 0) return false;
+    const QDate von = QDate(heute.year(), 1, 1).addDays(ab.toInt() - 1);
+    const QDate bisTag = von.addDays(bis.toInt());
+    return heute >= von && heute <= bisTag;
+}
+
+void vonGeaendert(wk::db::Datensatz& ds, const QString& von)
+{
+    const int tag = tagDesJahres(von);
+    if (tag <= 0) return;
+    if (ds.wert(QStringLiteral("SPERRDATAB")).toInt() != tag || ds.wert(QStringLiteral("SPERRDATAB")).isNull())
+        ds.setzeWert(QStringLiteral("SPERRDATAB"), tag);
+}
+
+void bisGeaendert(wk::db::Datensatz& ds, const QString& bis)
+{
+    const int tag = tagDesJahres(bis);
+    const QVariant ab = ds.wert(QStringLiteral("SPERRDATAB"));
+    if (tag <= 0 || !zahlDa(ab)) return;
+    const int laenge = tag - ab.toInt();
+    if (ds.wert(QStringLiteral("SPERRDATBIS")).isNull() || ds.wert(QStringLiteral("SPERRDATBIS")).toInt() != laenge)
+        ds.setzeWert(QStringLiteral("SPERRDATBIS"), laenge);
+}
+
+QString verlassen(wk::db::Datensatz& ds, const QString& von, const QString& bis, bool vonFeld)
+{
+    QString start = von;
+    const bool vonLeer = von.trimmed().isEmpty() || von.trimmed() == QStringLiteral("..");
+    const bool bisLeer = bis.trimmed().isEmpty() || bis.trimmed() == QStringLiteral("..");
+    if (vonFeld && vonLeer) {
+        ds.setzeWert(QStringLiteral("SPERRDATAB"), QVariant());
+        ds.post();
+        return start;
+    }
+    if (!vonFeld && bisLeer) {
+        ds.setzeWert(QStringLiteral("SPERRDATBIS"), QVariant());
+        ds.post();
+        return start;
+    }
+    if (ds.wert(QStringLiteral("STATUS")).toInt() != StatusSperrung) return start;
+    if (!vonFeld && vonLeer) start = QStringLiteral("01.01.");
+    const int a = tagDesJahres(start);
+    if (a <= 0) return start;   // unreadable: the stored values stay
+    ds.setzeWert(QStringLiteral("SPERRDATAB"), a);
+    const int b = tagDesJahres(bis);
+    if (b > 0) ds.setzeWert(QStringLiteral("SPERRDATBIS"), b - a);
+    return start;
+}
+
+} // namespace sperrung
+
+// ------------------------------------------------------------ coordinates
+
+namespace gps {
+
+namespace {
+bool lesen(const QString& text, double& x)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    x = t.toDouble(&ok);
+    return ok && !t.isEmpty();
+}
+} // namespace
+
+QString eingabe(const QString& text, QChar dezimal)
+{
+    if (dezimal != QLatin1Char(',')) return text;
+    QString t = text;
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString laengeText(const QString& text)
+{
+    double x = 0;
+    if (!lesen(text, x) || x == 0) return {};
+    return x > 0 ? QStringLiteral("östlicher Länge") : QStringLiteral("westlicher Länge");
+}
+
+QString breiteText(const QString& text)
+{
+    double x = 0;
+    if (!lesen(text, x) || x == 0) return {};
+    return x > 0 ? QStringLiteral("nördlicher Breite") : QStringLiteral("südlicher Breite");
+}
+
+QString anzeige(const QVariant& wert, QChar dezimal)
+{
+    if (!wert.isValid() || wert.isNull()) return {};
+    QString t = wert.typeId() == QMetaType::QString ? wert.toString() : QString::number(wert.toDouble(), 'g', 12);
+    return eingabe(t, dezimal);
+}
+
+} // namespace gps
+
+// ------------------------------------------------------------ summit number
+
+int fctGipfelNummer(int gipfelId)
+{
+    QString typen = wk::fctOption(QStringLiteral("Typen@Gipfelzählung"));
+    if (typen.isEmpty()) typen = wk::pcdOptionSetzen(QStringLiteral("Typen@Gipfelzählung"), QStringLiteral("Gipfel"));
+    QString prozedur;
+    if (typen == QStringLiteral("Gipfel"))
+        prozedur = QStringLiteral("BESTIEGENE_GIPFEL");
+    else if (typen == QStringLiteral("Alles") || typen == QStringLiteral("Alle"))
+        prozedur = QStringLiteral("BESTIEGENE_ZIELE");
+    else
+        return 0;
+    try {
+        auto& dm = dm1();
+        const QString midR = dm.fctSQLWert(QStringLiteral("SELECT MID_R FROM Regionen  inner join gebiete on gebiete.region_id=regionen.id "
+                                                          " inner join gipfel on gipfel.gebiet_id=gebiete.id  where GIPFEL.ID=:ID"),
+                                           QStringLiteral("MID_R"), {{QStringLiteral("ID"), gipfelId}})
+                                 .toString();
+        const QVariant n = dm.fctSQLWert(QStringLiteral("select * from %1(:MID_R,:PID)  where gipfel_id=:ID").arg(prozedur),
+                                         QStringLiteral("N_GIPFEL"),
+                                         {{QStringLiteral("MID_R"), midR},
+                                          {QStringLiteral("PID"), Sitzung::personId},
+                                          {QStringLiteral("ID"), gipfelId}});
+        return n.toInt();
+    } catch (const wk::db::DbFehler&) {
+        return 0;
+    }
+}
+
+int fctGipfelMitNummer(int n)
+{
+    try {
+        return dm1()
+            .fctSQLWert(QStringLiteral("select Gipfel_ID from BESTIEGENE_GIPFEL('SSZ',:PID)  where n_gipfel=:N"),
+                        QStringLiteral("GIPFEL_ID"), {{QStringLiteral("PID"), Sitzung::personId}, {QStringLiteral("N"), n}})
+            .toInt();
+    } catch (const wk::db::DbFehler&) {
+        return 0;
+    }
+}
+
+QString fctGipfelStatus(int nummer, bool geografisch, int anzahlBegehungen)
+{
+    QString t = nummer > 0 ? QString::number(nummer) + QStringLiteral(". Gipfel") : QString();
+    if (geografisch) {
+        if (anzahlBegehungen <= 0)
+            t += QStringLiteral(" Unbestiegen");
+        else if (anzahlBegehungen == 1)
+            t += QStringLiteral(" | Eine Besteigung");
+        else
+            t += QStringLiteral(" | %1 Besteigungen").arg(anzahlBegehungen);
+    }
+    return t;
+}
+
+// ------------------------------------------------------------ deletion
+
+QString textFremdeBegehungen(int art)
+{
+    switch (art) {
+    case art::Region: return QStringLiteral("Es gibt noch Begehungen anderer Nutzer zu dieser Region!");
+    case art::Gebiet: return QStringLiteral("Es gibt noch Begehungen anderer Nutzer zu diesem Gebiet!");
+    default: return QStringLiteral("Es gibt noch Begehungen anderer Nutzer zu diesem Gipfel!");
+    }
+}
+
+QString textLoeschFrage(int art, const QString& name)
+{
+    switch (art) {
+    case art::Region: return QStringLiteral("Soll diese Region (") + name + QStringLiteral(") gelöscht werden?");
+    case art::Gebiet: return QStringLiteral("Soll dieses Gebiet (") + name + QStringLiteral(") gelöscht werden?");
+    default: return QStringLiteral("Soll dieser Gipfel (") + name + QStringLiteral(") gelöscht werden?");
+    }
+}
+
+bool fctBegehungenAndererNutzer(int art, int id)
+{
+    QString bedingung;
+    switch (art) {
+    case art::Region: bedingung = QStringLiteral("a.region_id=:ID"); break;
+    case art::Gebiet: bedingung = QStringLiteral("g.gebiet_id=:ID"); break;
+    case art::Gipfel: bedingung = QStringLiteral("g.id=:ID"); break;
+    default: return false;
+    }
+    const QString sql = QStringLiteral(
+        "select first 1 s.id from seilschaft s join begehungen b on b.id=s.begehung_id "
+        "join wege w on w.id=b.weg_id join gipfel g on g.id=w.gipfel_id join gebiete a on a.id=g.gebiet_id "
+        "where %1 and s.person_id<>:PID and s.person_id in (select person from nutzer where person is not null)")
+                            .arg(bedingung);
+    return dm1().fctSQLWert(sql, QStringLiteral("ID"), {{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}})
+        .isNull() == false;
+}
+
+namespace {
+bool regionLoeschen(int id)
+{
+    auto& dm = dm1();
+    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_AD0 INACTIVE AFTER DELETE POSITION 0"));
+    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_BD0 INACTIVE BEFORE DELETE POSITION 0 "));
+    dm.commitRetaining();
+    const bool ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM REGIONEN WHERE ID=") + QString::number(id));
+    if (!ok) dm.rollbackRetaining();
+    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_AD0 ACTIVE AFTER DELETE POSITION 0 "));
+    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_BD0 ACTIVE BEFORE DELETE POSITION 0 "));
+    dm.commitRetaining();
+    if (!ok) wk::dialoge().warnung(TextLoeschFehler);
+    return ok;
+}
+} // namespace
+
+bool fctOrtLoeschen(int art, int id, const QString& name)
+{
+    auto& dm = dm1();
+    dm.commitRetaining();
+    if (fctBegehungenAndererNutzer(art, id)) {
+        wk::dialoge().fehler(textFremdeBegehungen(art));
+        return false;
+    }
+    QApplication::beep();
+    if (!wk::dialoge().frageJaNein(textLoeschFrage(art, name))) return false;
+    const QString nr = QString::number(id);
+    bool ok = false;
+    switch (art) {
+    case art::Region: ok = regionLoeschen(id); break;
+    case art::Gebiet: ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM GEBIETE WHERE ID=") + nr); break;
+    case art::Gipfel: {
+        const int gebietId = dm.fctSQLWert(QStringLiteral("select gebiet_id from gipfel where id=:ID"), QStringLiteral("GEBIET_ID"),
+                                           {{QStringLiteral("ID"), id}})
+                                 .toInt();
+        ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM GIPFEL WHERE ID=") + nr);
+        if (ok) dm.pcdPosNrNeuGipfel(gebietId);
+        break;
+    }
+    default: return false;
+    }
+    if (ok) dm.commitRetaining();
+    return ok;
+}
+
+GruppeLoeschen fctGruppeLoeschen(int gruppeId, const std::function<bool()>& vorDemLoeschen)
+{
+    auto& dm = dm1();
+    dm.commitRetaining();
+    if (!wk::dialoge().frageJaNein(TextGruppeLoeschen)) return GruppeLoeschen::Nein;
+    if (vorDemLoeschen && !vorDemLoeschen()) return GruppeLoeschen::Nein;
+    if (!dm.fctSQLAusfuehren(QStringLiteral("delete from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}}))
+        return GruppeLoeschen::Nein;
+    if (wk::dialoge().frageJaNeinAbbrechen(TextGruppeBestaetigen) != Antwort::Ja) {
+        dm.rollbackRetaining();
+        return GruppeLoeschen::Zurueckgenommen;
+    }
+    dm.commitRetaining();
+    return GruppeLoeschen::Geloescht;
+}
+
+} // namespace wk::orte
