@@ -1,0 +1,876 @@
+#include "domain/wege/FrameWege.h"
+
+#include "config/Dialoge.h"
+#include "db/DM1.h"
+#include "db/lookup/Suche.h"
+#include "domain/grade/DlgEinstufung.h"
+#include "domain/grade/GradBox.h"
+#include "domain/grade/Grade.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wk::wege {
+
+using db::dm1;
+
+namespace {
+const QString S_ID = QStringLiteral("ID");
+
+QLineEdit* nurLesen(QWidget* eltern, const QString& hinweis)
+{
+    auto* e = new QLineEdit(eltern);
+    e->setReadOnly(true);
+    e->setToolTip(hinweis);
+    return e;
+}
+
+QToolButton* punkte(QWidget* eltern, const QString& hinweis = {})
+{
+    auto* b = new QToolButton(eltern);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(hinweis);
+    return b;
+}
+
+QWidget* zeile(QWidget* a, QWidget* b, QWidget* c = nullptr)
+{
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(a, 1);
+    l->addWidget(b);
+    if (c) l->addWidget(c);
+    return w;
+}
+
+QVector<QVariantMap> liste(const char* sql)
+{
+    try {
+        return dm1().fctSQLZeilen(QString::fromLatin1(sql));
+    } catch (...) {
+        return {};
+    }
+}
+
+QString feld(const QVariantMap& r, const char* s) { return r.value(QString::fromLatin1(s)).toString(); }
+
+// Windows colour order (blue-green-red) to a colour.
+QColor bgrFarbe(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
+
+void komboListen(QComboBox* qw, QComboBox* si)
+{
+    Bindung::fuellen(qw, liste("select id, q, w_hint from q order by id"), S_ID,
+                     [](const QVariantMap& r) { return (feld(r, "Q") + QLatin1Char(' ') + feld(r, "W_HINT")).trimmed(); });
+    Bindung::fuellen(si, liste("select id, akz, text from si order by id"), S_ID,
+                     [](const QVariantMap& r) { return (feld(r, "AKZ") + QLatin1Char(' ') + feld(r, "TEXT")).trimmed(); });
+}
+
+const char* const EigenschaftHinweis[7] = {"Charakter des Weges", "Anforderung des Weges", "Sicherung des Weges",
+                                           "Neigung des Weges", "weitere Informationen zur Lage und Ausrichtung des Weges",
+                                           "zusätzliche Informationen", "Besondere Eignung des Weges für ..."};
+} // namespace
+
+// ---------------------------------------------------------------- TDLG_C
+
+TDLG_C::TDLG_C(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DLG_C"));
+    auto* l = new QVBoxLayout(this);
+    Titel = new QLabel(this);
+    Liste = new QListWidget(this);
+    LabelRinge = new QLabel(QStringLiteral("Anzahl der Ringe:"), this);
+    Ringe = new QSpinBox(this);
+    Ringe->setRange(0, 50);
+    auto* knoepfe = new QDialogButtonBox(this);
+    BtnOK = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    BtnAbbrechen = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    l->addWidget(Titel);
+    l->addWidget(Liste, 1);
+    l->addWidget(zeile(LabelRinge, Ringe));
+    l->addWidget(knoepfe);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    resize(320, 420);
+}
+
+void TDLG_C::laden(Eigenschaft e, int wegId)
+{
+    art_ = e;
+    wegId_ = wegId;
+    setWindowTitle(eigenschaftDef(e).titel);
+    Titel->setText(eigenschaftDef(e).titel);
+    liste_ = eigenschaftListe(e, wegId);
+    Liste->clear();
+    for (const auto& eintrag : liste_) {
+        auto* item = new QListWidgetItem(eintrag.text, Liste);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(eintrag.an ? Qt::Checked : Qt::Unchecked);
+    }
+    const bool sicherung = e == Eigenschaft::Sicherung;
+    LabelRinge->setVisible(sicherung);
+    Ringe->setVisible(sicherung);
+    ringeAnfangs_ = sicherung ? int(dm1().SetWege().zahl(QStringLiteral("NR"))) : 0;
+    Ringe->setValue(ringeAnfangs_);
+}
+
+QList<EigenschaftEintrag> TDLG_C::eintraege() const
+{
+    QList<EigenschaftEintrag> l = liste_;
+    for (int i = 0; i < l.size() && i < Liste->count(); ++i) l[i].an = Liste->item(i)->checkState() == Qt::Checked;
+    return l;
+}
+
+bool TDLG_C::speichern()
+{
+    bool ok = eigenschaftenSpeichern(art_, wegId_, eintraege());
+    if (art_ == Eigenschaft::Sicherung && Ringe->value() != ringeAnfangs_) {
+        auto& s = dm1().SetWege();
+        try {
+            s.setzeWert(QStringLiteral("NR"), Ringe->value());
+            s.post();
+        } catch (const db::DbFehler& f) {
+            dialoge().fehler(f.text());
+            ok = false;
+        }
+    }
+    dm1().commitRetaining();
+    return ok;
+}
+
+bool TDLG_C::bearbeiten(Eigenschaft e, int wegId)
+{
+    laden(e, wegId);
+    if (exec() != QDialog::Accepted) return false;
+    return speichern();
+}
+
+// ---------------------------------------------------------------- TFrameMSL
+
+TFrameMSL::TFrameMSL(QWidget* parent) : QWidget(parent), bindung_(std::make_unique<Bindung>(dm1().SetMSL()))
+{
+    setObjectName(QStringLiteral("FrameMSL"));
+    auto* l = new QVBoxLayout(this);
+    auto* oben = new QGridLayout;
+    EditNSL = new QLineEdit(this);
+    EditNSL->setToolTip(QStringLiteral("Anzahl der Seillängen"));
+    EditL = new QLineEdit(this);
+    EditL->setToolTip(QStringLiteral("Länge der Kletterei (Klettermeter)"));
+    EditTK = new QLineEdit(this);
+    EditTK->setToolTip(QStringLiteral("Zeitdauer einer Begehung"));
+    oben->addWidget(new QLabel(QStringLiteral("Seillängen")), 0, 0);
+    oben->addWidget(EditNSL, 0, 1);
+    oben->addWidget(new QLabel(QStringLiteral("Länge")), 0, 2);
+    oben->addWidget(EditL, 0, 3);
+    oben->addWidget(new QLabel(QStringLiteral("m")), 0, 4);
+    oben->addWidget(new QLabel(QStringLiteral("Kletterei")), 1, 0);
+    oben->addWidget(EditTK, 1, 1);
+    oben->addWidget(new QLabel(QStringLiteral("Stunden")), 1, 2);
+    l->addLayout(oben);
+
+    auto* grad = new QGroupBox(QStringLiteral("Einstufung (UIAA)"), this);
+    auto* gl = new QHBoxLayout(grad);
+    BoxUIAA = new QComboBox(grad);
+    BoxUIAA->setToolTip(QStringLiteral("Schwierigkeit bei freier Durchsteigung"));
+    BoxAUIAA = new QComboBox(grad);
+    BoxAUIAA->setToolTip(QStringLiteral("Schwierigkeit bei nicht freier Durchsteigung"));
+    BoxA = new QComboBox(grad);
+    BoxA->setToolTip(QStringLiteral("Schwierigkeit bei künstlicher Kletterei"));
+    EditEinstufung = new QLineEdit(grad);
+    EditEinstufung->setToolTip(QStringLiteral("Freitext zur Schwierigkeitseinstufung"));
+    gl->addWidget(BoxUIAA);
+    gl->addWidget(new QLabel(QStringLiteral("(")));
+    gl->addWidget(BoxAUIAA);
+    gl->addWidget(new QLabel(QStringLiteral("A")));
+    gl->addWidget(BoxA);
+    gl->addWidget(new QLabel(QStringLiteral(")")));
+    gl->addWidget(EditEinstufung, 1);
+    l->addWidget(grad);
+
+    Tabs = new QTabWidget(this);
+    auto* zustieg = new QWidget;
+    auto* zl = new QGridLayout(zustieg);
+    EditStartpunkt = nurLesen(zustieg, QStringLiteral("Ausgangspunkt"));
+    BtnStartpunkt = punkte(zustieg, QStringLiteral("Ausgangspunkt"));
+    EditTZ = new QLineEdit(zustieg);
+    EditTZ->setToolTip(QStringLiteral("Zeitdauer des Zustieges"));
+    MemoZustieg = new QPlainTextEdit(zustieg);
+    MemoZustieg->setToolTip(QStringLiteral("Hinweise zum Zustieg"));
+    zl->addWidget(new QLabel(QStringLiteral("Ausgangspunkt")), 0, 0);
+    zl->addWidget(zeile(EditStartpunkt, BtnStartpunkt), 0, 1);
+    zl->addWidget(new QLabel(QStringLiteral("Stunden")), 1, 0);
+    zl->addWidget(EditTZ, 1, 1);
+    zl->addWidget(MemoZustieg, 2, 0, 1, 2);
+    Tabs->addTab(zustieg, QStringLiteral("Zustieg"));
+    MemoEinstieg = new QPlainTextEdit;
+    MemoEinstieg->setToolTip(QStringLiteral("Hinweise zum Einstieg"));
+    Tabs->addTab(MemoEinstieg, QStringLiteral("Einstieg"));
+    auto* abstieg = new QWidget;
+    auto* al = new QGridLayout(abstieg);
+    MemoAbstieg = new QPlainTextEdit(abstieg);
+    MemoAbstieg->setToolTip(QStringLiteral("Hinweise zum Abstieg"));
+    EditTA = new QLineEdit(abstieg);
+    EditTA->setToolTip(QStringLiteral("Zeitdauer des Abstieges"));
+    al->addWidget(MemoAbstieg, 0, 0, 1, 2);
+    al->addWidget(new QLabel(QStringLiteral("Stunden")), 1, 0);
+    al->addWidget(EditTA, 1, 1);
+    Tabs->addTab(abstieg, QStringLiteral("Abstieg"));
+    MemoSicherung = new QPlainTextEdit;
+    MemoSicherung->setToolTip(QStringLiteral("Hinweise zur Sicherung"));
+    Tabs->addTab(MemoSicherung, QStringLiteral("Sicherung"));
+    l->addWidget(Tabs, 1);
+
+    for (auto* e : {EditNSL, EditL}) e->setValidator(new QIntValidator(0, 9999, e));
+    auto& b = *bindung_;
+    b.text(EditNSL, QStringLiteral("NSL"));
+    b.text(EditL, QStringLiteral("L"));
+    b.text(EditTK, QStringLiteral("TK"));
+    b.liste(BoxUIAA, QStringLiteral("GRDXUIAA"));
+    b.liste(BoxAUIAA, QStringLiteral("GRDXAUIAA"));
+    b.liste(BoxA, QStringLiteral("GRDAUIAA"));
+    b.text(EditEinstufung, QStringLiteral("EINSTUFUNG"));
+    b.text(EditTZ, QStringLiteral("TZ"));
+    b.memo(MemoZustieg, QStringLiteral("ZUSTIEG"));
+    b.memo(MemoEinstieg, QStringLiteral("EINSTIEG"));
+    b.memo(MemoAbstieg, QStringLiteral("ABSTIEG"));
+    b.text(EditTA, QStringLiteral("TA"));
+    b.memo(MemoSicherung, QStringLiteral("SICHERUNG"));
+
+    connect(BtnStartpunkt, &QToolButton::clicked, this, [this] {
+        auto& s = dm1().SetMSL();
+        if (!startpunktWaehlen || !s.aktiv() || s.leer()) return;
+        const int neu = startpunktWaehlen(int(s.zahl(QStringLiteral("APUNKT"))));
+        s.setzeWert(QStringLiteral("APUNKT"), neu > 0 ? QVariant(neu) : QVariant());
+        EditStartpunkt->setText(startpunktAnzeige());
+    });
+    connect(&dm1().SetMSL(), &db::Datensatz::wertGeaendert, this, [this] { Q_EMIT geaendert(); });
+}
+
+void TFrameMSL::listenOeffnen()
+{
+    if (listenOffen_) return;
+    listenOffen_ = true;
+    const auto uiaa = liste("select grdxuiaa, grduiaa from gradeuiaa order by grdxuiaa");
+    for (auto* box : {BoxUIAA, BoxAUIAA}) {
+        Bindung::fuellen(box, uiaa, QStringLiteral("GRDXUIAA"), [](const QVariantMap& r) { return feld(r, "GRDUIAA"); });
+    }
+    BoxA->clear();
+    BoxA->addItem(QString(), QVariant());
+    for (int i = 0; i <= 5; ++i) BoxA->addItem(QString::number(i), i);
+}
+
+void TFrameMSL::oeffnen(int wegId)
+{
+    listenOeffnen();
+    posten();
+    auto& s = dm1().SetMSL();
+    s.oeffnen(wegId);
+    Tabs->setCurrentIndex(0);
+    bindung_->anzeigen();
+    EditStartpunkt->setText(startpunktAnzeige());
+}
+
+bool TFrameMSL::posten()
+{
+    auto& s = dm1().SetMSL();
+    if (!s.bearbeitet()) return true;
+    try {
+        s.post();
+        dm1().commitRetaining();
+        return true;
+    } catch (const db::DbFehler& f) {
+        dialoge().fehler(f.text());
+        return false;
+    }
+}
+
+QString TFrameMSL::startpunktAnzeige() const
+{
+    auto& s = dm1().SetMSL();
+    if (!s.aktiv() || s.leer()) return {};
+    return startpunktText(int(s.zahl(QStringLiteral("APUNKT"))));
+}
+
+// ---------------------------------------------------------------- common part
+
+WegFormBasis::WegFormBasis(QWidget* parent) : QWidget(parent), bindung_(std::make_unique<Bindung>(dm1().SetWege()))
+{
+    BtnPost = new QPushButton(QStringLiteral("Speichern"), this);
+    BtnPost->setToolTip(QStringLiteral("Änderungen speichern"));
+    BtnAbbrechen = new QPushButton(QStringLiteral("Verwerfen"), this);
+    BtnAbbrechen->setToolTip(QStringLiteral("Änderungen verwerfen"));
+    BtnBegehung = new QPushButton(QStringLiteral("Begehung"), this);
+    BtnBegehung->setToolTip(QStringLiteral("Neue Begehung dieses Weges anlegen"));
+    BtnWeg = new QPushButton(QStringLiteral("Weg"), this);
+    BtnWeg->setToolTip(QStringLiteral("Diesen Weg löschen"));
+    BtnWeg->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    connect(BtnPost, &QPushButton::clicked, this, [this] { posten(); });
+    connect(BtnAbbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    connect(BtnBegehung, &QPushButton::clicked, this, [this] {
+        if (posten() && wegId_ > 0) Q_EMIT neueBegehung(wegId_);
+    });
+    connect(BtnWeg, &QPushButton::clicked, this, [this] { loeschen(); });
+    connect(&dm1().SetWege(), &db::Datensatz::zustandWechsel, this, [this] { navigatorAktualisieren(); });
+    navigatorAktualisieren();
+}
+
+bool WegFormBasis::posten()
+{
+    auto& s = dm1().SetWege();
+    if (s.bearbeitet()) {
+        try {
+            s.post();
+        } catch (const db::DbFehler& f) {
+            dialoge().fehler(QStringLiteral("Der Weg konnte nicht gespeichert werden:\n") + f.text());
+            return false;
+        }
+        dm1().commitRetaining();
+        wegId_ = int(s.zahl(S_ID));
+        neuAnlage_ = false;
+        knoepfeFreigeben(true);
+        bindung_->anzeigen();
+        nachAnzeige();
+        Q_EMIT gespeichert(wegId_);
+    }
+    return true;
+}
+
+void WegFormBasis::abbrechen()
+{
+    auto& s = dm1().SetWege();
+    if (!s.bearbeitet()) return;
+    s.abbrechen();
+    bindung_->anzeigen();
+    nachAnzeige();
+}
+
+void WegFormBasis::vorOeffnen()
+{
+    auto& s = dm1().SetWege();
+    if (s.bearbeitet()) {
+        try {
+            s.post();
+        } catch (const db::DbFehler& f) {
+            dialoge().fehler(QStringLiteral("Der Weg konnte nicht gespeichert werden:\n") + f.text());
+            s.abbrechen();
+        }
+    }
+    dm1().commitRetaining();
+    knoepfeFreigeben(!neuAnlage_);
+}
+
+void WegFormBasis::knoepfeFreigeben(bool an)
+{
+    BtnBegehung->setEnabled(an);
+    BtnWeg->setEnabled(an);
+}
+
+void WegFormBasis::navigatorAktualisieren()
+{
+    const bool b = dm1().SetWege().bearbeitet();
+    BtnPost->setEnabled(b);
+    BtnAbbrechen->setEnabled(b);
+}
+
+void WegFormBasis::loeschen()
+{
+    if (dm1().SetWege().bearbeitet()) dm1().SetWege().abbrechen();
+    const int id = wegId_;
+    if (!wegLoeschen(id, klettersteig())) return;
+    dm1().SetWege().schliessen();
+    bindung_->leeren();
+    wegId_ = 0;
+    Q_EMIT geloescht(id);
+}
+
+// ---------------------------------------------------------------- TFrameWege
+
+TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
+{
+    setObjectName(QStringLiteral("FrameWege"));
+    auto* haupt = new QVBoxLayout(this);
+    GruppeWeg = new QGroupBox(QStringLiteral("Weg"), this);
+    auto* gw = new QGridLayout(GruppeWeg);
+    EditName = new QLineEdit(GruppeWeg);
+    EditName->setToolTip(QStringLiteral("Name des Weges"));
+    EditName->installEventFilter(this);
+    EditName2 = new QLineEdit(GruppeWeg);
+    EditName2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
+    gw->addWidget(new QLabel(QStringLiteral("Name")), 0, 0);
+    gw->addWidget(EditName, 0, 1, 1, 3);
+    gw->addWidget(EditName2, 1, 1, 1, 3);
+
+    GruppeSachsen = new QGroupBox(QStringLiteral("Einstufung (sächsisch)"), GruppeWeg);
+    auto* gs = new QHBoxLayout(GruppeSachsen);
+    BoxAF = new GradBox(GruppeSachsen);
+    BoxAF->setToolTip(QStringLiteral("Einstufung - sächsisch af  (die Angabe im Kletterführer)"));
+    BoxOU = new GradBox(GruppeSachsen);
+    BoxOU->setToolTip(QStringLiteral("Einstufung - sächsisch af ohne Unterstützung  (die Klammer-Angabe im Kletterführer)"));
+    BoxRP = new GradBox(GruppeSachsen);
+    BoxRP->setToolTip(QStringLiteral("Einstufung - sächsisch RP  (die RP-Angabe im Kletterführer)"));
+    BoxSP = new SprungBox(GruppeSachsen);
+    BoxSP->setToolTip(QStringLiteral("gegebenenfalls Sprungschwierigkeit"));
+    BoxOU->setVorschlag([this] { return BoxAF->grad(); });
+    BoxRP->setVorschlag([this] { return BoxAF->grad(); });
+    gs->addWidget(BoxAF);
+    gs->addWidget(new QLabel(QStringLiteral("(")));
+    gs->addWidget(BoxOU);
+    gs->addWidget(new QLabel(QStringLiteral("o.U.)  RP")));
+    gs->addWidget(BoxRP);
+    gs->addWidget(new QLabel(QStringLiteral("Sprung")));
+    gs->addWidget(BoxSP);
+    gw->addWidget(GruppeSachsen, 2, 0, 1, 4);
+
+    LabelHoehle = new QLabel(QStringLiteral("Einstufung"), GruppeWeg);
+    BoxHoehle = new QComboBox(GruppeWeg);
+    BoxHoehle->addItem(QString(), QVariant());
+    for (int i = 1; i <= 5; ++i) BoxHoehle->addItem(QString::number(i), i);
+    gw->addWidget(LabelHoehle, 3, 0);
+    gw->addWidget(BoxHoehle, 3, 1);
+
+    GruppeOriginal = new QGroupBox(QStringLiteral("Original Einstufung"), GruppeWeg);
+    auto* go = new QHBoxLayout(GruppeOriginal);
+    EditGRDO = new QLineEdit(GruppeOriginal);
+    go->addWidget(EditGRDO);
+    gw->addWidget(GruppeOriginal, 4, 0, 1, 4);
+
+    CheckB = new QCheckBox(QStringLiteral("bedeutend"), GruppeWeg);
+    CheckB->setToolTip(QStringLiteral("Klettersportlich/historisch besonders bedeutender Weg"));
+    CheckX = new QCheckBox(QStringLiteral("markiert"), GruppeWeg);
+    CheckX->setToolTip(QStringLiteral("nutzerunabhängige ('globale') Markierung"));
+    CheckPrivat = new QCheckBox(QStringLiteral("privat"), GruppeWeg);
+    CheckPrivat->setToolTip(QStringLiteral("Weg als privat markieren"));
+    gw->addWidget(CheckB, 5, 0);
+    gw->addWidget(CheckX, 5, 1);
+    gw->addWidget(CheckPrivat, 5, 2);
+    haupt->addWidget(GruppeWeg);
+
+    Tabs = new QTabWidget(this);
+    // "Bewertung"
+    auto* bew = new QWidget;
+    auto* bl = new QGridLayout(bew);
+    BoxQW = new QComboBox(bew);
+    BoxQW->setToolTip(QStringLiteral("Bewertung der Qualität des Weges"));
+    BoxSI = new QComboBox(bew);
+    BoxSI->setToolTip(QStringLiteral("Bewertung der Sicherung des Weges"));
+    bl->addWidget(new QLabel(QStringLiteral("Qualität")), 0, 0);
+    bl->addWidget(BoxQW, 0, 1);
+    bl->addWidget(new QLabel(QStringLiteral("Sicherung")), 1, 0);
+    bl->addWidget(BoxSI, 1, 1);
+    GruppeFuehrer = new QGroupBox(QStringLiteral("Kletterführer"), bew);
+    auto* fl = new QGridLayout(GruppeFuehrer);
+    BoxWHaupt = new QComboBox(GruppeFuehrer);
+    BoxWHaupt->setToolTip(QStringLiteral("Bewertung im Standardführer"));
+    BoxWKKF = new QComboBox(GruppeFuehrer);
+    BoxWKKF->setToolTip(QStringLiteral("Bewertung im Kompaktführer"));
+    CheckAHaupt = new QCheckBox(QStringLiteral("!"), GruppeFuehrer);
+    CheckAKKF = new QCheckBox(QStringLiteral("!"), GruppeFuehrer);
+    for (auto* c : {CheckAHaupt, CheckAKKF}) c->setToolTip(QStringLiteral("Ausrufezeichen für schlechte Sicherung"));
+    EditGradHaupt = nurLesen(GruppeFuehrer, QStringLiteral("abweichende Einstufung im Standardführer"));
+    EditGradKKF = nurLesen(GruppeFuehrer, QStringLiteral("abweichende Einstufung im Kompaktführer"));
+    auto* btnHaupt = punkte(GruppeFuehrer, EditGradHaupt->toolTip());
+    auto* btnKKF = punkte(GruppeFuehrer, EditGradKKF->toolTip());
+    EditGradHaupt->installEventFilter(this);
+    EditGradKKF->installEventFilter(this);
+    fl->addWidget(new QLabel(QStringLiteral("Standardführer")), 0, 0);
+    fl->addWidget(BoxWHaupt, 0, 1);
+    fl->addWidget(CheckAHaupt, 0, 2);
+    fl->addWidget(zeile(EditGradHaupt, btnHaupt), 0, 3);
+    fl->addWidget(new QLabel(QStringLiteral("Kompaktführer")), 1, 0);
+    fl->addWidget(BoxWKKF, 1, 1);
+    fl->addWidget(CheckAKKF, 1, 2);
+    fl->addWidget(zeile(EditGradKKF, btnKKF), 1, 3);
+    bl->addWidget(GruppeFuehrer, 2, 0, 1, 2);
+    GruppeUIAA = new QGroupBox(QStringLiteral("Einstufung UIAA"), bew);
+    auto* ul = new QHBoxLayout(GruppeUIAA);
+    EditUIAA = nurLesen(GruppeUIAA, QStringLiteral("Einstufung UIAA"));
+    auto* btnUIAA = punkte(GruppeUIAA, QStringLiteral("UIAA Einstufung des Weges bearbeiten"));
+    ul->addWidget(zeile(EditUIAA, btnUIAA));
+    bl->addWidget(GruppeUIAA, 3, 0, 1, 2);
+    bl->setRowStretch(4, 1);
+    Tabs->addTab(bew, QStringLiteral("Bewertung"));
+
+    for (int i = 0; i < 7; ++i) {
+        EditEigenschaft[i] = nurLesen(this, QString::fromUtf8(EigenschaftHinweis[i]));
+        BtnEigenschaft[i] = punkte(this, QString::fromUtf8(EigenschaftHinweis[i]));
+        connect(BtnEigenschaft[i], &QToolButton::clicked, this, [this, i] { eigenschaftBearbeiten(Eigenschaft(i)); });
+    }
+    // "Charakter"
+    auto* cha = new QWidget;
+    auto* cl = new QFormLayout(cha);
+    const char* const namen[4] = {"Charakter", "Anforderung", "Sicherung", "Neigung"};
+    for (int i = 0; i < 4; ++i) cl->addRow(QString::fromUtf8(namen[i]), zeile(EditEigenschaft[i], BtnEigenschaft[i]));
+    GruppeMSL = new QGroupBox(QStringLiteral("Zusätzliche Informationen für Wege mit mehreren Seillängen"), cha);
+    auto* ml = new QHBoxLayout(GruppeMSL);
+    EditMSL = nurLesen(GruppeMSL, GruppeMSL->title());
+    BtnMSL = punkte(GruppeMSL, QStringLiteral("Zusatzinformationen bearbeiten"));
+    BtnMSLLoeschen = new QToolButton(GruppeMSL);
+    BtnMSLLoeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    BtnMSLLoeschen->setToolTip(QStringLiteral("Zusatzinformationen löschen"));
+    ml->addWidget(zeile(EditMSL, BtnMSL, BtnMSLLoeschen));
+    cl->addRow(GruppeMSL);
+    Tabs->addTab(cha, QStringLiteral("Charakter"));
+    // "Info"
+    auto* inf = new QWidget;
+    auto* il = new QFormLayout(inf);
+    BoxAusrichtung = new QComboBox(inf);
+    BoxAusrichtung->setToolTip(QStringLiteral("Ausrichtung des Weges"));
+    LabelAusrichtung = new QLabel(QStringLiteral("Lage"), inf);
+    il->addRow(LabelAusrichtung, zeile(BoxAusrichtung, EditEigenschaft[4], BtnEigenschaft[4]));
+    il->addRow(QStringLiteral("Info"), zeile(EditEigenschaft[5], BtnEigenschaft[5]));
+    il->addRow(QStringLiteral("Eignung"), zeile(EditEigenschaft[6], BtnEigenschaft[6]));
+    MemoCrux = new QPlainTextEdit(inf);
+    il->addRow(QStringLiteral("Crux"), MemoCrux);
+    BoxStatus = new QComboBox(inf);
+    BoxStatus->setToolTip(QStringLiteral("Sperrungen"));
+    il->addRow(QStringLiteral("Sperrung"), BoxStatus);
+    Tabs->addTab(inf, QStringLiteral("Info"));
+    // "Tipps"
+    auto* tip = new QWidget;
+    auto* tl = new QFormLayout(tip);
+    MemoBeschreibung = new QPlainTextEdit(tip);
+    MemoTipp = new QPlainTextEdit(tip);
+    MemoNotiz = new QPlainTextEdit(tip);
+    tl->addRow(QStringLiteral("Wegverlauf"), MemoBeschreibung);
+    tl->addRow(QStringLiteral("Tipps"), MemoTipp);
+    tl->addRow(QStringLiteral("Notizen"), MemoNotiz);
+    Tabs->addTab(tip, QStringLiteral("Tipps"));
+    // "Alpin"
+    MSL = new TFrameMSL;
+    TabAlpin = Tabs->addTab(MSL, QStringLiteral("Alpin"));
+    Tabs->setTabVisible(TabAlpin, false);
+    haupt->addWidget(Tabs, 1);
+
+    EditErstbegehung = nurLesen(this, QStringLiteral("Daten der Erstbegehung"));
+    BtnErstbegehung = punkte(this, QStringLiteral("Daten der Erstbegehung"));
+    haupt->addWidget(zeile(EditErstbegehung, BtnErstbegehung));
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BtnPost);
+    knoepfe->addWidget(BtnAbbrechen);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(BtnBegehung);
+    knoepfe->addWidget(BtnWeg);
+    haupt->addLayout(knoepfe);
+
+    auto& b = *bindung_;
+    b.text(EditName, QStringLiteral("WEG"));
+    b.text(EditName2, QStringLiteral("NAME2"));
+    b.grad(BoxAF, QStringLiteral("GRDX"));
+    b.grad(BoxOU, QStringLiteral("GRDXOU"));
+    b.grad(BoxRP, QStringLiteral("GRDXRP"));
+    b.sprung(BoxSP, QStringLiteral("GRDSP"));
+    b.liste(BoxHoehle, QStringLiteral("GRDX"));
+    b.text(EditGRDO, QStringLiteral("GRDO"));
+    b.flag(CheckB, QStringLiteral("B"));
+    b.flag(CheckX, QStringLiteral("X"));
+    b.flag(CheckPrivat, QStringLiteral("PRIVAT"));
+    b.liste(BoxQW, QStringLiteral("QW"));
+    b.liste(BoxSI, QStringLiteral("SI"));
+    b.liste(BoxWHaupt, QStringLiteral("W_HAUPT"));
+    b.liste(BoxWKKF, QStringLiteral("W_KKF"));
+    b.flag(CheckAHaupt, QStringLiteral("A_HAUPT"));
+    b.flag(CheckAKKF, QStringLiteral("A_KKF"));
+    b.liste(BoxAusrichtung, QStringLiteral("AUSRICHTUNG"));
+    b.memo(MemoCrux, QStringLiteral("CRUX"));
+    b.liste(BoxStatus, QStringLiteral("STATUS"));
+    b.memo(MemoBeschreibung, QStringLiteral("BESCHREIBUNG"));
+    b.memo(MemoTipp, QStringLiteral("TIPP"));
+    b.memo(MemoNotiz, QStringLiteral("NOTIZ"));
+
+    connect(btnHaupt, &QToolButton::clicked, this, [this] { fuehrerGradBearbeiten(0); });
+    connect(btnKKF, &QToolButton::clicked, this, [this] { fuehrerGradBearbeiten(1); });
+    connect(btnUIAA, &QToolButton::clicked, this, [this] { mslBearbeiten(); });
+    connect(BtnMSL, &QToolButton::clicked, this, [this] { mslBearbeiten(); });
+    connect(BtnMSLLoeschen, &QToolButton::clicked, this, [this] { mslLoeschenKnopf(); });
+    connect(BtnErstbegehung, &QToolButton::clicked, this, [this] { erstbegehung(); });
+    connect(Tabs, &QTabWidget::currentChanged, this, [this](int i) { tabGewechselt(i); });
+    connect(EditName, &QLineEdit::textEdited, this, [this](const QString& t) { nameGeaendert(t); });
+    connect(MSL, &TFrameMSL::geaendert, this, [this] { EditUIAA->setText(db::fctUIAAGrad(wegId_)); });
+}
+
+int TFrameWege::typ() const { return int(dm1().SetWege().zahl(QStringLiteral("TYP"))); }
+
+void TFrameWege::listenOeffnen()
+{
+    if (listenOffen_) return;
+    listenOffen_ = true;
+    BoxAF->listeAusDb(dm1().verbindung());
+    BoxOU->listeAusDb(dm1().verbindung());
+    BoxRP->listeAusDb(dm1().verbindung());
+    BoxSP->listeAusDb(dm1().verbindung());
+    komboListen(BoxQW, BoxSI);
+    Bindung::fuellen(BoxWHaupt, liste("select id, whaupt from wertunghaupt order by id"), S_ID,
+                     [](const QVariantMap& r) { return feld(r, "WHAUPT"); });
+    Bindung::fuellen(BoxWKKF, liste("select id, wkkf from wertungkkf order by id"), S_ID,
+                     [](const QVariantMap& r) { return feld(r, "WKKF"); });
+    Bindung::fuellen(BoxAusrichtung, liste("select id, ausrichtung from ausrichtung order by id"), S_ID,
+                     [](const QVariantMap& r) { return feld(r, "AUSRICHTUNG"); });
+    Bindung::fuellen(BoxStatus, liste("select id, status from status order by id"), S_ID,
+                     [](const QVariantMap& r) { return feld(r, "STATUS"); });
+}
+
+void TFrameWege::wegZeigen(int id)
+{
+    vorOeffnen();
+    listenOeffnen();
+    for (auto* e : EditEigenschaft) e->clear();
+    EditMSL->clear();
+    EditUIAA->clear();
+    EditErstbegehung->clear();
+    BtnErstbegehung->setEnabled(!neuAnlage_);
+
+    FuehrerBoxen fb;
+    if (fuehrerBoxen(id, fb)) {
+        GruppeFuehrer->setVisible(fb.kletterfuehrer);
+        GruppeOriginal->setVisible(fb.original);
+        GruppeOriginal->setTitle(fb.skalaAkz.isEmpty() ? QStringLiteral("Original Einstufung")
+                                                       : QStringLiteral("Original Einstufung (%1)").arg(fb.skalaAkz));
+    }
+
+    wegId_ = id;
+    dm1().SetWege().oeffnen(id);
+    korrigiert_ = false;
+    bindung_->anzeigen();
+    nachAnzeige();
+}
+
+void TFrameWege::nachAnzeige()
+{
+    auto& s = dm1().SetWege();
+    // Multi-pitch details.
+    GruppeUIAA->setVisible(false);
+    mslAnzeigen();
+    // Inputs by route type.
+    const int t = typ();
+    const bool hoehle = t == 50;
+    GruppeSachsen->setVisible(!hoehle);
+    BoxAusrichtung->setVisible(!hoehle);
+    LabelAusrichtung->setVisible(!hoehle);
+    EditEigenschaft[int(Eigenschaft::Lage)]->setVisible(!hoehle);
+    BtnEigenschaft[int(Eigenschaft::Lage)]->setVisible(!hoehle);
+    GruppeMSL->setVisible(!hoehle);
+    if (hoehle) GruppeFuehrer->setVisible(false);
+    LabelHoehle->setVisible(hoehle);
+    BoxHoehle->setVisible(hoehle);
+    if (t == 10) GruppeUIAA->setVisible(true);
+    // Guidebook grades.
+    const auto z = [&s](const char* c) { return int(s.zahl(QString::fromLatin1(c))); };
+    EditGradHaupt->setText(GradFormatieren(z("GRDX_HAUPT"), z("GRDXOU_HAUPT"), z("GRDXRP_HAUPT"), QString(), z("GRDSP_HAUPT")));
+    EditGradKKF->setText(GradFormatieren(z("GRDX_KKF"), z("GRDXOU_KKF"), z("GRDXRP_KKF"), QStringLiteral("KKF"), z("GRDSP_KKF")));
+    eigenschaftenAnzeigen();
+    const QString eb = wegId_ > 0 ? db::fctErstbegehungText(wegId_, false) : QString();
+    EditErstbegehung->setText(eb);
+    EditErstbegehung->setToolTip(eb.isEmpty() ? QStringLiteral("Daten der Erstbegehung") : QStringLiteral("Erstbegehung: ") + eb);
+    tabMarkerSetzen();
+    nameFaerben();
+}
+
+void TFrameWege::mslAnzeigen()
+{
+    const int n = wegId_ > 0 ? mslAnzahl(wegId_) : 0;
+    if (n == 0) {
+        Tabs->setTabVisible(TabAlpin, false);
+        EditMSL->clear();
+        return;
+    }
+    Tabs->setTabVisible(TabAlpin, true);
+    MSL->oeffnen(wegId_);
+    EditMSL->setText(mslZusammenfassung(wegId_));
+    EditUIAA->setText(db::fctUIAAGrad(wegId_));
+}
+
+void TFrameWege::eigenschaftenAnzeigen()
+{
+    for (int i = 0; i < 7; ++i) EditEigenschaft[i]->setText(fctEigenschaftText(Eigenschaft(i), wegId_));
+}
+
+QString TFrameWege::eigenschaftAnzeige(Eigenschaft e) const { return EditEigenschaft[int(e)]->text(); }
+
+void TFrameWege::tabMarkerSetzen()
+{
+    auto& s = dm1().SetWege();
+    const auto voll = [&s](const char* c) { return !s.text(QString::fromLatin1(c)).trimmed().isEmpty(); };
+    const auto e = [this](Eigenschaft x) { return !EditEigenschaft[int(x)]->text().isEmpty(); };
+    marker_[1] = voll("CRUX") || e(Eigenschaft::Charakter) || e(Eigenschaft::Anforderung) || e(Eigenschaft::Sicherung) ||
+                 e(Eigenschaft::Neigung) || !EditMSL->text().isEmpty();
+    marker_[2] = voll("CRUX") || e(Eigenschaft::Eignung) || e(Eigenschaft::Lage) || e(Eigenschaft::Info) ||
+                 s.zahl(QStringLiteral("STATUS")) >= 1 || s.zahl(QStringLiteral("AUSRICHTUNG")) >= 1;
+    marker_[3] = voll("NOTIZ") || voll("BESCHREIBUNG") || voll("TIPP");
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
+    for (int i = 1; i <= 3; ++i) Tabs->setTabIcon(i, marker_[i] ? icon : QIcon());
+}
+
+bool TFrameWege::tabMarkiert(int tab) const { return tab >= 0 && tab < 5 && marker_[tab]; }
+
+void TFrameWege::tabGewechselt(int i)
+{
+    MSL->listenOeffnen();
+    MSL->Tabs->setCurrentIndex(0);
+    if ((i == 1 || i == 2) && dm1().SetWege().zustand() == db::Datensatz::Zustand::Einfuegen) posten();
+    MSL->posten();
+    if (wegId_ > 0) EditUIAA->setText(db::fctUIAAGrad(wegId_));
+}
+
+void TFrameWege::eigenschaftBearbeiten(Eigenschaft e)
+{
+    if (!posten() || wegId_ <= 0) return;
+    dm1().commitRetaining();
+    TDLG_C dlg(this);
+    if (dlg.bearbeiten(e, wegId_)) {
+        EditEigenschaft[int(e)]->setText(fctEigenschaftText(e, wegId_));
+        tabMarkerSetzen();
+    }
+}
+
+void TFrameWege::fuehrerGradBearbeiten(int fuehrer)
+{
+    auto& s = dm1().SetWege();
+    if (!s.aktiv() || s.leer()) return;
+    const auto f = fuehrer == 0 ? TDLG_Einstufung::Fuehrer::Standard : TDLG_Einstufung::Fuehrer::Kompakt;
+    TDLG_Einstufung dlg(this);
+    const QString text = dlg.bearbeiten(s, f);
+    (fuehrer == 0 ? EditGradHaupt : EditGradKKF)->setText(text);
+}
+
+void TFrameWege::mslBearbeiten()
+{
+    if (!posten() || wegId_ <= 0) return;
+    mslAnlegen(wegId_);
+    dm1().commitRetaining();
+    Tabs->setTabVisible(TabAlpin, true);
+    MSL->oeffnen(wegId_);
+    Tabs->setCurrentIndex(TabAlpin);
+    EditMSL->setText(mslZusammenfassung(wegId_));
+}
+
+void TFrameWege::mslLoeschenKnopf()
+{
+    if (wegId_ <= 0) return;
+    auto& m = dm1().SetMSL();
+    if (m.bearbeitet()) m.abbrechen();
+    mslLoeschen(wegId_);
+    dm1().commitRetaining();
+    m.schliessen();
+    Tabs->setTabVisible(TabAlpin, false);
+    EditMSL->clear();
+    EditUIAA->clear();
+    tabMarkerSetzen();
+}
+
+void TFrameWege::erstbegehung()
+{
+    if (!posten() || wegId_ <= 0) return;
+    bool neu = false;
+    const int id = erstbegehungOeffnen(wegId_, &neu);
+    if (id <= 0) return;
+    hide();
+    Q_EMIT erstbegehungZeigen(id, neu);
+}
+
+void TFrameWege::nameGeaendert(const QString& t)
+{
+    if (!autokorrektur().an()) return;
+    int cursor = EditName->cursorPosition();
+    const QString neu = autokorrektur().anwenden(t, cursor);
+    if (neu == t) return;
+    EditName->setText(neu);    // goes to the dataset through the binding
+    EditName->setCursorPosition(cursor);
+}
+
+void TFrameWege::nameFaerben()
+{
+    QPalette p = EditName->palette();
+    if (EditName->text().trimmed().isEmpty()) {
+        p.setColor(QPalette::Base, bgrFarbe(pflichtfarbe_));
+    } else {
+        p = EditName2->palette();
+    }
+    EditName->setPalette(p);
+}
+
+bool TFrameWege::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == EditName && e->type() == QEvent::FocusOut) nameFaerben();
+    if ((o == EditGradHaupt || o == EditGradKKF) && e->type() == QEvent::MouseButtonRelease) {
+        fuehrerGradBearbeiten(o == EditGradHaupt ? 0 : 1);
+        return true;
+    }
+    return WegFormBasis::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- TFrameKlettersteige
+
+TFrameKlettersteige::TFrameKlettersteige(QWidget* parent) : WegFormBasis(parent)
+{
+    setObjectName(QStringLiteral("FrameKlettersteige"));
+    BtnWeg->setToolTip(QStringLiteral("Diesen Klettersteig löschen"));
+    BtnBegehung->setToolTip(QStringLiteral("Neue Begehung dieses Klettersteigs anlegen"));
+    auto* haupt = new QVBoxLayout(this);
+    auto* gruppe = new QGroupBox(QStringLiteral("Klettersteig"), this);
+    auto* l = new QFormLayout(gruppe);
+    EditName = new QLineEdit(gruppe);
+    EditName2 = new QLineEdit(gruppe);
+    EditName2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
+    CheckB = new QCheckBox(QStringLiteral("bedeutend"), gruppe);
+    BoxQW = new QComboBox(gruppe);
+    BoxSI = new QComboBox(gruppe);
+    MemoBeschreibung = new QPlainTextEdit(gruppe);
+    MemoTipp = new QPlainTextEdit(gruppe);
+    MemoNotiz = new QPlainTextEdit(gruppe);
+    l->addRow(QStringLiteral("Name"), EditName);
+    l->addRow(QString(), EditName2);
+    l->addRow(QString(), CheckB);
+    l->addRow(QStringLiteral("Qualität"), BoxQW);
+    l->addRow(QStringLiteral("Sicherung"), BoxSI);
+    l->addRow(QStringLiteral("Beschreibung"), MemoBeschreibung);
+    l->addRow(QStringLiteral("Tipp"), MemoTipp);
+    l->addRow(QStringLiteral("Notizen"), MemoNotiz);
+    haupt->addWidget(gruppe, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BtnPost);
+    knoepfe->addWidget(BtnAbbrechen);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(BtnBegehung);
+    knoepfe->addWidget(BtnWeg);
+    haupt->addLayout(knoepfe);
+
+    auto& b = *bindung_;
+    b.text(EditName, QStringLiteral("WEG"));
+    b.text(EditName2, QStringLiteral("NAME2"));
+    b.flag(CheckB, QStringLiteral("B"));
+    b.liste(BoxQW, QStringLiteral("QW"));
+    b.liste(BoxSI, QStringLiteral("SI"));
+    b.memo(MemoBeschreibung, QStringLiteral("BESCHREIBUNG"));
+    b.memo(MemoTipp, QStringLiteral("TIPP"));
+    b.memo(MemoNotiz, QStringLiteral("NOTIZ"));
+}
+
+void TFrameKlettersteige::klettersteigZeigen(int id)
+{
+    vorOeffnen();
+    if (!listenOffen_) {
+        listenOffen_ = true;
+        komboListen(BoxQW, BoxSI);
+    }
+    wegId_ = id;
+    dm1().SetWege().oeffnen(id);
+    bindung_->anzeigen();
+}
+
+} // namespace wk::wege
