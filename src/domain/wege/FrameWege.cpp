@@ -311,6 +311,7 @@ QString TFrameMSL::startpunktAnzeige() const
 
 WegFormBasis::WegFormBasis(QWidget* parent) : QWidget(parent), bindung_(std::make_unique<Bindung>(dm1().SetWege()))
 {
+    setAutoFillBackground(true);   // the form area shows a picture behind the forms
     BtnPost = new QPushButton(QStringLiteral("Speichern"), this);
     BtnPost->setToolTip(QStringLiteral("Änderungen speichern"));
     BtnAbbrechen = new QPushButton(QStringLiteral("Verwerfen"), this);
@@ -417,7 +418,7 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     gw->addWidget(EditName2, 1, 1, 1, 3);
 
     GruppeSachsen = new QGroupBox(QStringLiteral("Einstufung (sächsisch)"), GruppeWeg);
-    auto* gs = new QHBoxLayout(GruppeSachsen);
+    auto* gs = new QGridLayout(GruppeSachsen);
     BoxAF = new GradBox(GruppeSachsen);
     BoxAF->setToolTip(QStringLiteral("Einstufung - sächsisch af  (die Angabe im Kletterführer)"));
     BoxOU = new GradBox(GruppeSachsen);
@@ -428,13 +429,21 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     BoxSP->setToolTip(QStringLiteral("gegebenenfalls Sprungschwierigkeit"));
     BoxOU->setVorschlag([this] { return BoxAF->grad(); });
     BoxRP->setVorschlag([this] { return BoxAF->grad(); });
-    gs->addWidget(BoxAF);
-    gs->addWidget(new QLabel(QStringLiteral("(")));
-    gs->addWidget(BoxOU);
-    gs->addWidget(new QLabel(QStringLiteral("o.U.)  RP")));
-    gs->addWidget(BoxRP);
-    gs->addWidget(new QLabel(QStringLiteral("Sprung")));
-    gs->addWidget(BoxSP);
+    for (QComboBox* c : {static_cast<QComboBox*>(BoxAF), static_cast<QComboBox*>(BoxOU), static_cast<QComboBox*>(BoxRP),
+                         static_cast<QComboBox*>(BoxSP)}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(5);
+    }
+    gs->addWidget(new QLabel(QStringLiteral("af")), 0, 0);
+    gs->addWidget(BoxAF, 0, 1);
+    gs->addWidget(new QLabel(QStringLiteral("(")), 0, 2, Qt::AlignRight);
+    gs->addWidget(BoxOU, 0, 3);
+    gs->addWidget(new QLabel(QStringLiteral("o.U.)")), 0, 4);
+    gs->addWidget(new QLabel(QStringLiteral("RP")), 1, 0);
+    gs->addWidget(BoxRP, 1, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Sprung")), 1, 2, 1, 1, Qt::AlignRight);
+    gs->addWidget(BoxSP, 1, 3);
+    gs->setColumnStretch(5, 1);
     gw->addWidget(GruppeSachsen, 2, 0, 1, 4);
 
     LabelHoehle = new QLabel(QStringLiteral("Einstufung"), GruppeWeg);
@@ -456,9 +465,12 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     CheckX->setToolTip(QStringLiteral("nutzerunabhängige ('globale') Markierung"));
     CheckPrivat = new QCheckBox(QStringLiteral("privat"), GruppeWeg);
     CheckPrivat->setToolTip(QStringLiteral("Weg als privat markieren"));
-    gw->addWidget(CheckB, 5, 0);
-    gw->addWidget(CheckX, 5, 1);
-    gw->addWidget(CheckPrivat, 5, 2);
+    auto* haken = new QHBoxLayout;
+    haken->addWidget(CheckB);
+    haken->addWidget(CheckX);
+    haken->addWidget(CheckPrivat);
+    haken->addStretch(1);
+    gw->addLayout(haken, 5, 0, 1, 4);
     haupt->addWidget(GruppeWeg);
 
     Tabs = new QTabWidget(this);
@@ -516,9 +528,12 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     auto* cl = new QFormLayout(cha);
     const char* const namen[4] = {"Charakter", "Anforderung", "Sicherung", "Neigung"};
     for (int i = 0; i < 4; ++i) cl->addRow(QString::fromUtf8(namen[i]), zeile(EditEigenschaft[i], BtnEigenschaft[i]));
-    GruppeMSL = new QGroupBox(QStringLiteral("Zusätzliche Informationen für Wege mit mehreren Seillängen"), cha);
-    auto* ml = new QHBoxLayout(GruppeMSL);
-    EditMSL = nurLesen(GruppeMSL, GruppeMSL->title());
+    GruppeMSL = new QGroupBox(cha);
+    auto* ml = new QVBoxLayout(GruppeMSL);
+    auto* mslText = new QLabel(QStringLiteral("Zusätzliche Informationen für Wege mit mehreren Seillängen"), GruppeMSL);
+    mslText->setWordWrap(true);
+    ml->addWidget(mslText);
+    EditMSL = nurLesen(GruppeMSL, mslText->text());
     BtnMSL = punkte(GruppeMSL, QStringLiteral("Zusatzinformationen bearbeiten"));
     BtnMSLLoeschen = new QToolButton(GruppeMSL);
     BtnMSLLoeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
@@ -559,7 +574,10 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
 
     EditErstbegehung = nurLesen(this, QStringLiteral("Daten der Erstbegehung"));
     BtnErstbegehung = punkte(this, QStringLiteral("Daten der Erstbegehung"));
-    haupt->addWidget(zeile(EditErstbegehung, BtnErstbegehung));
+    auto* eb = new QHBoxLayout;
+    eb->addWidget(new QLabel(QStringLiteral("Erstbegehung")));
+    eb->addWidget(zeile(EditErstbegehung, BtnErstbegehung), 1);
+    haupt->addLayout(eb);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(BtnPost);
     knoepfe->addWidget(BtnAbbrechen);
