@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace wk;
@@ -109,4 +110,64 @@ TEST_F(WegeFormular, EigenschaftsdialogUndMehrseillaengen)
     form.mslLoeschenKnopf();
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from msl where weg_id=:W"), {{"W", w}}), 0);
     EXPECT_FALSE(form.Tabs->isTabVisible(form.TabAlpin));
+}
+
+TEST_F(WegeFormular, ErstbegehungszeileMitUnsicheremDatum)
+{
+    const int g = gipfel(QStringLiteral("Sächsische Schweiz"), 1);
+    const int p = nutzerPerson(QStringLiteral("Erstling"));
+    const struct {
+        const char* datum;
+        const char* duText;
+        const char* erwartet;
+    } faelle[] = {{"01.06.1890", nullptr, "Juni 1890"}, {"31.12.1890", "vor", "vor 1890"}};
+    TFrameWege form;
+    form.show();
+    for (const auto& f : faelle) {
+        const int w = weg(g, QString::fromLatin1(f.datum));
+        const int b = id("BEGEHUNGEN");
+        sql(QStringLiteral("insert into begehungen (id, weg_id, datum, gez, x, du, du_text) values (:I, :W, :D, 1, 'F', 'T', :T)"),
+            {{"I", b}, {"W", w}, {"D", QDate::fromString(QString::fromLatin1(f.datum), QStringLiteral("dd.MM.yyyy"))},
+             {"T", f.duText ? QVariant(QString::fromLatin1(f.duText)) : QVariant()}});
+        sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, posnr) values (:B, :P, 1)"), {{"B", b}, {"P", p}});
+        form.wegZeigen(w);
+        EXPECT_TRUE(form.EditErstbegehung->text().startsWith(QString::fromUtf8(f.erwartet)))
+            << form.EditErstbegehung->text().toStdString();
+        EXPECT_EQ(form.EditErstbegehung->toolTip(), QStringLiteral("Erstbegehung: ") + form.EditErstbegehung->text());
+    }
+}
+
+TEST_F(WegeFormular, NamensautokorrekturBeimTippen)
+{
+    const int w = weg(gipfel(QStringLiteral("Sächsische Schweiz"), 1), QStringLiteral("Kante"));
+    autokorrektur().setzePaare({{QStringLiteral("NW"), QStringLiteral("Nordwest")}});
+    autokorrektur().einschalten();
+    TFrameWege form;
+    form.show();
+    form.wegZeigen(w);
+    form.EditName->setFocus();
+    form.EditName->setCursorPosition(0);
+    QTest::keyClicks(form.EditName, QStringLiteral("NW-"));
+    EXPECT_EQ(form.EditName->text(), QStringLiteral("Nordwest-Kante"));
+    EXPECT_EQ(form.EditName->cursorPosition(), 9);
+    ASSERT_TRUE(form.posten());
+    EXPECT_EQ(dm().fctSQLErsterWert(QStringLiteral("select weg from wege where id=:W"), {{"W", w}}).toString(),
+              QStringLiteral("Nordwest-Kante"));
+    autokorrektur().setzePaare({});
+}
+
+TEST_F(WegeFormular, KlettersteigLoeschen)
+{
+    const int w = weg(gipfel(QStringLiteral("Dolomiten"), 8), QStringLiteral("Via delle Bocchette"), 30);
+    TFrameKlettersteige form;
+    form.show();
+    form.klettersteigZeigen(w);
+    EXPECT_EQ(form.EditName->text(), QStringLiteral("Via delle Bocchette"));
+    QSignalSpy geloescht(&form, &WegFormBasis::geloescht);
+    dialoge_->antworten.push_back(true);
+    form.BtnWeg->click();
+    EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Soll dieser Klettersteig (Via delle Bocchette) gelöscht werden?"));
+    ASSERT_EQ(geloescht.size(), 1);
+    EXPECT_EQ(geloescht.first().at(0).toInt(), w);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 0);
 }
