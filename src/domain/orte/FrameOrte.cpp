@@ -49,6 +49,8 @@ private:
 
 TFrameOrt::TFrameOrt(Datensatz& ds, const QString& titel, QWidget* eltern) : QWidget(eltern), ds_(ds)
 {
+    // The form area's picture must not show through the fields.
+    setAutoFillBackground(true);
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(4, 4, 4, 4);
     box_ = new QGroupBox(titel, this);
@@ -526,8 +528,8 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
     hZeile->addStretch();
     hoeheLabel = new QLabel(QStringLiteral("Höhe"), this);
     formular()->addRow(hoeheLabel, hZeile);
+    formular()->addRow(QString(), flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend")));
     auto* flags = new QHBoxLayout;
-    flags->addWidget(flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend")));
     auto* x = flagFeld(QStringLiteral("X"), QStringLiteral("markiert"));
     x->setToolTip(QStringLiteral("Nutzerunabhängige Markierung"));
     flags->addWidget(x);
