@@ -167,3 +167,19 @@ TEST(WegeAutokorrektur, DateiUndErsetzung)
     leer.laden(dir.filePath(QStringLiteral("fehlt.txt")));
     EXPECT_TRUE(leer.paare().isEmpty());
 }
+
+TEST_F(WegeLogik, JedeArtLaesstSichSetzenUndLesen)
+{
+    const int w = weg(gipfel(QStringLiteral("Frankenjura"), 3), QStringLiteral("Dachkante"));
+    for (int i = 0; i < 7; ++i) {
+        const auto art = Eigenschaft(i);
+        SCOPED_TRACE(eigenschaftDef(art).titel.toStdString());
+        auto liste = eigenschaftListe(art, w);
+        ASSERT_FALSE(liste.isEmpty());
+        liste.last().an = true;
+        ASSERT_TRUE(eigenschaftenSpeichern(art, w, liste));
+        EXPECT_EQ(fctEigenschaftText(art, w), liste.last().text.trimmed());
+        EXPECT_TRUE(eigenschaftListe(art, w).last().an);
+    }
+    EXPECT_TRUE(dialoge_->eintraege.isEmpty()) << dialoge_->letzterText().toStdString();
+}
