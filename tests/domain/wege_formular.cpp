@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -170,4 +171,23 @@ TEST_F(WegeFormular, KlettersteigLoeschen)
     ASSERT_EQ(geloescht.size(), 1);
     EXPECT_EQ(geloescht.first().at(0).toInt(), w);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 0);
+}
+
+TEST_F(WegeFormular, LeererNameWirdNichtGespeichertUndBleibtBearbeitbar)
+{
+    const int w = weg(gipfel(QStringLiteral("Sächsische Schweiz"), 1), QStringLiteral("Kante"));
+    TFrameWege form;
+    form.show();
+    form.wegZeigen(w);
+    form.EditName->clear();
+    form.MemoNotiz->setPlainText(QStringLiteral("nass"));
+    EXPECT_FALSE(form.posten());
+    EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Bitte gib einen Namen für den Weg ein."));
+    EXPECT_TRUE(dm().SetWege().bearbeitet());
+    EXPECT_EQ(dm().SetWege().text(QStringLiteral("NOTIZ")), QStringLiteral("nass"));
+
+    QTest::keyClicks(form.EditName, QStringLiteral("Neue Kante"));
+    EXPECT_TRUE(form.posten());
+    EXPECT_EQ(dm().fctSQLErsterWert(QStringLiteral("select weg || '/' || notiz from wege where id=:W"), {{"W", w}}).toString(),
+              QStringLiteral("Neue Kante/nass"));
 }

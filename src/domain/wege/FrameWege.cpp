@@ -335,6 +335,11 @@ bool WegFormBasis::posten()
 {
     auto& s = dm1().SetWege();
     if (s.bearbeitet()) {
+        if (s.text(QStringLiteral("WEG")).trimmed().isEmpty()) {
+            dialoge().warnung(klettersteig() ? QStringLiteral("Bitte gib einen Namen für den Klettersteig ein.")
+                                             : QStringLiteral("Bitte gib einen Namen für den Weg ein."));
+            return false;
+        }
         try {
             s.post();
         } catch (const db::DbFehler& f) {
