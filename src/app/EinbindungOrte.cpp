@@ -56,6 +56,14 @@ void knotenEntfernen(TBaum& baum, quint16 knotentyp, int id)
     wk::db::dm1().commitRetaining();
 }
 
+// The node's children read afresh (closing and opening it as the user would).
+void neuLesen(TBaum& baum, TKnoten* k)
+{
+    k->setExpanded(false);
+    k->setzeHatKinder(true);
+    baum.expandieren(k);
+}
+
 struct Merker {
     quint16 typ = 0;
     int id = 0;
@@ -143,9 +151,7 @@ void orteEinbinden(TFormMain& f, TBaum& baum)
                          TKnoten* k = baum.ausgewaehlt();
                          if (ergebnis == wk::orte::GruppeLoeschen::Geloescht && k && k->eltern()) {
                              TKnoten* eltern = k->eltern();
-                             eltern->kinderLoeschen();
-                             baum.expandieren(eltern);
-                             eltern->setExpanded(true);
+                             neuLesen(baum, eltern);
                              QTreeWidgetItem* ziel = eltern;
                              for (int i = eltern->childCount() - 1; i >= 0; --i) {
                                  TKnoten* c = eltern->kind(i);
@@ -199,8 +205,7 @@ void orteEinbinden(TFormMain& f, TBaum& baum)
                                  // The summit now stands under its new group.
                                  TKnoten* oben = k->eltern();
                                  while (oben->typ() == typ::Gruppe && oben->eltern()) oben = oben->eltern();
-                                 oben->kinderLoeschen();
-                                 baum.expandieren(oben);
+                                 neuLesen(baum, oben);
                                  TKnoten* g = baum.fctKindFinden(oben, typ::Gruppe, id);
                                  TKnoten* neu = g ? baum.fctKindFindenOhneOeffnen(g, typ::Gipfel, gipfelId) : nullptr;
                                  baum.setCurrentItem(neu ? static_cast<QTreeWidgetItem*>(neu) : oben);
