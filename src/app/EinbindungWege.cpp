@@ -7,12 +7,12 @@
 namespace wk::app {
 
 namespace {
-// The route node the form shows: the selected one when it fits.
+// The route node the form shows: the selected one when it fits. Other views
+// show routes from nodes of their own; those are not searched for.
 wk::tree::TKnoten* wegKnoten(wk::tree::TBaum& baum, int id)
 {
     wk::tree::TKnoten* k = baum.ausgewaehlt();
-    if (k && k->typ() == wk::tree::typ::Weg && k->id() == id) return k;
-    return baum.fctKnotenFinden(wk::tree::typ::Weg, id);
+    return k && k->typ() == wk::tree::typ::Weg && k->id() == id ? k : nullptr;
 }
 } // namespace
 
@@ -46,9 +46,9 @@ void wegeEinbinden(TFormMain& f, wk::tree::TBaum& baum)
             if (auto* k = wegKnoten(baum, id)) baum.pcdKnotenAktualisieren(k);
         });
         QObject::connect(form, &WegFormBasis::geloescht, form, [&f, &baum](int id) {
-            wk::tree::TKnoten* k = baum.ausgewaehlt();
+            wk::tree::TKnoten* k = wegKnoten(baum, id);
             f.pcdFormulareVerbergen();
-            if (!k || k->typ() != wk::tree::typ::Weg || k->id() != id) return;
+            if (!k) return;
             wk::tree::TKnoten* eltern = k->eltern();
             delete k;   // tells the tree itself
             if (eltern) {
