@@ -120,6 +120,7 @@ TEST_F(OrteFormulare, NeueGruppeAusDemGipfel)
     EXPECT_EQ(zahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:G"), {{"G", g}}), 1);
     TFrameGipfelgruppe gruppe;
     gruppe.anzeigen(g, {.neuerfassung = true});
+    gruppe.namensfeldHervorheben();
     EXPECT_FALSE(gruppe.knopfLoeschen->isEnabled());
     EXPECT_EQ(gruppe.namensfeld()->palette().color(QPalette::Base), fctFarbePflichtfeld());
     // The summit's group list offers it now; "aufheben" clears the link.

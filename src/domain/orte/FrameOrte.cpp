@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -243,7 +244,8 @@ QLineEdit* TFrameOrt::nameFeld(const QString& spalte, QColor pflichtfarbe)
 
 void TFrameOrt::nameVerlassen()
 {
-    if (!name_) return;
+    // The group's name is free text and not mandatory.
+    if (!name_ || !pflicht_.isValid()) return;
     const QString vorher = name_->text();
     const QString neu = fctNameBereinigen(vorher);
     if (neu != vorher) {
@@ -253,17 +255,18 @@ void TFrameOrt::nameVerlassen()
     pflichtFarbe();
 }
 
-void TFrameOrt::pflichtFarbe()
+void TFrameOrt::pflichtFarbe(const QColor& farbe)
 {
     if (!name_) return;
+    const QColor f = farbe.isValid() ? farbe : pflicht_;
     QPalette p = name_->palette();
-    p.setColor(QPalette::Base, name_->text().trimmed().isEmpty() ? pflicht_ : palette().color(QPalette::Base));
+    p.setColor(QPalette::Base, f.isValid() && name_->text().trimmed().isEmpty() ? f : palette().color(QPalette::Base));
     name_->setPalette(p);
 }
 
 void TFrameOrt::namensfeldHervorheben()
 {
-    pflichtFarbe();
+    pflichtFarbe(fctFarbePflichtfeld());
     if (name_) name_->setFocus();
 }
 
@@ -442,7 +445,7 @@ TFrameGipfelgruppe::TFrameGipfelgruppe(QWidget* eltern)
     : TFrameOrt(dm1().SetGruppe(), QStringLiteral("Gipfelgruppe"), eltern)
 {
     setObjectName(QStringLiteral("FrameGipfelgruppe"));
-    auto* name = nameFeld(QStringLiteral("GRUPPE"), fctFarbePflichtfeld());
+    auto* name = nameFeld(QStringLiteral("GRUPPE"), QColor());
     name->setToolTip(QStringLiteral("Name der Gruppe"));
     formular()->addRow(QStringLiteral("Name"), name);
     auto* k = listeFeld(QStringLiteral("KINDFGR"), [] { return qListe(QStringLiteral("K_HINT")); });
@@ -607,7 +610,8 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
     knopfLeiste({knopfWeg, knopfLoeschen});
     aktionsKnoepfe_ = {knopfWeg, knopfLoeschen};
     connect(knopfWeg, &QPushButton::clicked, this, [this] {
-        hide();
+        // Only when someone makes the route; else the form would just vanish.
+        if (isSignalConnected(QMetaMethod::fromSignal(&TFrameOrt::neuesKind))) hide();
         Q_EMIT neuesKind(id());
     });
     connect(knopfLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });

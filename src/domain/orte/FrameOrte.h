@@ -76,6 +76,7 @@ protected:
     QPlainTextEdit* memoFeld(const QString& spalte);
     // A choice list filled by fuellen (pairs of text and key) on first showing.
     QComboBox* listeFeld(const QString& spalte, std::function<QList<QPair<QString, QVariant>>()> fuellen, bool jedesMal = false);
+    // pflichtfarbe invalid: no name rule, coloured only when asked.
     QLineEdit* nameFeld(const QString& spalte, QColor pflichtfarbe);
     QFormLayout* formular() const { return form_; }
     QVBoxLayout* spalte() const { return spalte_; }
@@ -84,7 +85,7 @@ protected:
 
     void felderLesen();
     void listenFuellen(bool erstes);
-    void pflichtFarbe();
+    void pflichtFarbe(const QColor& farbe = {});
     virtual void nachAnzeigen() {}
     virtual void nachFelderLesen() {}
     // Buttons that create children or delete: off while a new record is made.
