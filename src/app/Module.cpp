@@ -1,5 +1,7 @@
 #include "app/Module.h"
 
+#include "app/EinbindungOrte.h"
+#include "app/EinbindungWege.h"
 #include "app/FormMain.h"
 #include "config/Fortschritt.h"
 #include "db/DM1.h"
@@ -95,6 +97,10 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     f_.verbinden(QLatin1String(menue::AllesExpandieren), [this] {
         if (auto* k = baum_->ausgewaehlt()) baum_->pcdAllesExpandieren(k);
     });
+
+    // Record forms.
+    orteEinbinden(f_, *baum_);
+    wegeEinbinden(f_, *baum_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };
