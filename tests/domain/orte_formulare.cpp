@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -153,4 +155,23 @@ TEST_F(OrteFormulare, AusgangspunktNeuUndWiederfinden)
     dlg.accept();
     EXPECT_EQ(dlg.gewaehlt(), neu);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from alporte")), 1);
+}
+
+TEST_F(OrteFormulare, HoehleZeigtTiefe)
+{
+    TFrameGipfel f;
+    f.anzeigen(9);
+    EXPECT_EQ(f.hoeheLabel->text(), QStringLiteral("Höhe"));
+    auto* typ = qobject_cast<QComboBox*>(f.feld(QStringLiteral("TYP")));
+    const int i = typ->findData(GipfeltypHoehle);
+    ASSERT_GE(i, 0);
+    typ->setCurrentIndex(i);
+    Q_EMIT typ->activated(i);
+    EXPECT_EQ(f.hoeheLabel->text(), QStringLiteral("Tiefe"));
+    EXPECT_EQ(f.gruppe()->title(), QStringLiteral("Höhle"));
+    ASSERT_TRUE(f.speichern());
+    f.anzeigen(8);
+    EXPECT_EQ(f.gruppe()->title(), QStringLiteral("Gipfel"));
+    f.anzeigen(9);
+    EXPECT_EQ(f.hoeheLabel->text(), QStringLiteral("Tiefe"));
 }

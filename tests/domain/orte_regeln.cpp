@@ -118,6 +118,11 @@ TEST_F(OrteSperrFormular, NurEndeSetztAnfangAufNeujahr)
     f.sperrVon->clear();
     f.vonVerlassen();
     EXPECT_TRUE(dm().fctSQLWert(QStringLiteral("select sperrdatab from gipfel where id=3"), QStringLiteral("SPERRDATAB")).isNull());
+    f.sperrBis->setText(QStringLiteral("31.02."));
+    Q_EMIT f.sperrBis->textEdited(f.sperrBis->text());
+    f.bisVerlassen();
+    ASSERT_TRUE(f.speichern());
+    EXPECT_EQ(zahl(QStringLiteral("select sperrdatbis from gipfel where id=3")), 89);
 }
 
 TEST_F(OrteSperrFormular, KommaLocaleSchreibtKommaUndSpeichertZahl)
