@@ -220,7 +220,12 @@ void orteEinbinden(TFormMain& f, TBaum& baum)
                          else if (satz == QStringLiteral("SetGebiet")) t = typ::Gebiet;
                          else if (satz == QStringLiteral("SetGruppe")) t = typ::Gruppe;
                          else if (satz == QStringLiteral("SetGipfel")) t = typ::Gipfel;
-                         if (TKnoten* k = t ? gewaehlterKnoten(baum, t, id) : nullptr) baum.pcdKnotenAktualisieren(k);
+                         if (!t) return;
+                         // Saved by the click that left it: then it is the previous node.
+                         TKnoten* k = gewaehlterKnoten(baum, t, id);
+                         TKnoten* vorher = baum.vorherAusgewaehlt();
+                         if (!k && vorher && vorher->typ() == t && vorher->id() == id) k = vorher;
+                         if (k) baum.pcdKnotenAktualisieren(k);
                      });
 
     f.verbinden(QLatin1String(menue::SucheGipfelNr), [&baum] { gipfelNummerSuchen(baum); });
