@@ -155,6 +155,16 @@ TEST_F(OrteFormulare, AusgangspunktNeuUndWiederfinden)
     dlg.accept();
     EXPECT_EQ(dlg.gewaehlt(), neu);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from alporte")), 1);
+
+    // A new place without a name is not kept.
+    TDLG_Orte leer(0);
+    leer.suche->setEditText(QString());
+    leer.neuerOrt();
+    leer.accept();
+    EXPECT_EQ(dialoge_->letzterText(), TDLG_Orte::TextOhneName);
+    EXPECT_EQ(leer.result(), int(QDialog::Rejected));
+    leer.reject();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from alporte")), 1);
 }
 
 TEST_F(OrteFormulare, HoehleZeigtTiefe)

@@ -116,7 +116,8 @@ TDLG_Orte::TDLG_Orte(int aktuelleId, QWidget* eltern) : QDialog(eltern)
 std::optional<int> TDLG_Orte::fctAuswaehlen(int aktuelleId, QWidget* eltern)
 {
     TDLG_Orte dlg(aktuelleId, eltern);
-    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    // OK without any place chooses nothing (a key 0 would point nowhere).
+    if (dlg.exec() != QDialog::Accepted || dlg.gewaehlt() <= 0) return std::nullopt;
     return dlg.gewaehlt();
 }
 
@@ -186,6 +187,10 @@ void TDLG_Orte::accept()
 {
     auto& ds = dm1().SetOrte();
     suchen(suche->currentText());
+    if (ds.bearbeitet() && ds.text(QStringLiteral("ORT")).trimmed().isEmpty()) {
+        wk::dialoge().warnung(TextOhneName);
+        return;
+    }
     try {
         ds.post();
         dm1().commitRetaining();

@@ -19,6 +19,8 @@ QStringList fctAusgangspunkte();
 class TDLG_Orte : public QDialog {
     Q_OBJECT
 public:
+    static inline const QString TextOhneName = QStringLiteral("Bitte gib dem Ausgangspunkt einen Namen.");
+
     // aktuelleId: the route's start point (0: none).
     explicit TDLG_Orte(int aktuelleId, QWidget* eltern = nullptr);
 
