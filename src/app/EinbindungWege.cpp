@@ -1,6 +1,7 @@
 #include "app/EinbindungWege.h"
 
 #include "app/FormMain.h"
+#include "domain/orte/DlgOrte.h"
 #include "domain/wege/FrameWege.h"
 #include "tree/Baum.h"
 
@@ -27,6 +28,13 @@ void wegeEinbinden(TFormMain& f, wk::tree::TBaum& baum)
     auto* wege = new TFrameWege;
     auto* steige = new TFrameKlettersteige;
     wege->setzePflichtfarbe(f.farbePflichtfeld());
+    // The start point of a multi-pitch route is one of the alpine places;
+    // cancelling the choice keeps the current one.
+    if (wege->MSL)
+        wege->MSL->startpunktWaehlen = [&f](int aktuell) {
+            const std::optional<int> gewaehlt = wk::orte::TDLG_Orte::fctAuswaehlen(aktuell, &f);
+            return gewaehlt ? *gewaehlt : aktuell;
+        };
     f.formularHinzufuegen(wege);
     f.formularHinzufuegen(steige);
 
