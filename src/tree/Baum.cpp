@@ -1,4 +1,5 @@
 #include "tree/Baum.h"
+#include "tree/Kalender.h"
 
 #include "config/Dialoge.h"
 #include "config/Fortschritt.h"
@@ -42,6 +43,7 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* neu, QTreeWidgetItem*) { TreeMainChange(knoten(neu)); });
     geografischeErweiterungenSetzen();
+    kalenderEinrichten(*this);
 }
 
 TBaum::~TBaum()

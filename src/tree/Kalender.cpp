@@ -1,0 +1,200 @@
+#include "tree/Kalender.h"
+
+#include "db/DM1.h"
+#include "tree/Baum.h"
+#include "tree/Beschriftung.h"
+
+#include <map>
+
+namespace wk::tree {
+
+using wk::db::FbAbfrage;
+using wk::db::Sitzung;
+
+namespace sql {
+
+#define WK_KALENDER_SPALTEN                                                                              \
+    "select b.id as bid, b.datum, b.du, b.posnr, s.v, s.versuch, w.typ as wtyp, w.weg, g.gipfel, "       \
+    "case when exists(select 1 from vtag t where t.ziel_typ=8 and t.ziel_id=b.id and t.nutzer_id=:NID) " \
+    "then 1 else 0 end as markiert "
+#define WK_KALENDER_VON                                                                                  \
+    "from begehungen b inner join seilschaft s on s.begehung_id=b.id and s.person_id+0=:PERSON_ID "      \
+    "inner join wege w on w.id=b.weg_id inner join gipfel g on g.id=w.gipfel_id "
+
+const char* const KalenderJahre =
+    "select distinct extract(year from b.datum) as jahr from begehungen b "
+    "inner join seilschaft s on s.begehung_id=b.id where s.person_id=:PERSON_ID order by 1";
+
+// The day note comes along with the ascents, so a month costs one trip.
+const char* const KalenderBereich =
+    WK_KALENDER_SPALTEN
+    ", n.titel, case when n.notiz is not null and char_length(n.notiz)>0 then 1 else 0 end as hatnotiz "
+    WK_KALENDER_VON "left outer join tagesnotiz n on n.nutzer=:NID and n.datum=b.datum "
+    "where b.datum between :START and :STOP order by b.datum, b.posnr";
+
+const char* const KalenderOhneDatum =
+    WK_KALENDER_SPALTEN WK_KALENDER_VON "where b.datum is null order by b.posnr";
+
+#undef WK_KALENDER_SPALTEN
+#undef WK_KALENDER_VON
+
+} // namespace sql
+
+QString textTag(int tag, const QString& titel, const QString& notiz)
+{
+    QString t = QString::number(tag) + QLatin1Char('.');
+    if (!titel.isEmpty()) t += QLatin1Char(' ') + titel;
+    if (!notiz.isEmpty()) t += QStringLiteral(" ...");
+    return t;
+}
+
+namespace {
+
+bool istT(const FbAbfrage& q, const char* feld)
+{
+    return q.text(QString::fromLatin1(feld)).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+}
+
+// A calendar ascent from the current row.
+TKnoten* kalenderBegehung(TBaum& b, const FbAbfrage& q)
+{
+    TKnotenDaten d;
+    d.ID = q.ganz(QStringLiteral("BID"));
+    d.Knotentyp = typ::KalenderBegehung;
+    d.PosNr = q.ganz(QStringLiteral("POSNR"));
+    d.setzeDatum(q.datum(QStringLiteral("DATUM")));
+    d.Objekttyp = qint16(q.ganz(QStringLiteral("WTYP")));
+    const bool versuch = istT(q, "VERSUCH");
+    d.Begangen = versuch ? 0 : (istT(q, "V") ? 2 : 1);
+    const QString text = q.text(QStringLiteral("GIPFEL")).trimmed() + QStringLiteral(", ") +
+                         q.text(QStringLiteral("WEG")).trimmed();
+    // Tags of the ascent are read when it is opened.
+    return b.knotenErzeugen(d, text, versuch ? 117 : 119, q.ganz(QStringLiteral("MARKIERT")) > 0);
+}
+
+void jahreAnhaengen(TBaum& b)
+{
+    auto& q = b.abfragen().abfrage(sql::KalenderJahre);
+    QList<QTreeWidgetItem*> neu;
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            TKnotenDaten d;
+            d.Knotentyp = typ::Jahr;
+            const bool ohne = q.istNull(QStringLiteral("JAHR"));
+            d.ID = ohne ? 0 : q.ganz(QStringLiteral("JAHR"));
+            neu << b.knotenErzeugen(d, ohne ? QStringLiteral("ohne Datum") : QString::number(d.ID), 122, true);
+        }
+    }
+    b.addTopLevelItems(neu);
+}
+
+// The ascents of a range in one trip; the callback sorts each row into its level.
+template <typename F>
+void bereichLesen(TBaum& b, const QDate& start, const QDate& stop, F zeile)
+{
+    auto& q = b.abfragen().abfrage(sql::KalenderBereich);
+    AbfrageSchliesser s{q};
+    q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+    q.param(QStringLiteral("NID"), Sitzung::nutzerId);
+    q.param(QStringLiteral("START"), start);
+    q.param(QStringLiteral("STOP"), stop);
+    q.oeffnen();
+    for (; !q.eof(); q.weiter()) zeile(q);
+}
+
+void jahrErweitern(TBaum& b, TKnoten* k)
+{
+    QList<QTreeWidgetItem*> monate, unsicher;
+    if (k->id() == 0) {
+        auto& q = b.abfragen().abfrage(sql::KalenderOhneDatum);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.param(QStringLiteral("NID"), Sitzung::nutzerId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) unsicher << kalenderBegehung(b, q);
+    } else {
+        const int jahr = k->id();
+        std::map<int, bool> gesehen;
+        std::vector<std::pair<int, TKnoten*>> nurJahr;   // POSNR, node
+        bereichLesen(b, QDate(jahr, 1, 1), QDate(jahr, 12, 31), [&](const FbAbfrage& q) {
+            const QDate d = q.datum(QStringLiteral("DATUM"));
+            // Only the year known: stored as 31 December, shown under the year.
+            if (istT(q, "DU") && d.month() == 12 && d.day() == 31) {
+                nurJahr.emplace_back(q.ganz(QStringLiteral("POSNR")), kalenderBegehung(b, q));
+                return;
+            }
+            gesehen[d.month()] = true;
+        });
+        for (const auto& [monat, _] : gesehen) {
+            TKnotenDaten d;
+            d.Knotentyp = typ::Monat;
+            d.ID = monat;
+            d.BezugID = jahr;
+            d.setzeDatum(QDate(jahr, monat, 1));
+            monate << b.knotenErzeugen(d, monatsname(monat), 122, true);
+        }
+        std::stable_sort(nurJahr.begin(), nurJahr.end(),
+                         [](const auto& a, const auto& c) { return a.first < c.first; });
+        for (const auto& [pos, n] : nurJahr) unsicher << n;
+    }
+    k->addChildren(monate);
+    k->addChildren(unsicher);
+}
+
+void monatErweitern(TBaum& b, TKnoten* k)
+{
+    const int jahr = k->daten.BezugID, monat = k->id();
+    const QDate erster(jahr, monat, 1);
+    QList<QTreeWidgetItem*> tage;
+    std::vector<std::pair<int, TKnoten*>> nurMonat;
+    int letzterTag = 0;
+    bereichLesen(b, erster, QDate(jahr, monat, erster.daysInMonth()), [&](const FbAbfrage& q) {
+        const QDate d = q.datum(QStringLiteral("DATUM"));
+        // Only year and month known: stored as the first, shown under the month.
+        if (istT(q, "DU") && d.day() == 1) {
+            nurMonat.emplace_back(q.ganz(QStringLiteral("POSNR")), kalenderBegehung(b, q));
+            return;
+        }
+        if (d.day() == letzterTag) return;
+        letzterTag = d.day();
+        TKnotenDaten t;
+        t.Knotentyp = typ::Tag;
+        t.ID = d.day();
+        t.BezugID = monat;
+        t.setzeDatum(d);
+        const QString titel = q.text(QStringLiteral("TITEL")).trimmed();
+        const QString notiz = q.ganz(QStringLiteral("HATNOTIZ")) > 0 ? QStringLiteral("x") : QString();
+        tage << b.knotenErzeugen(t, textTag(d.day(), titel, notiz), 121, true);
+    });
+    std::stable_sort(nurMonat.begin(), nurMonat.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+    k->addChildren(tage);
+    for (const auto& [pos, n] : nurMonat) k->addChild(n);
+}
+
+void tagErweitern(TBaum& b, TKnoten* k)
+{
+    const QDate tag = k->daten.datum();
+    QList<QTreeWidgetItem*> neu;
+    bereichLesen(b, tag, tag, [&](const FbAbfrage& q) {
+        // An uncertain date on the first is shown under its month, not here too.
+        if (istT(q, "DU") && tag.day() == 1) return;
+        neu << kalenderBegehung(b, q);
+    });
+    k->addChildren(neu);
+    b.pcdMarkierungenAnhaengen(k, typ::Tag, tagAlsSekunden(tag));
+}
+
+} // namespace
+
+void kalenderEinrichten(TBaum& baum)
+{
+    baum.setzeAnsichtAufbau(ansicht::Kalendarisch, [](TBaum& b) { jahreAnhaengen(b); });
+    baum.setzeErweiterung(typ::Jahr, jahrErweitern);
+    baum.setzeErweiterung(typ::Monat, monatErweitern);
+    baum.setzeErweiterung(typ::Tag, tagErweitern);
+}
+
+} // namespace wk::tree

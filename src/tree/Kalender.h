@@ -1,0 +1,28 @@
+#pragma once
+// The calendar view (the user's log by year, month and day) and the person
+// view (the user's climbing partners and their ascents).
+#include <QDate>
+#include <QString>
+
+namespace wk::tree {
+
+class TBaum;
+
+namespace sql {
+// Years of the person's ascents (PERSON_ID); NULL for ascents without date.
+extern const char* const KalenderJahre;
+// The person's ascents in a date range (PERSON_ID, START, STOP), with the
+// calendar ascent columns; the year and the month levels sort them themselves.
+extern const char* const KalenderBereich;
+// The person's ascents without date (PERSON_ID).
+extern const char* const KalenderOhneDatum;
+} // namespace sql
+
+// Registers the builders of both views and their node types on the tree.
+void kalenderEinrichten(TBaum& baum);
+void personenEinrichten(TBaum& baum);   // in Personen.cpp
+
+// Caption of a day node: "14." and the note's title and " ..." for a text.
+QString textTag(int tag, const QString& titel, const QString& notiz);
+
+} // namespace wk::tree

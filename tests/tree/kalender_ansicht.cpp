@@ -1,0 +1,159 @@
+// The calendar view: years, months and days of the user's log, uncertain
+// dates one level higher, day notes in the captions, locating a date.
+#include "BaumTestKatalog.h"
+
+#include "tree/Kalender.h"
+
+using namespace wk::tree;
+
+namespace {
+
+class Kalender : public wk::test::BaumTest {
+protected:
+    void SetUp() override
+    {
+        BaumTest::SetUp();
+        if (HasFatalFailure()) return;
+        const int l = land(QStringLiteral("TL"));
+        const int r = region(l, QStringLiteral("Elbtal"), QStringLiteral("ELB"));
+        const int a = gebiet(r, QStringLiteral("Schrammsteine"));
+        const int g = gipfel(a, QStringLiteral("Falkenstein"));
+        w_ = weg(g, QStringLiteral("Turnerweg"));
+        w2_ = weg(g, QStringLiteral("Südriss"));
+    }
+
+    // An ascent with an uncertain date (stored as 31.12. or as the first of the month).
+    int unsicher(const QDate& d)
+    {
+        const int id = begehung(w_, d, false);
+        sql(QStringLiteral("update begehungen set du='T' where id=:ID"), {{"ID", id}});
+        return id;
+    }
+
+    QStringList ebene(QTreeWidgetItem* k)
+    {
+        if (k) k->setExpanded(true);
+        return texte(k);
+    }
+
+    int w_ = 0, w2_ = 0;
+};
+
+TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)
+{
+    begehung(w_, QDate(2019, 9, 14), true);
+    begehung(w2_, QDate(2019, 9, 14), false);
+    begehung(w_, QDate(2019, 9, 20), false, true);   // an attempt still makes its day
+    begehung(w_, QDate(2020, 2, 29), false);
+    const int ohne = begehung(w_, QDate(2000, 1, 1), false);
+    sql(QStringLiteral("update begehungen set datum=null where id=:ID"), {{"ID", ohne}});
+    begehung(w_, QDate(2018, 5, 1), false, false, person(QStringLiteral("Andere")));   // not the user's
+
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    EXPECT_EQ(texte(nullptr), (QStringList{"ohne Datum", "2019", "2020"}));
+
+    TKnoten* nichts = kind(nullptr, typ::Jahr, 0);
+    ASSERT_TRUE(nichts);
+    EXPECT_EQ(ebene(nichts), (QStringList{"Falkenstein, Turnerweg"}));
+    EXPECT_EQ(nichts->kind(0)->typ(), typ::KalenderBegehung);
+    EXPECT_EQ(nichts->kind(0)->id(), ohne);
+
+    TKnoten* j2019 = kind(nullptr, typ::Jahr, 2019);
+    EXPECT_EQ(ebene(j2019), (QStringList{"September"}));
+    TKnoten* sep = kind(j2019, typ::Monat, 9);
+    EXPECT_EQ(sep->daten.BezugID, 2019);
+    EXPECT_EQ(sep->daten.datum(), QDate(2019, 9, 1));
+    EXPECT_EQ(ebene(sep), (QStringList{"14.", "20."}));
+    TKnoten* tag = kind(sep, typ::Tag, 14);
+    EXPECT_EQ(tag->daten.datum(), QDate(2019, 9, 14));
+    EXPECT_EQ(ebene(tag).size(), 2);
+    EXPECT_EQ(tag->kind(0)->daten.Begangen, 2);   // led
+    TKnoten* versuch = kind(sep, typ::Tag, 20);
+    ebene(versuch);
+    ASSERT_EQ(versuch->childCount(), 1);
+    EXPECT_EQ(versuch->kind(0)->daten.Begangen, 0);
+
+    // A leap day is inside its February.
+    kind(nullptr, typ::Jahr, 2020)->setExpanded(true);
+    TKnoten* feb = kind(kind(nullptr, typ::Jahr, 2020), typ::Monat, 2);
+    EXPECT_EQ(ebene(feb), (QStringList{"29."}));
+}
+
+TEST_F(Kalender, UncertainDatesSitOneLevelHigher)
+{
+    const int nurJahr = unsicher(QDate(2010, 12, 31));
+    const int nurMonat = unsicher(QDate(2010, 5, 1));
+    begehung(w2_, QDate(2010, 5, 1), true);   // a certain ascent on the same first
+    begehung(w2_, QDate(2010, 5, 7), true);
+
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* jahr = kind(nullptr, typ::Jahr, 2010);
+    ASSERT_TRUE(jahr);
+    jahr->setExpanded(true);
+    // No December of its own; the year-only ascent follows the months.
+    ASSERT_EQ(jahr->childCount(), 2);
+    EXPECT_EQ(jahr->kind(0)->typ(), typ::Monat);
+    EXPECT_EQ(jahr->kind(0)->id(), 5);
+    EXPECT_EQ(jahr->kind(1)->typ(), typ::KalenderBegehung);
+    EXPECT_EQ(jahr->kind(1)->id(), nurJahr);
+
+    TKnoten* mai = jahr->kind(0);
+    mai->setExpanded(true);
+    ASSERT_EQ(mai->childCount(), 3);
+    EXPECT_EQ(mai->kind(0)->typ(), typ::Tag);
+    EXPECT_EQ(mai->kind(1)->typ(), typ::Tag);
+    EXPECT_EQ(mai->kind(2)->id(), nurMonat);
+    TKnoten* erster = kind(mai, typ::Tag, 1);
+    erster->setExpanded(true);
+    ASSERT_EQ(erster->childCount(), 1);   // the uncertain one is not repeated
+    EXPECT_NE(erster->kind(0)->id(), nurMonat);
+}
+
+TEST_F(Kalender, DayNotesInTheDayCaption)
+{
+    struct Fall {
+        int tag;
+        const char* titel;
+        const char* notiz;
+        const char* text;
+    } faelle[] = {{14, "Sturm", "Regen am Nachmittag", "14. Sturm ..."},
+                  {15, "", "", "15."},
+                  {16, nullptr, "nur Text", "16. ..."},
+                  {17, "Nur Titel", nullptr, "17. Nur Titel"},
+                  {18, nullptr, nullptr, "18."}};
+    for (const Fall& f : faelle) {
+        const QDate d(2021, 6, f.tag);
+        begehung(w_, d, true);
+        if (f.tag == 18) continue;   // no note at all
+        sql(QStringLiteral("insert into tagesnotiz (nutzer, datum, titel, notiz) values (:N, :D, :T, :X)"),
+            {{"N", nutzer_},
+             {"D", d},
+             {"T", f.titel ? QVariant(QString::fromUtf8(f.titel)) : QVariant()},
+             {"X", f.notiz ? QVariant(QString::fromUtf8(f.notiz)) : QVariant()}});
+    }
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* jahr = kind(nullptr, typ::Jahr, 2021);
+    jahr->setExpanded(true);
+    TKnoten* juni = kind(jahr, typ::Monat, 6);
+    QStringList erwartet;
+    for (const Fall& f : faelle) erwartet << QString::fromUtf8(f.text);
+    EXPECT_EQ(ebene(juni), erwartet);
+}
+
+TEST_F(Kalender, LocatesADateFromAColdTree)
+{
+    begehung(w_, QDate(2019, 9, 14), true);
+    begehung(w_, QDate(2020, 3, 2), true);
+    EXPECT_EQ(baum_->fctZumDatum(QDate(2019, 9, 14)), nullptr);   // not in the calendar view
+
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* tag = baum_->fctZumDatum(QDate(2019, 9, 14));
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->typ(), typ::Tag);
+    EXPECT_EQ(tag->daten.datum(), QDate(2019, 9, 14));
+    EXPECT_EQ(baum_->ausgewaehlt(), tag);
+    EXPECT_EQ(baum_->fctZumDatum(QDate(2019, 9, 15)), nullptr);
+    EXPECT_EQ(baum_->fctZumDatum(QDate(2005, 1, 1)), nullptr);
+}
+
+} // namespace
