@@ -1,5 +1,6 @@
 #include "tree/Baum.h"
 #include "tree/Kalender.h"
+#include "tree/Personen.h"
 
 #include "config/Dialoge.h"
 #include "config/Fortschritt.h"
@@ -44,6 +45,7 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
             [this](QTreeWidgetItem* neu, QTreeWidgetItem*) { TreeMainChange(knoten(neu)); });
     geografischeErweiterungenSetzen();
     kalenderEinrichten(*this);
+    personenEinrichten(*this);
 }
 
 TBaum::~TBaum()

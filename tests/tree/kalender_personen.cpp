@@ -1,0 +1,121 @@
+// The person view: partners by initial letter, their first ascents and
+// other ascents, "Nur gemeinsame Begehungen".
+#include "BaumTestKatalog.h"
+
+#include "tree/Personen.h"
+
+using namespace wk::tree;
+
+namespace {
+
+class Personen : public wk::test::BaumTest {
+protected:
+    void SetUp() override
+    {
+        BaumTest::SetUp();
+        if (HasFatalFailure()) return;
+        const int l = land(QStringLiteral("TL"));
+        const int r = region(l, QStringLiteral("Elbtal"), QStringLiteral("ELB"));
+        const int a = gebiet(r, QStringLiteral("Schrammsteine"));
+        const int g = gipfel(a, QStringLiteral("Falkenstein"));
+        w_ = weg(g, QStringLiteral("Turnerweg"));
+        w2_ = weg(g, QStringLiteral("Südriss"));
+    }
+    void wesen(int id, const char* name, const char* vorname, const char* spitz)
+    {
+        const auto v = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        sql(QStringLiteral("update personen set name=:N, vorname=:V, spitzname=:S where id=:ID"),
+            {{"N", v(name)}, {"V", v(vorname)}, {"S", v(spitz)}, {"ID", id}});
+    }
+    // Adds a partner to an ascent.
+    void dabei(int begehungId, int personId, bool vorstieg = false)
+    {
+        sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, :V, 'F')"),
+            {{"B", begehungId}, {"P", personId}, {"A", artId(vorstieg)}, {"V", vorstieg ? "T" : "F"}});
+    }
+    int w_ = 0, w2_ = 0;
+};
+
+TEST(PersonenText, CaptionRules)
+{
+    struct Fall {
+        const char *name, *vorname, *spitz, *text;
+    } faelle[] = {{"Zahn", "Otto", "", "Zahn, Otto"},      {" Zahn ", "", "Zacke", "Zahn (Zacke)"},
+                  {"", "Otto", "Zacke", "Otto (Zacke)"}, {"", "", " Zwerg ", "Zwerg"},
+                  {"Zahn", "Otto", "Zacke", "Zahn, Otto (Zacke)"}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(textPerson(QString::fromUtf8(f.name), QString::fromUtf8(f.vorname), QString::fromUtf8(f.spitz)),
+                  QString::fromUtf8(f.text));
+}
+
+TEST_F(Personen, PartnersByLetterWithTheirAscents)
+{
+    const int zahn = person(QStringLiteral("P1"));
+    wesen(zahn, "Zahn", "Otto", nullptr);
+    const int zwerg = person(QStringLiteral("P2"));
+    wesen(zwerg, nullptr, nullptr, "Zwerg");
+    const int fremd = person(QStringLiteral("P3"));
+    wesen(fremd, "Adler", "Ida", nullptr);
+    wesen(ich_, "Ich", "Selbst", nullptr);
+
+    const int gemeinsam = begehung(w_, QDate(2019, 9, 14), true);
+    dabei(gemeinsam, zahn);
+    dabei(gemeinsam, zwerg);
+    const int erst = begehung(w2_, QDate(1920, 5, 1), true, false, zahn);   // first ascent without the user
+    sql(QStringLiteral("update begehungen set gez=1 where id=:ID"), {{"ID", erst}});
+    begehung(w_, QDate(2020, 6, 1), false, false, zahn);                      // Zahn without the user
+    begehung(w_, QDate(2020, 6, 2), false, false, fremd);                     // never with the user
+
+    baum_->pcdAnsichtWechseln(ansicht::Personen);
+    EXPECT_EQ(texte(nullptr), (QStringList{"I", "Ich, Selbst", "Z", "Zahn, Otto", "Zwerg"}));
+    TKnoten* z = kind(nullptr, typ::Person, zahn);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->bild(), 127);
+    EXPECT_EQ(kind(nullptr, typ::Person, ich_)->bild(), 119);
+
+    z->setExpanded(true);
+    ASSERT_EQ(z->childCount(), 3);
+    EXPECT_EQ(z->kind(0)->typ(), typ::Erstbegehung);
+    EXPECT_EQ(z->kind(0)->id(), erst);
+    EXPECT_EQ(z->kind(0)->daten.BezugID, w2_);
+    EXPECT_TRUE(z->kind(0)->text(0).startsWith(QStringLiteral("01.05.1920 Falkenstein, Südriss")));
+    EXPECT_FALSE(z->kind(0)->hatKinder());   // the user has not climbed the route
+    EXPECT_EQ(z->kind(1)->typ(), typ::GemeinsameBegehung);
+    EXPECT_EQ(z->kind(1)->id(), gemeinsam);
+    EXPECT_EQ(z->kind(2)->daten.datum(), QDate(2020, 6, 1));
+
+    setzeNurGemeinsameBegehungen(true);
+    z->setExpanded(false);
+    z->setExpanded(true);
+    setzeNurGemeinsameBegehungen(false);
+    ASSERT_EQ(z->childCount(), 2);
+    EXPECT_EQ(z->kind(1)->id(), gemeinsam);
+
+    // Every person with a log.
+    pcdPersonenWurzel(*baum_, QStringLiteral("alle"));
+    EXPECT_EQ(texte(nullptr), (QStringList{"A", "Adler, Ida", "I", "Ich, Selbst", "Z", "Zahn, Otto", "Zwerg"}));
+}
+
+TEST_F(Personen, FirstAscentOpensTheUsersOwnAscents)
+{
+    const int zahn = person(QStringLiteral("P1"));
+    wesen(zahn, "Zahn", nullptr, nullptr);
+    const int erst = begehung(w2_, QDate(1920, 5, 1), true, false, zahn);
+    sql(QStringLiteral("update begehungen set gez=1 where id=:ID"), {{"ID", erst}});
+    const int meine = begehung(w2_, QDate(2019, 9, 14), true);
+    dabei(meine, zahn);
+
+    baum_->pcdAnsichtWechseln(ansicht::Personen);
+    TKnoten* z = kind(nullptr, typ::Person, zahn);
+    ASSERT_TRUE(z);
+    z->setExpanded(true);
+    TKnoten* e = kind(z, typ::Erstbegehung, erst);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->hatKinder());
+    e->setExpanded(true);
+    ASSERT_EQ(e->childCount(), 1);
+    EXPECT_EQ(e->kind(0)->typ(), typ::Begehung);
+    EXPECT_EQ(e->kind(0)->id(), meine);
+}
+
+} // namespace
