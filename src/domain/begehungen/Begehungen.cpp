@@ -1,0 +1,278 @@
+#include "domain/begehungen/Begehungen.h"
+
+#include "config/Dialoge.h"
+#include "config/Konfiguration.h"
+#include "db/DM1.h"
+#include "db/Datensatz.h"
+#include "domain/orte/Orte.h"
+
+namespace wk::begehungen {
+
+using wk::db::dm1;
+using wk::db::Sitzung;
+
+namespace {
+const char* const Monate[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
+                              "August", "September", "Oktober", "November", "Dezember"};
+
+int optionZahl(const QString& schluessel, int vorgabe)
+{
+    bool ok = false;
+    const int n = wk::fctOption(schluessel).trimmed().toInt(&ok);
+    return ok ? n : vorgabe;
+}
+} // namespace
+
+QString monatsname(int monat)
+{
+    return monat >= 1 && monat <= 12 ? QString::fromUtf8(Monate[monat - 1]) : QString();
+}
+
+std::optional<QDate> unsicheresDatum(int jahr, int monat)
+{
+    if (jahr <= 0) return std::nullopt;
+    if (monat >= 1 && monat <= 12) return QDate(jahr, monat, 1);
+    return QDate(jahr, 12, 31);
+}
+
+QString datumText(const QVariant& datum, bool unsicher, const QString& duText)
+{
+    const QDate d = datum.toDate();
+    if (!unsicher) return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    if (!d.isValid()) return {};
+    if (d.month() == 12 && d.day() == 31) return QString::number(d.year());
+    if (d.day() == 1) {
+        const QString t = duText.trimmed();
+        return (t.isEmpty() ? QString() : t + QLatin1Char(' ')) + monatsname(d.month()) + QLatin1Char(' ')
+               + QString::number(d.year());
+    }
+    return {};
+}
+
+QString datumTitel(const QVariant& datum, bool unsicher)
+{
+    const QDate d = datum.toDate();
+    if (!d.isValid()) return QStringLiteral("Kein Datum gespeichert");
+    if (!unsicher)
+        return QStringLiteral("Datum der Begehung: ") + QString::number(d.day()).rightJustified(2, QLatin1Char('0'))
+               + QStringLiteral(". ") + monatsname(d.month()) + QLatin1Char(' ') + QString::number(d.year());
+    if (d.month() == 12 && d.day() == 31)
+        return QStringLiteral("Begehung dem Jahr %1 zugeordnet").arg(d.year());
+    if (d.day() == 1)
+        return QStringLiteral("Begehung dem Monat %1 %2 zugeordnet").arg(monatsname(d.month())).arg(d.year());
+    return QStringLiteral("Datum der Begehung: ") + d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString zaehlungText(const QVariant& gez)
+{
+    bool ok = false;
+    const int n = gez.toInt(&ok);
+    if (gez.isNull() || !ok || n < 1) return {};
+    return QString::number(n) + QStringLiteral(". Begehung");
+}
+
+int fctNeueBegehung(int wegId)
+{
+    auto& dm = dm1();
+    dm.commitRetaining();
+    const int id = dm.fctNeueID(QStringLiteral("BEGEHUNGEN"));
+    if (id <= 0) return 0;
+    QDate datum = dm.vorgabeDatum();
+    if (!datum.isValid()) datum = QDate::currentDate();
+    const bool ok = dm.fctSQLAusfuehren(
+        QStringLiteral("INSERT INTO BEGEHUNGEN (ID, BEG_GUID, WEG_ID, X, DU, DATUM, INNUTZER) "
+                       "VALUES (:ID, :GUID, :WEG, 'F', 'F', :DATUM, :NUTZER)"),
+        {{"ID", id}, {"GUID", wk::db::TDM1::fctNeueGUID()}, {"WEG", wegId}, {"DATUM", datum},
+         {"NUTZER", Sitzung::nutzerId > 0 ? QVariant(Sitzung::nutzerId) : QVariant()}});
+    if (!ok) return 0;
+    dm.commitRetaining();
+    return id;
+}
+
+void pcdNeueBegehungVerwerfen(int begehungId)
+{
+    auto& dm = dm1();
+    if (dm.SetBegehung().bearbeitet()) dm.SetBegehung().abbrechen();
+    if (dm.SetSeilschaft().bearbeitet()) dm.SetSeilschaft().abbrechen();
+    dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM SEILSCHAFT WHERE BEGEHUNG_ID=:ID"), {{"ID", begehungId}});
+    dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM BEGEHUNGEN WHERE ID=:ID"), {{"ID", begehungId}});
+    dm.commitRetaining();
+}
+
+bool fctBegehungLoeschen(int begehungId)
+{
+    auto& dm = dm1();
+    const QVariantMap z = dm.fctSQLZeilen(QStringLiteral("SELECT DATUM, DU, DU_TEXT FROM BEGEHUNGEN WHERE ID=:ID"),
+                                          {{"ID", begehungId}}).value(0);
+    const QString d = datumText(z.value(QStringLiteral("DATUM")), z.value(QStringLiteral("DU")).toString() == QLatin1String("T"),
+                                z.value(QStringLiteral("DU_TEXT")).toString());
+    if (!wk::dialoge().frageJaNein(QStringLiteral("Soll diese Begehung vom %1 mit allen Teilnehmern gelöscht werden?").arg(d)))
+        return false;
+    dm.commitRetaining();
+    pcdNeueBegehungVerwerfen(begehungId);
+    return true;
+}
+
+bool fctIstTeilnehmer(int begehungId, int personId)
+{
+    return personId > 0
+           && dm1().fctSQLZahl(QStringLiteral("SELECT COUNT(*) FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B AND PERSON_ID=:P"),
+                               {{"B", begehungId}, {"P", personId}}) > 0;
+}
+
+int fctAnzahlTeilnehmer(int begehungId)
+{
+    return int(dm1().fctSQLZahl(QStringLiteral("SELECT COUNT(*) FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B"), {{"B", begehungId}}));
+}
+
+int fctTeilnehmerZufuegen(int begehungId, int personId, int art, const QVariant& stil, bool versuch, const QString& notiz)
+{
+    auto& ds = dm1().SetSeilschaft();
+    const int id = dm1().fctNeueID(QStringLiteral("SEILSCHAFT"));
+    if (id <= 0) return 0;
+    try {
+        ds.oeffnen(id);
+        ds.einfuegen();
+        ds.setzeWert(QStringLiteral("ID"), id);
+        ds.setzeWert(QStringLiteral("BEGEHUNG_ID"), begehungId);
+        ds.setzeWert(QStringLiteral("PERSON_ID"), personId);
+        ds.setzeWert(QStringLiteral("ART"), art);
+        ds.setzeWert(QStringLiteral("STIL"), stil.toInt() > 0 ? stil : QVariant());
+        ds.setzeWert(QStringLiteral("VERSUCH"), versuch ? QStringLiteral("T") : QStringLiteral("F"));
+        ds.setzeWert(QStringLiteral("V"), QStringLiteral("F"));
+        ds.setzeWert(QStringLiteral("NOTIZ"), notiz.isEmpty() ? QVariant() : QVariant(notiz.left(300)));
+        ds.post();
+    } catch (const std::exception& e) {
+        if (ds.bearbeitet()) ds.abbrechen();
+        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+        return 0;
+    }
+    dm1().commitRetaining();
+    return id;
+}
+
+int fctSchnellZufuegen(int begehungId, int personId)
+{
+    if (personId <= 0 || fctIstTeilnehmer(begehungId, personId)) return 0;
+    int stil = optionZahl(QStringLiteral("VorgabeStil@Begehungen"), 0);
+    int art = optionZahl(QStringLiteral("VorgabeArt@Begehungen"), 1);
+    if (fctAnzahlTeilnehmer(begehungId) > 0) art = 10;
+    if (art <= 0) art = 1;
+    const qint64 typ = dm1().fctSQLZahl(
+        QStringLiteral("SELECT W.TYP FROM WEGE W JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID WHERE B.ID=:B"), {{"B", begehungId}});
+    if (typ > 29) {
+        art = 0;
+        stil = 0;
+    }
+    return fctTeilnehmerZufuegen(begehungId, personId, art, stil > 0 ? QVariant(stil) : QVariant());
+}
+
+bool fctTeilnehmerLoeschen(int seilschaftId)
+{
+    if (!wk::dialoge().frageJaNein(QStringLiteral("Soll dieser Teilnehmer aus der Begehung gelöscht werden?"))) return false;
+    const bool ok = dm1().fctSQLAusfuehren(QStringLiteral("DELETE FROM SEILSCHAFT WHERE ID=:ID"), {{"ID", seilschaftId}});
+    dm1().commitRetaining();
+    return ok;
+}
+
+bool fctSpeichernErlaubt(int begehungId, const QVariant& gez)
+{
+    const int zaehlung = gez.isNull() ? 0 : gez.toInt();
+    if (fctAnzahlTeilnehmer(begehungId) == 0 && zaehlung < 1) {
+        wk::dialoge().fehler(QStringLiteral("Du hast noch keine Personen zu dieser Begehung gewählt!"));
+        return false;
+    }
+    if (!fctIstTeilnehmer(begehungId, Sitzung::personId) && zaehlung != 1)
+        return wk::dialoge().frageJaNein(
+            QStringLiteral("Du selbst bist bisher nicht an der Begehung beteiligt.\rSoll diese Begehung tatsächlich ohne dich "
+                           "gespeichert werden?"));
+    return true;
+}
+
+QString glueckwunschText(int n)
+{
+    return QStringLiteral("Glückwunsch!\rMit diesem Gipfel hast du deinen\r%1. Gipfel bestiegen.").arg(n);
+}
+
+int fctNeuerGipfel(int begehungId)
+{
+    const int person = Sitzung::personId;
+    if (person <= 0) return 0;
+    const int gipfel = int(dm1().fctSQLZahl(
+        QStringLiteral("SELECT W.GIPFEL_ID FROM WEGE W JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID WHERE B.ID=:B"), {{"B", begehungId}}));
+    if (gipfel <= 0) return 0;
+    // Only the first time the user stands on this summit.
+    const qint64 anzahl = dm1().fctSQLZahl(
+        QStringLiteral("SELECT COUNT(*) FROM SEILSCHAFT S JOIN BEGEHUNGEN B ON B.ID=S.BEGEHUNG_ID "
+                       "JOIN WEGE W ON W.ID=B.WEG_ID WHERE W.GIPFEL_ID=:G AND S.PERSON_ID=:P AND S.VERSUCH='F'"),
+        {{"G", gipfel}, {"P", person}});
+    if (anzahl != 1) return 0;
+    return wk::orte::fctGipfelNummer(gipfel);
+}
+
+namespace {
+// Offers to remove one of the user's route tags after a save.
+void tagAnbieten(int tag, int wegId, const QString& immerSchluessel, const QString& meldungSchluessel,
+                 const QString& text, const NachSpeichernAnzeige& anzeige)
+{
+    auto& dm = dm1();
+    const auto zeilen = dm.fctSQLZeilen(
+        QStringLiteral("SELECT ID FROM VTAG WHERE NUTZER_ID=:N AND TAG_ID=:T AND ZIEL_TYP=7 AND ZIEL_ID=:W"),
+        {{"N", Sitzung::nutzerId}, {"T", tag}, {"W", wegId}});
+    if (zeilen.size() != 1) return;
+    const int vtag = zeilen.first().value(QStringLiteral("ID")).toInt();
+    bool loeschen = wk::fctOptionJa(immerSchluessel);
+    if (!loeschen) {
+        if (wk::fctOptionJa(meldungSchluessel) || !anzeige.frage) return;
+        const int antwort = anzeige.frage(text);
+        loeschen = antwort == 1 || antwort == 2;
+        if (antwort == 2) wk::pcdOptionSetzen(immerSchluessel, QStringLiteral("JA"));
+    }
+    if (loeschen) {
+        dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM VTAG WHERE ID=:ID"), {{"ID", vtag}});
+        dm.commitRetaining();
+    }
+}
+} // namespace
+
+void pcdNachSpeichern(int begehungId, const NachSpeichernAnzeige& anzeige)
+{
+    auto& dm = dm1();
+    const int person = Sitzung::personId;
+    const QVariantMap zeile = dm.fctSQLZeilen(
+        QStringLiteral("SELECT S.ID, S.V, S.VERSUCH, B.WEG_ID FROM SEILSCHAFT S JOIN BEGEHUNGEN B ON B.ID=S.BEGEHUNG_ID "
+                       "WHERE S.BEGEHUNG_ID=:B AND S.PERSON_ID=:P"),
+        {{"B", begehungId}, {"P", person}}).value(0);
+    if (zeile.isEmpty()) return;
+    const bool versuch = zeile.value(QStringLiteral("VERSUCH")).toString() == QLatin1String("T");
+    const bool vorstieg = zeile.value(QStringLiteral("V")).toString() == QLatin1String("T");
+    const int weg = zeile.value(QStringLiteral("WEG_ID")).toInt();
+    const QString nutzer = QString::number(Sitzung::nutzerId);
+    try {
+        if (vorstieg && !versuch)
+            tagAnbieten(3, weg, QStringLiteral("ImmerLöschen@TAGVorstieg@TAGsNachBegehung@Meldungen"),
+                        QStringLiteral("Meldung_1@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer),
+                        QStringLiteral("Glückwunsch!\rDieser Weg war zum VORSTEIGEN markiert,\rsoll diese Markierung jetzt "
+                                       "entfernt werden?"),
+                        anzeige);
+        if (!versuch)
+            tagAnbieten(2, weg, QStringLiteral("ImmerLöschen@TAGNachstieg@TAGsNachBegehung@Meldungen"),
+                        QStringLiteral("Meldung_3@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer),
+                        QStringLiteral("Glückwunsch!\rDieser Weg war zum NACHSTEIGEN markiert,\rsoll diese Markierung jetzt "
+                                       "entfernt werden?"),
+                        anzeige);
+    } catch (const std::exception&) {
+    }
+    try {
+        const int n = fctNeuerGipfel(begehungId);
+        if (n <= 0 || wk::fctOptionJa(QStringLiteral("Meldung_2@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer))) return;
+        const QString name = dm.fctSQLErsterWert(
+            QStringLiteral("SELECT G.GIPFEL FROM GIPFEL G JOIN WEGE W ON W.GIPFEL_ID=G.ID JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID "
+                           "WHERE B.ID=:B"), {{"B", begehungId}}).toString().trimmed();
+        int sekunden = optionZahl(QStringLiteral("AutoOffTimer@Meldungen"), 7);
+        if (anzeige.glueckwunsch) anzeige.glueckwunsch(name, glueckwunschText(n), sekunden);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace wk::begehungen

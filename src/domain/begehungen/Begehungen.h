@@ -1,0 +1,67 @@
+#pragma once
+// Ascents and their rope teams without widgets: date encoding, creating and
+// cancelling ascents, adding and removing participants, the checks of "OK"
+// and what follows a save.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace wk::begehungen {
+
+// An ascent's date as stored: DATUM, DU, DU_TEXT.
+struct Datierung {
+    QVariant datum;      // QDate or null
+    bool unsicher = false;
+    QVariant duText;     // text or null (null: leave as it is)
+};
+
+// Only the year known: 31 December; month and year: the 1st of the month.
+// Without a year the old date stays (nullopt).
+std::optional<QDate> unsicheresDatum(int jahr, int monat);
+// The form's date text of DATUM/DU/DU_TEXT.
+QString datumText(const QVariant& datum, bool unsicher, const QString& duText);
+// The caption of the date dialog.
+QString datumTitel(const QVariant& datum, bool unsicher);
+QString monatsname(int monat);   // 1..12, German
+// "n. Begehung", empty for none or below 1.
+QString zaehlungText(const QVariant& gez);
+
+// Creates the ascent row of a route (new key, GUID, remembered date) and
+// commits; 0 on failure.
+int fctNeueBegehung(int wegId);
+// Removes an unsaved ascent with its rope team.
+void pcdNeueBegehungVerwerfen(int begehungId);
+// Deletes an ascent with all participants (after the question).
+bool fctBegehungLoeschen(int begehungId);
+
+// Adds a participant through SetSeilschaft (the protocol line follows its post).
+// Returns the rope-team row's key, 0 on failure.
+int fctTeilnehmerZufuegen(int begehungId, int personId, int art, const QVariant& stil,
+                          bool versuch = false, const QString& notiz = {});
+// Quick add with the default kind and style; 0 when the person is in already.
+int fctSchnellZufuegen(int begehungId, int personId);
+bool fctTeilnehmerLoeschen(int seilschaftId);   // asks first
+bool fctIstTeilnehmer(int begehungId, int personId);
+int fctAnzahlTeilnehmer(int begehungId);
+
+// The checks before "OK" posts: false stops the save (message shown).
+bool fctSpeichernErlaubt(int begehungId, const QVariant& gez);
+
+// "Glückwunsch!..." for the n-th summit.
+QString glueckwunschText(int n);
+// The summit number to congratulate on for the current user's row of the
+// ascent, 0 when there is nothing to say.
+int fctNeuerGipfel(int begehungId);
+
+// What follows a saved ascent: offer to remove the lead/follow tags, then the
+// congratulation. The two callbacks show the message window; frage returns
+// 0 Behalten, 1 Löschen, 2 Immer Löschen.
+struct NachSpeichernAnzeige {
+    std::function<int(const QString& text)> frage;
+    std::function<void(const QString& titel, const QString& text, int sekunden)> glueckwunsch;
+};
+void pcdNachSpeichern(int begehungId, const NachSpeichernAnzeige& anzeige);
+
+} // namespace wk::begehungen

@@ -1,0 +1,285 @@
+#include "domain/begehungen/DlgSeilschaft.h"
+
+#include "config/Dialoge.h"
+#include "db/DM1.h"
+#include "db/Datensatz.h"
+#include "domain/begehungen/Begehungen.h"
+#include "domain/grade/GradPruefung.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace wk::begehungen {
+
+using wk::db::dm1;
+
+TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Teilnehmer der Begehung"));
+    auto* form = new QFormLayout;
+    CmbPerson = new QComboBox;
+    LblPerson = new QLabel;
+    auto* personZeile = new QHBoxLayout;
+    personZeile->addWidget(CmbPerson, 1);
+    personZeile->addWidget(LblPerson, 1);
+    form->addRow(QStringLiteral("Person"), personZeile);
+    CmbArt = new QComboBox;
+    form->addRow(QStringLiteral("Begehungsart"), CmbArt);
+    CmbStil = new QComboBox;
+    BtnOhne = new QPushButton(QStringLiteral("ohne"));
+    auto* stilZeile = new QHBoxLayout;
+    stilZeile->addWidget(CmbStil, 1);
+    stilZeile->addWidget(BtnOhne);
+    form->addRow(QStringLiteral("Begehungsstil"), stilZeile);
+    ChkVersuch = new QCheckBox(QStringLiteral("Versuch"));
+    form->addRow(QString(), ChkVersuch);
+    EdtNotiz = new QLineEdit;
+    EdtNotiz->setMaxLength(300);
+    form->addRow(QStringLiteral("Notiz"), EdtNotiz);
+    BtnOK = new QPushButton(QStringLiteral("OK"));
+    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnOK);
+    knoepfe->addWidget(BtnAbbrechen);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(form);
+    l->addLayout(knoepfe);
+
+    connect(BtnOhne, &QPushButton::clicked, this, [this] { CmbStil->setCurrentIndex(-1); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (uebernehmen()) accept();
+    });
+    connect(BtnAbbrechen, &QPushButton::clicked, this, [this] {
+        verwerfen();
+        reject();
+    });
+}
+
+void TDLG_Seilschaft::listenLesen()
+{
+    auto fuellen = [](QComboBox* c, const QString& sql, const char* text) {
+        c->clear();
+        for (const QVariantMap& z : dm1().fctSQLZeilen(sql))
+            c->addItem(z.value(QString::fromLatin1(text)).toString().trimmed(), z.value(QStringLiteral("ID")));
+    };
+    fuellen(CmbPerson, QStringLiteral("SELECT ID, NAMEN FROM PERSONEN_AZ ORDER BY NAMEN"), "NAMEN");
+    fuellen(CmbArt, QStringLiteral("SELECT ID, ART FROM BEGART WHERE ID > 0 ORDER BY ID"), "ART");
+    fuellen(CmbStil, QStringLiteral("SELECT ID, STIL FROM BEGSTIL ORDER BY ID"), "STIL");
+}
+
+void TDLG_Seilschaft::auswahlSetzen(QComboBox* c, const QVariant& id)
+{
+    c->setCurrentIndex(id.isNull() ? -1 : c->findData(id.toInt()));
+}
+
+void TDLG_Seilschaft::neu(int begehungId)
+{
+    begehungId_ = begehungId;
+    listenLesen();
+    auto& ds = dm1().SetSeilschaft();
+    const int id = dm1().fctNeueID(QStringLiteral("SEILSCHAFT"));
+    ds.oeffnen(id);
+    ds.einfuegen();
+    ds.setzeWert(QStringLiteral("ID"), id);
+    ds.setzeWert(QStringLiteral("BEGEHUNG_ID"), begehungId);
+    ds.setzeWert(QStringLiteral("V"), QStringLiteral("F"));
+    ds.setzeWert(QStringLiteral("VERSUCH"), QStringLiteral("F"));
+    CmbPerson->setVisible(true);
+    CmbPerson->setEnabled(true);
+    LblPerson->setVisible(false);
+    CmbPerson->setCurrentIndex(-1);
+    CmbArt->setCurrentIndex(-1);
+    CmbStil->setCurrentIndex(-1);
+    CmbArt->setEnabled(true);
+    CmbStil->setEnabled(true);
+    ChkVersuch->setChecked(false);
+    EdtNotiz->clear();
+}
+
+void TDLG_Seilschaft::bearbeiten(int seilschaftId)
+{
+    listenLesen();
+    auto& ds = dm1().SetSeilschaft();
+    ds.oeffnen(seilschaftId);
+    if (ds.leer()) return;
+    begehungId_ = int(ds.zahl(QStringLiteral("BEGEHUNG_ID")));
+    ds.bearbeiten();
+    auswahlSetzen(CmbPerson, ds.wert(QStringLiteral("PERSON_ID")));
+    CmbPerson->setVisible(false);
+    CmbPerson->setEnabled(false);
+    LblPerson->setVisible(true);
+    LblPerson->setText(CmbPerson->currentText());
+    auswahlSetzen(CmbArt, ds.wert(QStringLiteral("ART")));
+    auswahlSetzen(CmbStil, ds.wert(QStringLiteral("STIL")));
+    // Participants of via ferratas and caves have neither kind nor style.
+    const bool teilnahme = ds.zahl(QStringLiteral("ART")) == 0;
+    CmbArt->setEnabled(!teilnahme);
+    CmbStil->setEnabled(!teilnahme);
+    if (teilnahme) CmbArt->setPlaceholderText(QStringLiteral("Teilnahme"));
+    ChkVersuch->setChecked(ds.text(QStringLiteral("VERSUCH")) == QLatin1String("T"));
+    EdtNotiz->setText(ds.text(QStringLiteral("NOTIZ")));
+}
+
+bool TDLG_Seilschaft::uebernehmen()
+{
+    auto& ds = dm1().SetSeilschaft();
+    QVariant stil = CmbStil->currentIndex() >= 0 ? CmbStil->currentData() : QVariant();
+    if (stil.toInt() == 3) {
+        const int grdx = int(dm1().fctSQLZahl(
+            QStringLiteral("SELECT W.GRDX FROM WEGE W JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID WHERE B.ID=:B"),
+            {{"B", begehungId_}}));
+        if (!wk::rpStilBehalten(grdx, 3)) {
+            CmbStil->setCurrentIndex(-1);
+            stil = QVariant();
+        }
+    }
+    const bool teilnahme = ds.aktiv() && ds.wert(QStringLiteral("ART")).isValid() && ds.zahl(QStringLiteral("ART")) == 0
+                           && !CmbArt->isEnabled();
+    if (!teilnahme && CmbArt->currentIndex() < 0) {
+        wk::dialoge().fehler(QStringLiteral("Die Begehungsart muß angegeben werden!"));
+        return false;
+    }
+    if (CmbPerson->currentIndex() < 0) {
+        wk::dialoge().fehler(QStringLiteral("Keine Person angegeben!"));
+        return false;
+    }
+    try {
+        ds.setzeWert(QStringLiteral("PERSON_ID"), CmbPerson->currentData());
+        if (!teilnahme) ds.setzeWert(QStringLiteral("ART"), CmbArt->currentData());
+        ds.setzeWert(QStringLiteral("STIL"), stil);
+        ds.setzeWert(QStringLiteral("VERSUCH"), ChkVersuch->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+        const QString notiz = EdtNotiz->text().trimmed();
+        ds.setzeWert(QStringLiteral("NOTIZ"), notiz.isEmpty() ? QVariant() : QVariant(notiz));
+        ds.post();
+        dm1().commitRetaining();
+    } catch (const std::exception& e) {
+        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void TDLG_Seilschaft::verwerfen()
+{
+    auto& ds = dm1().SetSeilschaft();
+    if (ds.bearbeitet()) ds.abbrechen();
+}
+
+// --- date dialog
+
+TDLG_DU::TDLG_DU(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Datum der Begehung"));
+    LblTitel = new QLabel;
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(LblTitel);
+
+    auto* voll = new QGroupBox(QStringLiteral("vollständiges Datum"));
+    auto* lv = new QHBoxLayout(voll);
+    EdtDatum = new QDateEdit;
+    EdtDatum->setCalendarPopup(true);
+    EdtDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* btnVoll = new QPushButton(QStringLiteral("Speichern"));
+    lv->addWidget(EdtDatum, 1);
+    lv->addWidget(btnVoll);
+    l->addWidget(voll);
+
+    auto* unsicher = new QGroupBox(QStringLiteral("Unsichere Datierung"));
+    auto* lu = new QFormLayout(unsicher);
+    EdtText = new QLineEdit;
+    CmbMonat = new QComboBox;
+    CmbMonat->addItem(QString());
+    for (int m = 1; m <= 12; ++m) CmbMonat->addItem(monatsname(m));
+    SpnJahr = new QSpinBox;
+    SpnJahr->setRange(0, 9999);
+    SpnJahr->setSpecialValueText(QStringLiteral(" "));
+    auto* btnUnsicher = new QPushButton(QStringLiteral("Speichern"));
+    lu->addRow(QStringLiteral("Text"), EdtText);
+    lu->addRow(QStringLiteral("Monat"), CmbMonat);
+    lu->addRow(QStringLiteral("Jahr"), SpnJahr);
+    lu->addRow(QString(), btnUnsicher);
+    l->addWidget(unsicher);
+
+    auto* ohne = new QGroupBox(QStringLiteral("Ohne Datierung"));
+    auto* lo = new QHBoxLayout(ohne);
+    lo->addWidget(new QLabel(QStringLiteral("kein Datum")), 1);
+    auto* btnOhne = new QPushButton(QStringLiteral("Speichern"));
+    lo->addWidget(btnOhne);
+    l->addWidget(ohne);
+
+    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+    l->addWidget(abbrechen, 0, Qt::AlignRight);
+
+    connect(btnVoll, &QPushButton::clicked, this, [this] { vollstaendigSpeichern(); accept(); });
+    connect(btnUnsicher, &QPushButton::clicked, this, [this] { unsicherSpeichern(); accept(); });
+    connect(btnOhne, &QPushButton::clicked, this, [this] { ohneDatumSpeichern(); accept(); });
+    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDLG_DU::laden()
+{
+    auto& ds = dm1().SetBegehung();
+    const QVariant datum = ds.wert(QStringLiteral("DATUM"));
+    const bool unsicher = ds.text(QStringLiteral("DU")) == QLatin1String("T");
+    LblTitel->setText(datumTitel(datum, unsicher));
+    const QDate d = datum.toDate();
+    SpnJahr->setValue(d.isValid() ? d.year() : QDate::currentDate().year());
+    CmbMonat->setCurrentIndex(unsicher && d.isValid() && d.day() == 1 ? d.month() : 0);
+    EdtText->setText(ds.text(QStringLiteral("DU_TEXT")));
+    EdtDatum->setDate(d.isValid() ? d : QDate::currentDate());
+}
+
+bool TDLG_DU::speichern()
+{
+    auto& ds = dm1().SetBegehung();
+    try {
+        ds.post();
+        dm1().commitRetaining();
+        return true;
+    } catch (const std::exception& e) {
+        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TDLG_DU::vollstaendigSpeichern()
+{
+    auto& ds = dm1().SetBegehung();
+    if (!ds.bearbeitet()) ds.bearbeiten();
+    if (ds.wert(QStringLiteral("DATUM")).toDate() != EdtDatum->date()) ds.setzeWert(QStringLiteral("DATUM"), EdtDatum->date());
+    ds.setzeWert(QStringLiteral("DU"), QStringLiteral("F"));
+    speichern();
+}
+
+void TDLG_DU::unsicherSpeichern()
+{
+    auto& ds = dm1().SetBegehung();
+    if (!ds.bearbeitet()) ds.bearbeiten();
+    ds.setzeWert(QStringLiteral("DU"), QStringLiteral("T"));
+    if (const auto d = unsicheresDatum(SpnJahr->value(), CmbMonat->currentIndex())) ds.setzeWert(QStringLiteral("DATUM"), *d);
+    const QString text = EdtText->text().trimmed();
+    if (!text.isEmpty()) ds.setzeWert(QStringLiteral("DU_TEXT"), text);
+    speichern();
+}
+
+void TDLG_DU::ohneDatumSpeichern()
+{
+    auto& ds = dm1().SetBegehung();
+    if (!ds.bearbeitet()) ds.bearbeiten();
+    ds.setzeWert(QStringLiteral("DU"), QStringLiteral("T"));
+    ds.setzeWert(QStringLiteral("DATUM"), QVariant());
+    ds.setzeWert(QStringLiteral("DU_TEXT"), QVariant());
+    speichern();
+}
+
+} // namespace wk::begehungen

@@ -1,0 +1,64 @@
+#pragma once
+// The dialogs of the ascent form: one rope-team member, and the date of the
+// ascent with its uncertain forms.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace wk::begehungen {
+
+class TDLG_Seilschaft : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDLG_Seilschaft(QWidget* parent = nullptr);
+    // A new member row of the ascent (not stored before "OK").
+    void neu(int begehungId);
+    // An existing member; person fixed.
+    void bearbeiten(int seilschaftId);
+    // The checks and the post of "OK"; false keeps the dialog open.
+    bool uebernehmen();
+    void verwerfen();                  // "Abbrechen"
+
+    QComboBox* CmbPerson = nullptr;
+    QComboBox* CmbArt = nullptr;
+    QComboBox* CmbStil = nullptr;
+    QCheckBox* ChkVersuch = nullptr;
+    QLineEdit* EdtNotiz = nullptr;
+    QLabel* LblPerson = nullptr;
+    QPushButton* BtnOhne = nullptr;
+    QPushButton* BtnOK = nullptr;
+    QPushButton* BtnAbbrechen = nullptr;
+
+private:
+    void listenLesen();
+    void auswahlSetzen(QComboBox* c, const QVariant& id);
+    int begehungId_ = 0;
+};
+
+class TDLG_DU : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDLG_DU(QWidget* parent = nullptr);
+    // Reads the state of SetBegehung (open on the ascent).
+    void laden();
+    void vollstaendigSpeichern();
+    void unsicherSpeichern();
+    void ohneDatumSpeichern();
+
+    QLabel* LblTitel = nullptr;
+    QDateEdit* EdtDatum = nullptr;
+    QLineEdit* EdtText = nullptr;
+    QComboBox* CmbMonat = nullptr;
+    QSpinBox* SpnJahr = nullptr;
+
+private:
+    bool speichern();
+};
+
+} // namespace wk::begehungen

@@ -1,0 +1,357 @@
+#include "domain/begehungen/FrameBegehung.h"
+
+#include "config/Dialoge.h"
+#include "db/DM1.h"
+#include "db/Datensatz.h"
+#include "domain/begehungen/DlgSeilschaft.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace wk::begehungen {
+
+using wk::db::dm1;
+using wk::db::Sitzung;
+
+namespace {
+constexpr int RolleId = Qt::UserRole;
+constexpr int RolleArt = Qt::UserRole + 1;   // 9 member line, 11 note line
+
+NachSpeichernAnzeige standardAnzeige(QWidget* eltern)
+{
+    NachSpeichernAnzeige a;
+    a.frage = [eltern](const QString& text) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Wandkladde"), QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                        QMessageBox::NoButton, eltern);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        auto* loeschen = box.addButton(QStringLiteral("Löschen"), QMessageBox::AcceptRole);
+        auto* behalten = box.addButton(QStringLiteral("Behalten"), QMessageBox::RejectRole);
+        auto* immer = box.addButton(QStringLiteral("Immer Löschen"), QMessageBox::AcceptRole);
+        // Unanswered, the question keeps the mark.
+        QTimer::singleShot(5000, &box, [&box, behalten] { behalten->click(); });
+        box.exec();
+        if (box.clickedButton() == loeschen) return 1;
+        if (box.clickedButton() == immer) return 2;
+        return 0;
+    };
+    a.glueckwunsch = [eltern](const QString& titel, const QString& text, int sekunden) {
+        auto* box = new QMessageBox(QMessageBox::Information, titel, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                                    QMessageBox::Ok, eltern);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->show();
+        QTimer::singleShot(qMax(1, sekunden) * 1000, box, &QWidget::close);
+    };
+    return a;
+}
+} // namespace
+
+TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(standardAnzeige(this))
+{
+    setObjectName(QStringLiteral("TFrameBegehung"));
+    auto* l = new QVBoxLayout(this);
+
+    auto* grp = new QGroupBox(QStringLiteral("Begehung"));
+    auto* lg = new QVBoxLayout(grp);
+    auto* datumZeile = new QHBoxLayout;
+    BtnDatum = new QPushButton(QStringLiteral("Datum"));
+    LblDatum = new QLabel;
+    LblDatum->setAutoFillBackground(true);
+    LblDatum->setMinimumWidth(160);
+    BtnLetztesDatum = new QPushButton(QStringLiteral("letztes Datum"));
+    BtnHeute = new QPushButton(QStringLiteral("Heute"));
+    datumZeile->addWidget(BtnDatum);
+    datumZeile->addWidget(LblDatum, 1);
+    datumZeile->addWidget(BtnLetztesDatum);
+    datumZeile->addWidget(BtnHeute);
+    lg->addLayout(datumZeile);
+    auto* zaehlZeile = new QHBoxLayout;
+    BtnZaehlung = new QPushButton(QStringLiteral("Zählung"));
+    LblZaehlung = new QLabel;
+    zaehlZeile->addWidget(BtnZaehlung);
+    zaehlZeile->addWidget(LblZaehlung, 1);
+    lg->addLayout(zaehlZeile);
+    lg->addWidget(new QLabel(QStringLiteral("Notizen zur Begehung")));
+    EdtNotiz = new QPlainTextEdit;
+    EdtNotiz->setMaximumHeight(80);
+    lg->addWidget(EdtNotiz);
+    l->addWidget(grp);
+
+    auto* team = new QGroupBox(QStringLiteral("Teilnehmer der Begehung"));
+    auto* lt = new QVBoxLayout(team);
+    LstSeilschaft = new QTreeWidget;
+    LstSeilschaft->setColumnCount(3);
+    LstSeilschaft->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Art"), QStringLiteral("Stil")});
+    LstSeilschaft->setRootIsDecorated(false);
+    lt->addWidget(LstSeilschaft);
+    auto* teamKnoepfe = new QHBoxLayout;
+    BtnZufuegen = new QPushButton(QStringLiteral("Teilnehmer zufügen"));
+    BtnBearbeiten = new QPushButton(QStringLiteral("Teilnehmer bearbeiten"));
+    BtnEntfernen = new QPushButton(QStringLiteral("Teilnehmer löschen"));
+    BtnMich = new QPushButton(QStringLiteral("Mich zufügen"));
+    for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen, BtnMich}) teamKnoepfe->addWidget(b);
+    lt->addLayout(teamKnoepfe);
+    l->addWidget(team, 1);
+
+    GrpWK5 = new QGroupBox(QStringLiteral("Wandkladde 5.0 Daten"));
+    LblWK5 = new QLabel;
+    LblWK5->setWordWrap(true);
+    (new QVBoxLayout(GrpWK5))->addWidget(LblWK5);
+    l->addWidget(GrpWK5);
+
+    auto* knoepfe = new QHBoxLayout;
+    BtnLoeschen = new QPushButton(QStringLiteral("Begehung"));
+    BtnLoeschen->setToolTip(QStringLiteral("Diese Begehung löschen"));
+    BtnOK = new QPushButton(QStringLiteral("OK"));
+    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+    knoepfe->addWidget(BtnLoeschen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnOK);
+    knoepfe->addWidget(BtnAbbrechen);
+    l->addLayout(knoepfe);
+
+    dlgSeilschaft = new TDLG_Seilschaft(this);
+
+    connect(BtnDatum, &QPushButton::clicked, this, [this] {
+        TDLG_DU dlg(this);
+        dlg.laden();
+        if (dlg.exec() == QDialog::Accepted) {
+            if (neu_) datumAnzeigen();
+            else begehungZeigen(begehungId_);
+            if (!neu_) Q_EMIT gespeichert(begehungId_);
+        }
+    });
+    connect(BtnHeute, &QPushButton::clicked, this, [this] { datumSetzen(QDate::currentDate()); });
+    connect(BtnLetztesDatum, &QPushButton::clicked, this, [this] {
+        const QDate d = dm1().fctSQLErsterWert(
+            QStringLiteral("SELECT MAX(B.DATUM) FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID WHERE S.PERSON_ID=:P"),
+            {{"P", Sitzung::personId}}).toDate();
+        if (d.isValid()) datumSetzen(d);
+    });
+    connect(BtnZaehlung, &QPushButton::clicked, this, &TFrameBegehung::zaehlungEingeben);
+    connect(BtnZufuegen, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerZufuegen);
+    connect(BtnBearbeiten, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerBearbeiten);
+    connect(LstSeilschaft, &QTreeWidget::itemDoubleClicked, this, &TFrameBegehung::teilnehmerBearbeiten);
+    connect(BtnEntfernen, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerLoeschen);
+    connect(BtnMich, &QPushButton::clicked, this, [this] {
+        if (fctSchnellZufuegen(begehungId_, Sitzung::personId) > 0) pcdSeilschaftAnzeigen(begehungId_);
+    });
+    connect(BtnOK, &QPushButton::clicked, this, [this] { speichern(); });
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &TFrameBegehung::neuAbbrechen);
+    connect(BtnLoeschen, &QPushButton::clicked, this, &TFrameBegehung::loeschen);
+}
+
+bool TFrameBegehung::neueBegehung(int wegId)
+{
+    const int id = fctNeueBegehung(wegId);
+    if (id <= 0) return false;
+    begehungId_ = id;
+    neu_ = true;
+    anzeigen();
+    BtnDatum->setFocus();
+    return true;
+}
+
+void TFrameBegehung::begehungZeigen(int begehungId)
+{
+    begehungId_ = begehungId;
+    neu_ = false;
+    anzeigen();
+}
+
+void TFrameBegehung::anzeigen()
+{
+    auto& ds = dm1().SetBegehung();
+    if (ds.bearbeitet()) ds.abbrechen();
+    ds.oeffnen(begehungId_);
+    BtnOK->setVisible(neu_);
+    BtnAbbrechen->setVisible(neu_);
+    BtnLoeschen->setEnabled(!neu_);
+    QPalette p = LblDatum->palette();
+    p.setColor(QPalette::Window, neu_ && pflicht_.isValid() ? pflicht_ : QColor(255, 251, 240));
+    LblDatum->setPalette(p);
+    LstSeilschaft->setStyleSheet(neu_ && pflicht_.isValid() ? QStringLiteral("QTreeWidget{background:%1}").arg(pflicht_.name())
+                                                            : QString());
+    const QString wk5 = (ds.text(QStringLiteral("WK_VORSTEIGER")).trimmed() + QLatin1Char('\n')
+                         + ds.text(QStringLiteral("WK_SEILSCHAFT")).trimmed()).trimmed();
+    GrpWK5->setVisible(!neu_ && !wk5.isEmpty());
+    LblWK5->setText(wk5);
+    const QVariant gez = ds.wert(QStringLiteral("GEZ"));
+    LblZaehlung->setText(zaehlungText(gez));
+    QFont f = LblZaehlung->font();
+    f.setBold(gez.toInt() == 1);
+    LblZaehlung->setFont(f);
+    EdtNotiz->setPlainText(ds.text(QStringLiteral("NOTIZ")));
+    datumAnzeigen();
+    pcdSeilschaftAnzeigen(begehungId_);
+}
+
+void TFrameBegehung::datumAnzeigen()
+{
+    auto& ds = dm1().SetBegehung();
+    LblDatum->setText(datumText(ds.wert(QStringLiteral("DATUM")), ds.text(QStringLiteral("DU")) == QLatin1String("T"),
+                                ds.text(QStringLiteral("DU_TEXT"))));
+}
+
+void TFrameBegehung::datumSetzen(const QDate& d)
+{
+    auto& ds = dm1().SetBegehung();
+    try {
+        if (!ds.bearbeitet()) ds.bearbeiten();
+        ds.setzeWert(QStringLiteral("DATUM"), d);
+        ds.setzeWert(QStringLiteral("DU"), QStringLiteral("F"));
+        ds.post();
+    } catch (const std::exception& e) {
+        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+    }
+    datumAnzeigen();
+}
+
+void TFrameBegehung::pcdSeilschaftAnzeigen(int begehungId)
+{
+    LstSeilschaft->clear();
+    bool ich = false;
+    try {
+        const auto zeilen = dm1().fctSQLZeilen(
+            QStringLiteral("SELECT S.ID, S.PERSON_ID, S.V, S.BEGNR, S.NOTIZ, S.POSNR, P.SPITZNAME, "
+                           "P.VORNAME || '  ' || P.NAME AS NAMEN, A.ART AS ARTTEXT, ST.STIL AS STILTEXT "
+                           "FROM SEILSCHAFT S JOIN PERSONEN P ON P.ID=S.PERSON_ID "
+                           "LEFT JOIN BEGART A ON A.ID=S.ART LEFT JOIN BEGSTIL ST ON ST.ID=S.STIL "
+                           "WHERE S.BEGEHUNG_ID=:B ORDER BY S.POSNR"),
+            {{"B", begehungId}});
+        for (const QVariantMap& z : zeilen) {
+            QString name = z.value(QStringLiteral("SPITZNAME")).toString().trimmed();
+            if (name.isEmpty()) name = z.value(QStringLiteral("NAMEN")).toString().trimmed();
+            auto* item = new QTreeWidgetItem(LstSeilschaft, {name, z.value(QStringLiteral("ARTTEXT")).toString().trimmed(),
+                                                             z.value(QStringLiteral("STILTEXT")).toString().trimmed()});
+            item->setData(0, RolleId, z.value(QStringLiteral("ID")));
+            item->setData(0, RolleArt, 9);
+            const bool v = z.value(QStringLiteral("V")).toString() == QLatin1String("T");
+            for (int c = 0; c < 3; ++c) item->setForeground(c, v ? Qt::red : Qt::blue);
+            const QString notiz = z.value(QStringLiteral("NOTIZ")).toString().trimmed();
+            if (!notiz.isEmpty()) {
+                auto* n = new QTreeWidgetItem(item, {notiz});
+                n->setData(0, RolleId, z.value(QStringLiteral("ID")));
+                n->setData(0, RolleArt, 11);
+                n->setForeground(0, Qt::gray);
+                item->setExpanded(true);
+            }
+            if (z.value(QStringLiteral("PERSON_ID")).toInt() == Sitzung::personId) ich = true;
+        }
+    } catch (const std::exception&) {
+        wk::dialoge().fehler(QStringLiteral("FEHLER pcdSeilschaftAnzeigen(%1)").arg(begehungId));
+    }
+    LstSeilschaft->setRootIsDecorated(false);
+    BtnMich->setEnabled(Sitzung::personId > 0 && !ich);
+}
+
+void TFrameBegehung::teilnehmerZufuegen()
+{
+    notizUebernehmen();
+    dlgSeilschaft->neu(begehungId_);
+    dlgSeilschaft->open();
+    connect(dlgSeilschaft, &QDialog::finished, this, [this] { pcdSeilschaftAnzeigen(begehungId_); },
+            Qt::SingleShotConnection);
+}
+
+void TFrameBegehung::teilnehmerBearbeiten()
+{
+    QTreeWidgetItem* item = LstSeilschaft->currentItem();
+    if (!item) return;
+    notizUebernehmen();
+    dlgSeilschaft->bearbeiten(item->data(0, RolleId).toInt());
+    dlgSeilschaft->open();
+    connect(dlgSeilschaft, &QDialog::finished, this, [this] { pcdSeilschaftAnzeigen(begehungId_); },
+            Qt::SingleShotConnection);
+}
+
+void TFrameBegehung::teilnehmerLoeschen()
+{
+    QTreeWidgetItem* item = LstSeilschaft->currentItem();
+    if (!item) return;
+    if (fctTeilnehmerLoeschen(item->data(0, RolleId).toInt())) pcdSeilschaftAnzeigen(begehungId_);
+}
+
+void TFrameBegehung::notizUebernehmen()
+{
+    auto& ds = dm1().SetBegehung();
+    const QString notiz = EdtNotiz->toPlainText();
+    if (notiz == ds.text(QStringLiteral("NOTIZ"))) return;
+    if (!ds.bearbeitet()) ds.bearbeiten();
+    ds.setzeWert(QStringLiteral("NOTIZ"), notiz.isEmpty() ? QVariant() : QVariant(notiz));
+}
+
+void TFrameBegehung::zaehlungEingeben()
+{
+    auto& ds = dm1().SetBegehung();
+    const qint64 alt = ds.zahl(QStringLiteral("GEZ"));
+    bool ok = false;
+    const QString eingabe = wk::dialoge().eingabe(QStringLiteral("Zählung der Begehung"), QStringLiteral("Begehung:"),
+                                                  alt > 0 ? QString::number(alt) : QString(), &ok).trimmed();
+    if (!ok) return;
+    bool zahl = false;
+    const int n = eingabe.toInt(&zahl);
+    if (!eingabe.isEmpty() && !zahl) return;
+    if (!ds.bearbeitet()) ds.bearbeiten();
+    ds.setzeWert(QStringLiteral("GEZ"), eingabe.isEmpty() || n <= 0 ? QVariant() : QVariant(n));
+    if (!neu_) {
+        try {
+            ds.post();
+            dm1().commitRetaining();
+        } catch (const std::exception& e) {
+            wk::dialoge().fehler(QString::fromUtf8(e.what()));
+        }
+    }
+    LblZaehlung->setText(zaehlungText(ds.wert(QStringLiteral("GEZ"))));
+}
+
+bool TFrameBegehung::speichern()
+{
+    auto& ds = dm1().SetBegehung();
+    notizUebernehmen();
+    if (!fctSpeichernErlaubt(begehungId_, ds.wert(QStringLiteral("GEZ")))) return false;
+    try {
+        if (!ds.bearbeitet()) ds.bearbeiten();
+        if (Sitzung::nutzerId > 0) ds.setzeWert(QStringLiteral("INNUTZER"), Sitzung::nutzerId);
+        ds.post();
+        dm1().commitRetaining();
+    } catch (const std::exception& e) {
+        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+        return false;
+    }
+    neu_ = false;
+    const int id = begehungId_;
+    pcdNachSpeichern(id, anzeige);
+    begehungZeigen(id);
+    Q_EMIT gespeichert(id);
+    return true;
+}
+
+void TFrameBegehung::neuAbbrechen()
+{
+    if (!neu_) return;
+    const int id = begehungId_;
+    pcdNeueBegehungVerwerfen(id);
+    neu_ = false;
+    begehungId_ = 0;
+    Q_EMIT abgebrochen(id);
+}
+
+void TFrameBegehung::loeschen()
+{
+    if (neu_ || begehungId_ <= 0) return;
+    const int id = begehungId_;
+    if (!fctBegehungLoeschen(id)) return;
+    begehungId_ = 0;
+    Q_EMIT geloescht(id);
+}
+
+} // namespace wk::begehungen

@@ -1,0 +1,76 @@
+#pragma once
+// The ascent form: date, count, notes and the rope-team list of one ascent.
+#include "domain/begehungen/Begehungen.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace wk::begehungen {
+
+class TDLG_Seilschaft;
+
+class TFrameBegehung : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameBegehung(QWidget* parent = nullptr);
+    void setzePflichtfarbe(const QColor& c) { pflicht_ = c; }
+
+    // Creates the ascent row of the route and shows it as new; false on failure.
+    bool neueBegehung(int wegId);
+    void begehungZeigen(int begehungId);
+    void pcdSeilschaftAnzeigen(int begehungId);
+    int begehungId() const { return begehungId_; }
+    bool neu() const { return neu_; }
+
+    // The buttons' work, callable without clicking.
+    bool speichern();                 // "OK"
+    void neuAbbrechen();              // "Abbrechen" of a new ascent
+    void loeschen();                  // "Begehung"
+    void teilnehmerZufuegen();        // opens the rope-team dialog
+    void teilnehmerLoeschen();
+    void zaehlungEingeben();          // the count button
+
+    // How the message window is shown; the default uses modal boxes.
+    NachSpeichernAnzeige anzeige;
+
+    QLabel* LblDatum = nullptr;
+    QLabel* LblZaehlung = nullptr;
+    QPushButton* BtnDatum = nullptr;
+    QPushButton* BtnZaehlung = nullptr;
+    QPushButton* BtnLetztesDatum = nullptr;
+    QPushButton* BtnHeute = nullptr;
+    QPlainTextEdit* EdtNotiz = nullptr;
+    QTreeWidget* LstSeilschaft = nullptr;
+    QPushButton* BtnZufuegen = nullptr;
+    QPushButton* BtnBearbeiten = nullptr;
+    QPushButton* BtnEntfernen = nullptr;
+    QPushButton* BtnMich = nullptr;
+    QPushButton* BtnOK = nullptr;
+    QPushButton* BtnAbbrechen = nullptr;
+    QPushButton* BtnLoeschen = nullptr;
+    QGroupBox* GrpWK5 = nullptr;
+    QLabel* LblWK5 = nullptr;
+    TDLG_Seilschaft* dlgSeilschaft = nullptr;
+
+Q_SIGNALS:
+    void gespeichert(int begehungId);
+    void abgebrochen(int begehungId);
+    void geloescht(int begehungId);
+
+private:
+    void anzeigen();
+    void datumAnzeigen();
+    void datumSetzen(const QDate& d);
+    void notizUebernehmen();
+    void teilnehmerBearbeiten();
+    int begehungId_ = 0;
+    bool neu_ = false;
+    QColor pflicht_;
+};
+
+} // namespace wk::begehungen

@@ -1,0 +1,243 @@
+// Ascents: date encoding, rope team and numbering, the form posting an
+// ascent, and what follows a save.
+#include "TestDm.h"
+#include "db/DM1.h"
+#include "db/Datensatz.h"
+#include "domain/begehungen/Begehungen.h"
+#include "domain/begehungen/DlgSeilschaft.h"
+#include "domain/begehungen/FrameBegehung.h"
+#include "domain/orte/Orte.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace wk::begehungen;
+using wk::db::Sitzung;
+
+namespace {
+
+TEST(BegehungDatum, UnsichereDatierung)
+{
+    struct Fall {
+        int jahr, monat;
+        QVariant erwartet;   // null: date stays
+    };
+    for (const Fall& f : {Fall{1998, 0, QDate(1998, 12, 31)}, Fall{1998, 3, QDate(1998, 3, 1)}, Fall{0, 5, QVariant()},
+                          Fall{2001, 12, QDate(2001, 12, 1)}}) {
+        const auto d = unsicheresDatum(f.jahr, f.monat);
+        EXPECT_EQ(d.has_value(), !f.erwartet.isNull()) << f.jahr << "/" << f.monat;
+        if (d) EXPECT_EQ(*d, f.erwartet.toDate());
+    }
+}
+
+TEST(BegehungDatum, TexteDerFormUndDesDialogs)
+{
+    struct Fall {
+        QVariant datum;
+        bool unsicher;
+        const char* duText;
+        const char* form;
+        const char* titel;
+    };
+    const Fall faelle[] = {
+        {QDate(2020, 5, 1), false, "", "01.05.2020", "Datum der Begehung: 01. Mai 2020"},
+        {QDate(1998, 12, 31), true, "", "1998", "Begehung dem Jahr 1998 zugeordnet"},
+        {QDate(1998, 3, 1), true, " Anfang ", "Anfang März 1998", "Begehung dem Monat März 1998 zugeordnet"},
+        {QDate(1998, 3, 1), true, "", "März 1998", "Begehung dem Monat März 1998 zugeordnet"},
+        {QVariant(), true, "", "", "Kein Datum gespeichert"},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(datumText(f.datum, f.unsicher, QString::fromUtf8(f.duText)), QString::fromUtf8(f.form));
+        EXPECT_EQ(datumTitel(f.datum, f.unsicher), QString::fromUtf8(f.titel));
+    }
+    EXPECT_EQ(zaehlungText(QVariant()), QString());
+    EXPECT_EQ(zaehlungText(0), QString());
+    EXPECT_EQ(zaehlungText(3), QStringLiteral("3. Begehung"));
+}
+
+class BegehungTest : public wk::test::DmTest {
+protected:
+    void SetUp() override
+    {
+        DmTest::SetUp();
+        nutzer_ = dm().fctNeueID(QStringLiteral("NUTZER"));
+        person_ = dm().fctNeueID(QStringLiteral("PERSONEN"));
+        sql(QStringLiteral("insert into personen (id, name, vorname) values (:I, 'Kletterer', 'Karl')"), {{"I", person_}});
+        sql(QStringLiteral("insert into nutzer (id, person) values (:I, :P)"), {{"I", nutzer_}, {"P", person_}});
+        Sitzung::nutzerId = nutzer_;
+        Sitzung::personId = person_;
+        partner_ = dm().fctNeueID(QStringLiteral("PERSONEN"));
+        sql(QStringLiteral("insert into personen (id, name, vorname) values (:I, 'Seil', 'Sepp')"), {{"I", partner_}});
+        // A route of the home region's sample catalogue.
+        weg_ = int(dm().fctSQLZahl(QStringLiteral(
+            "select first 1 w.id from wege w join gipfel g on g.id=w.gipfel_id join gebiete gb on gb.id=g.gebiet_id "
+            "where gb.region_id=6 and w.typ < 30 order by w.id")));
+        ASSERT_GT(weg_, 0);
+    }
+    void TearDown() override
+    {
+        Sitzung::nutzerId = 0;
+        Sitzung::personId = 0;
+        DmTest::TearDown();
+    }
+    void sql(const QString& s, const wk::db::Parameter& p = {}) { ASSERT_TRUE(dm().fctSQLAusfuehren(s, p)) << s.toStdString(); }
+    qint64 zahl(const QString& s, const wk::db::Parameter& p = {}) { return dm().fctSQLZahl(s, p); }
+    int begehungAm(const QDate& d)
+    {
+        const int b = fctNeueBegehung(weg_);
+        dm().fctSQLAusfuehren(QStringLiteral("update begehungen set datum=:D where id=:I"), {{"D", d}, {"I", b}});
+        return b;
+    }
+    qint64 begnr(int seilschaftId) { return zahl(QStringLiteral("select begnr from seilschaft where id=:I"), {{"I", seilschaftId}}); }
+
+    int nutzer_ = 0, person_ = 0, partner_ = 0, weg_ = 0;
+};
+
+TEST_F(BegehungTest, NeueBegehungHatGuidUndVorgabedatum)
+{
+    dm().setzeVorgabeDatum(QDate(2019, 7, 4));
+    const int b = fctNeueBegehung(weg_);
+    ASSERT_GT(b, 0);
+    const QVariantMap z = dm().fctSQLZeilen(QStringLiteral("select * from begehungen where id=:I"), {{"I", b}}).value(0);
+    EXPECT_EQ(z.value(QStringLiteral("BEG_GUID")).toString().size(), 32);
+    EXPECT_EQ(z.value(QStringLiteral("DATUM")).toDate(), QDate(2019, 7, 4));
+    EXPECT_EQ(z.value(QStringLiteral("DU")).toString(), QStringLiteral("F"));
+    EXPECT_EQ(z.value(QStringLiteral("WEG_ID")).toInt(), weg_);
+}
+
+TEST_F(BegehungTest, SeilschaftZufuegenUndEntfernenHaeltBegehungsnummern)
+{
+    const int a = fctTeilnehmerZufuegen(begehungAm(QDate(2020, 1, 10)), person_, 1, {});
+    const int c = fctTeilnehmerZufuegen(begehungAm(QDate(2020, 3, 10)), person_, 1, {});
+    EXPECT_EQ(begnr(a), 1);
+    EXPECT_EQ(begnr(c), 2);
+    // An ascent in between takes number 2 and moves the later one on.
+    const int mitte = begehungAm(QDate(2020, 2, 10));
+    const int b = fctTeilnehmerZufuegen(mitte, person_, 10, 1);
+    EXPECT_EQ(begnr(b), 2);
+    EXPECT_EQ(begnr(c), 3);
+    // An attempt gets no number.
+    const int v = fctTeilnehmerZufuegen(begehungAm(QDate(2020, 2, 20)), person_, 1, {}, true);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where id=:I and begnr is null"), {{"I", v}}), 1);
+    EXPECT_EQ(begnr(c), 3);
+
+    dialoge_->antworten.push_back(true);
+    ASSERT_TRUE(fctTeilnehmerLoeschen(b));
+    EXPECT_EQ(begnr(a), 1);
+    EXPECT_EQ(begnr(c), 2);
+}
+
+TEST_F(BegehungTest, SchnellZufuegenWaehltArtUndStil)
+{
+    konfig().pcdOptionSetzen(QStringLiteral("VorgabeArt@Begehungen"), QStringLiteral("1"));
+    konfig().pcdOptionSetzen(QStringLiteral("VorgabeStil@Begehungen"), QStringLiteral("2"));
+    const int b = fctNeueBegehung(weg_);
+    const int erster = fctSchnellZufuegen(b, person_);
+    const int zweiter = fctSchnellZufuegen(b, partner_);
+    EXPECT_EQ(fctSchnellZufuegen(b, partner_), 0);   // already in
+    EXPECT_EQ(zahl(QStringLiteral("select art from seilschaft where id=:I"), {{"I", erster}}), 1);
+    EXPECT_EQ(zahl(QStringLiteral("select art from seilschaft where id=:I"), {{"I", zweiter}}), 10);
+    EXPECT_EQ(zahl(QStringLiteral("select stil from seilschaft where id=:I"), {{"I", zweiter}}), 2);
+
+    // Via ferrata: participation without style.
+    sql(QStringLiteral("update wege set typ=30 where id=:I"), {{"I", weg_}});
+    const int steig = fctSchnellZufuegen(fctNeueBegehung(weg_), person_);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where id=:I and art=0 and stil is null"), {{"I", steig}}), 1);
+}
+
+TEST_F(BegehungTest, FormularSpeichertNeueBegehungMitSeilschaft)
+{
+    TFrameBegehung form;
+    form.show();
+    std::vector<QString> glueckwunsch;
+    form.anzeige.frage = [](const QString&) { return 0; };
+    form.anzeige.glueckwunsch = [&](const QString&, const QString& text, int) { glueckwunsch.push_back(text); };
+    int gespeichert = 0;
+    QObject::connect(&form, &TFrameBegehung::gespeichert, [&](int id) { gespeichert = id; });
+
+    ASSERT_TRUE(form.neueBegehung(weg_));
+    const int b = form.begehungId();
+    EXPECT_TRUE(form.BtnOK->isVisible());
+
+    // Without participants an ordinary ascent is refused.
+    EXPECT_FALSE(form.speichern());
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Du hast noch keine Personen zu dieser Begehung gewählt!")));
+
+    // The dialog keeps missing inputs from being stored.
+    TDLG_Seilschaft& dlg = *form.dlgSeilschaft;
+    dlg.neu(b);
+    EXPECT_FALSE(dlg.uebernehmen());
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Die Begehungsart muß angegeben werden!")));
+    dlg.CmbArt->setCurrentIndex(dlg.CmbArt->findData(1));
+    EXPECT_FALSE(dlg.uebernehmen());
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Keine Person angegeben!")));
+    dlg.CmbPerson->setCurrentIndex(dlg.CmbPerson->findData(person_));
+    ASSERT_TRUE(dlg.uebernehmen());
+    form.pcdSeilschaftAnzeigen(b);
+    EXPECT_EQ(form.LstSeilschaft->topLevelItemCount(), 1);
+    EXPECT_FALSE(form.BtnMich->isEnabled());
+
+    ASSERT_TRUE(form.speichern());
+    EXPECT_EQ(gespeichert, b);
+    EXPECT_FALSE(form.BtnOK->isVisible());
+    EXPECT_EQ(zahl(QStringLiteral("select innutzer from begehungen where id=:I"), {{"I", b}}), nutzer_);
+    EXPECT_EQ(zahl(QStringLiteral("select begnr from seilschaft where begehung_id=:I and person_id=:P"),
+                   {{"I", b}, {"P", person_}}), 1);
+    // The first summit of the user: congratulated with its number.
+    ASSERT_EQ(glueckwunsch.size(), 1u);
+    EXPECT_EQ(glueckwunsch.front(), QStringLiteral("Glückwunsch!\rMit diesem Gipfel hast du deinen\r1. Gipfel bestiegen."));
+}
+
+TEST_F(BegehungTest, AbbrechenEntferntBegehungMitTeilnehmern)
+{
+    TFrameBegehung form;
+    ASSERT_TRUE(form.neueBegehung(weg_));
+    const int b = form.begehungId();
+    fctSchnellZufuegen(b, person_);
+    fctSchnellZufuegen(b, partner_);
+    form.neuAbbrechen();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:I"), {{"I", b}}), 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where id=:I"), {{"I", b}}), 0);
+}
+
+TEST_F(BegehungTest, NachSpeichernTagsUndGipfelnummer)
+{
+    // Marked to lead and to follow; a lead removes both when the user agrees.
+    for (int tag : {2, 3})
+        sql(QStringLiteral("insert into vtag (id, ziel_typ, ziel_id, nutzer_id, tag_id) values (:I, 7, :W, :N, :T)"),
+            {{"I", dm().fctNeueID(QStringLiteral("VTAG"))}, {"W", weg_}, {"N", nutzer_}, {"T", tag}});
+    const auto tags = [&] { return zahl(QStringLiteral("select count(*) from vtag where ziel_id=:W and ziel_typ=7"), {{"W", weg_}}); };
+
+    // An attempted lead keeps the lead mark.
+    const int versuch = begehungAm(QDate(2021, 1, 1));
+    fctTeilnehmerZufuegen(versuch, person_, 1, {}, true);
+    QStringList fragen, glueckwunsch;
+    NachSpeichernAnzeige a;
+    a.frage = [&](const QString& t) { fragen << t; return 1; };
+    a.glueckwunsch = [&](const QString&, const QString& t, int) { glueckwunsch << t; };
+    pcdNachSpeichern(versuch, a);
+    EXPECT_TRUE(fragen.isEmpty());
+    EXPECT_EQ(tags(), 2);
+
+    const int b = begehungAm(QDate(2021, 2, 1));
+    fctTeilnehmerZufuegen(b, person_, 1, {});
+    pcdNachSpeichern(b, a);
+    ASSERT_EQ(fragen.size(), 2);
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("VORSTEIGEN")));
+    EXPECT_TRUE(fragen[1].contains(QStringLiteral("NACHSTEIGEN")));
+    EXPECT_EQ(tags(), 0);
+    const int gipfel = int(zahl(QStringLiteral("select gipfel_id from wege where id=:W"), {{"W", weg_}}));
+    ASSERT_EQ(glueckwunsch.size(), 1);
+    EXPECT_EQ(glueckwunsch[0], glueckwunschText(wk::orte::fctGipfelNummer(gipfel)));
+    EXPECT_EQ(glueckwunsch[0], QStringLiteral("Glückwunsch!\rMit diesem Gipfel hast du deinen\r1. Gipfel bestiegen."));
+
+    // A second ascent of the same summit is no news; switched off, nothing either.
+    fctTeilnehmerZufuegen(begehungAm(QDate(2021, 3, 1)), person_, 1, {});
+    pcdNachSpeichern(b, a);
+    EXPECT_EQ(glueckwunsch.size(), 1);
+}
+
+} // namespace
