@@ -189,12 +189,45 @@ void tagErweitern(TBaum& b, TKnoten* k)
 
 } // namespace
 
+void zielAnzeigenEintraege(TBaum& b, QMenu& menue, TKnoten* k, bool mitWeg)
+{
+    const int begehung = k->id();
+    QAction* a = menue.addAction(QStringLiteral("Gipfel anzeigen"), &b, [&b, begehung] {
+        const int gipfel = int(wk::db::dm1().fctSQLZahl(
+            QStringLiteral("select wege.gipfel_id from wege join begehungen on begehungen.weg_id=wege.id "
+                           "where begehungen.id=:ID"),
+            {{"ID", begehung}}));
+        if (gipfel > 0) Q_EMIT b.formularAnzeigen(Formular::Gipfel, gipfel, nullptr);
+    });
+    a->setObjectName(QStringLiteral("GipfelAnzeigen"));
+    if (!mitWeg) return;
+    a = menue.addAction(QStringLiteral("Weg anzeigen"), &b, [&b, begehung] {
+        // The route's own type decides between route and via ferrata form.
+        const auto zeile = wk::db::dm1().fctSQLZeile(
+            QStringLiteral("select w.id, w.typ from wege w join begehungen b on b.weg_id=w.id where b.id=:ID"),
+            {{"ID", begehung}});
+        const int weg = zeile.value(0).toInt();
+        if (weg <= 0) return;
+        const bool steig = zeile.value(1).toInt() == 30;
+        Q_EMIT b.formularAnzeigen(steig ? Formular::Klettersteig : Formular::Weg, weg, nullptr);
+    });
+    a->setObjectName(QStringLiteral("WegAnzeigen"));
+}
+
 void kalenderEinrichten(TBaum& baum)
 {
     baum.setzeAnsichtAufbau(ansicht::Kalendarisch, [](TBaum& b) { jahreAnhaengen(b); });
     baum.setzeErweiterung(typ::Jahr, jahrErweitern);
     baum.setzeErweiterung(typ::Monat, monatErweitern);
     baum.setzeErweiterung(typ::Tag, tagErweitern);
+    baum.beimKontextmenue([&baum](QMenu& menue, TKnoten* k, int ansichtCode) {
+        if (!k || ansichtCode != ansicht::Kalendarisch) return;
+        const bool begehung = k->typ() == typ::KalenderBegehung;
+        if (begehung) zielAnzeigenEintraege(baum, menue, k, true);
+        QAction* a = menue.addAction(QStringLiteral("Expandieren"), &baum, [&baum, k] { baum.pcdAllesExpandieren(k, true); });
+        a->setObjectName(QStringLiteral("Expandieren"));
+        a->setEnabled(!begehung);
+    });
 }
 
 } // namespace wk::tree

@@ -2,11 +2,13 @@
 // The calendar view (the user's log by year, month and day) and the person
 // view (the user's climbing partners and their ascents).
 #include <QDate>
+#include <QMenu>
 #include <QString>
 
 namespace wk::tree {
 
 class TBaum;
+class TKnoten;
 
 namespace sql {
 // Years of the person's ascents (PERSON_ID); NULL for ascents without date.
@@ -21,6 +23,10 @@ extern const char* const KalenderOhneDatum;
 // Registers the builders of both views and their node types on the tree.
 void kalenderEinrichten(TBaum& baum);
 void personenEinrichten(TBaum& baum);   // in Personen.cpp
+
+// "Gipfel anzeigen" (and "Weg anzeigen") for an ascent node of the calendar
+// or person view: shows the form of the ascent's summit or route.
+void zielAnzeigenEintraege(TBaum& b, QMenu& menue, TKnoten* k, bool mitWeg);
 
 // Caption of a day node: "14." and the note's title and " ..." for a text.
 QString textTag(int tag, const QString& titel, const QString& notiz);

@@ -4,6 +4,7 @@
 #include "domain/grade/Grade.h"
 #include "tree/Baum.h"
 #include "tree/Beschriftung.h"
+#include "tree/Kalender.h"
 
 namespace wk::tree {
 
@@ -201,6 +202,11 @@ void personenEinrichten(TBaum& baum)
     baum.setzeAnsichtAufbau(ansicht::Personen, [](TBaum& b) { pcdPersonenWurzel(b, QString()); });
     baum.setzeErweiterung(typ::Person, personErweitern);
     baum.setzeErweiterung(typ::Erstbegehung, eigeneBegehungen);
+    baum.beimKontextmenue([&baum](QMenu& menue, TKnoten* k, int ansichtCode) {
+        if (!k || ansichtCode != ansicht::Personen) return;
+        if (k->typ() == typ::Begehung || k->typ() == typ::GemeinsameBegehung) zielAnzeigenEintraege(baum, menue, k, true);
+        if (k->typ() == typ::Erstbegehung) zielAnzeigenEintraege(baum, menue, k, false);
+    });
 }
 
 } // namespace wk::tree

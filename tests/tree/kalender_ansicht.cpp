@@ -4,6 +4,8 @@
 
 #include "tree/Kalender.h"
 
+#include <QSignalSpy>
+
 using namespace wk::tree;
 
 namespace {
@@ -154,6 +156,40 @@ TEST_F(Kalender, LocatesADateFromAColdTree)
     EXPECT_EQ(baum_->ausgewaehlt(), tag);
     EXPECT_EQ(baum_->fctZumDatum(QDate(2019, 9, 15)), nullptr);
     EXPECT_EQ(baum_->fctZumDatum(QDate(2005, 1, 1)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Kalender, ContextMenuShowsSummitAndRoute)
+{
+    const int b = begehung(w2_, QDate(2019, 9, 14), true);
+    sql(QStringLiteral("update wege set typ=30 where id=:ID"), {{"ID", w2_}});
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* tag = baum_->fctZumDatum(QDate(2019, 9, 14));
+    ASSERT_TRUE(tag);
+    tag->setExpanded(true);
+    TKnoten* k = kind(tag, typ::KalenderBegehung, b);
+    ASSERT_TRUE(k);
+
+    QMenu menue;
+    const auto eintrag = [&menue](const char* name) { return menue.findChild<QAction*>(QString::fromLatin1(name)); };
+    baum_->kontextmenueFuellen(menue, tag);
+    EXPECT_FALSE(eintrag("GipfelAnzeigen"));
+    ASSERT_TRUE(eintrag("Expandieren"));
+    EXPECT_TRUE(eintrag("Expandieren")->isEnabled());
+
+    baum_->kontextmenueFuellen(menue, k);
+    EXPECT_FALSE(eintrag("Expandieren")->isEnabled());
+    QSignalSpy formular(baum_.get(), &TBaum::formularAnzeigen);
+    eintrag("GipfelAnzeigen")->trigger();
+    eintrag("WegAnzeigen")->trigger();
+    ASSERT_EQ(formular.size(), 2);
+    EXPECT_EQ(formular[0][0].value<Formular>(), Formular::Gipfel);
+    EXPECT_EQ(formular[0][1].toInt(), int(zahl(QStringLiteral("select gipfel_id from wege where id=:ID"), {{"ID", w2_}})));
+    EXPECT_EQ(formular[1][0].value<Formular>(), Formular::Klettersteig);
+    EXPECT_EQ(formular[1][1].toInt(), w2_);
 }
 
 } // namespace

@@ -116,6 +116,17 @@ TEST_F(Personen, FirstAscentOpensTheUsersOwnAscents)
     ASSERT_EQ(e->childCount(), 1);
     EXPECT_EQ(e->kind(0)->typ(), typ::Begehung);
     EXPECT_EQ(e->kind(0)->id(), meine);
+
+    // A first ascent offers its summit, an ascent summit and route.
+    QMenu menue;
+    const auto eintrag = [&menue](const char* name) { return menue.findChild<QAction*>(QString::fromLatin1(name)); };
+    baum_->kontextmenueFuellen(menue, e);
+    EXPECT_TRUE(eintrag("GipfelAnzeigen"));
+    EXPECT_FALSE(eintrag("WegAnzeigen"));
+    baum_->kontextmenueFuellen(menue, e->kind(0));
+    EXPECT_TRUE(eintrag("WegAnzeigen"));
+    baum_->kontextmenueFuellen(menue, z);
+    EXPECT_TRUE(menue.isEmpty());
 }
 
 } // namespace
