@@ -165,6 +165,13 @@ void setzeNurGemeinsameBegehungen(bool ja)
     nurGemeinsam = ja;
 }
 
+bool pcdNurGemeinsameBegehungenUmschalten(TBaum& baum)
+{
+    nurGemeinsam = !nurGemeinsam;
+    if (baum.ansicht() == ansicht::Personen) pcdPersonenWurzel(baum, QString());
+    return nurGemeinsam;
+}
+
 void pcdPersonenWurzel(TBaum& b, const QString& art)
 {
     b.clear();

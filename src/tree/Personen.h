@@ -27,5 +27,7 @@ void pcdPersonenWurzel(TBaum& baum, const QString& art);
 // "Nur gemeinsame Begehungen": kept for the run, applied at every expansion.
 bool nurGemeinsameBegehungen();
 void setzeNurGemeinsameBegehungen(bool ja);
+// The menu command: toggles the switch and rebuilds the person list; returns the new state.
+bool pcdNurGemeinsameBegehungenUmschalten(TBaum& baum);
 
 } // namespace wk::tree

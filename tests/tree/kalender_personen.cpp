@@ -84,12 +84,16 @@ TEST_F(Personen, PartnersByLetterWithTheirAscents)
     EXPECT_EQ(z->kind(1)->id(), gemeinsam);
     EXPECT_EQ(z->kind(2)->daten.datum(), QDate(2020, 6, 1));
 
-    setzeNurGemeinsameBegehungen(true);
-    z->setExpanded(false);
+    EXPECT_EQ(baum_->umgebung().statusText(1), QStringLiteral("5 Personen"));
+
+    // The switch rebuilds the list; partners then show only shared ascents.
+    ASSERT_TRUE(pcdNurGemeinsameBegehungenUmschalten(*baum_));
+    z = kind(nullptr, typ::Person, zahn);
+    ASSERT_TRUE(z);
     z->setExpanded(true);
-    setzeNurGemeinsameBegehungen(false);
-    ASSERT_EQ(z->childCount(), 2);
+    EXPECT_EQ(z->childCount(), 2);
     EXPECT_EQ(z->kind(1)->id(), gemeinsam);
+    EXPECT_FALSE(pcdNurGemeinsameBegehungenUmschalten(*baum_));
 
     // Every person with a log.
     pcdPersonenWurzel(*baum_, QStringLiteral("alle"));
