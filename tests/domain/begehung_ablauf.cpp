@@ -91,6 +91,12 @@ protected:
         dm().fctSQLAusfuehren(QStringLiteral("update begehungen set datum=:D where id=:I"), {{"D", d}, {"I", b}});
         return b;
     }
+    int weiterePerson()
+    {
+        const int p = dm().fctNeueID(QStringLiteral("PERSONEN"));
+        dm().fctSQLAusfuehren(QStringLiteral("insert into personen (id, name, vorname) values (:I, 'Dritt', 'Doris')"), {{"I", p}});
+        return p;
+    }
     qint64 begnr(int seilschaftId) { return zahl(QStringLiteral("select begnr from seilschaft where id=:I"), {{"I", seilschaftId}}); }
 
     int nutzer_ = 0, person_ = 0, partner_ = 0, weg_ = 0;
@@ -238,6 +244,55 @@ TEST_F(BegehungTest, NachSpeichernTagsUndGipfelnummer)
     fctTeilnehmerZufuegen(begehungAm(QDate(2021, 3, 1)), person_, 1, {});
     pcdNachSpeichern(b, a);
     EXPECT_EQ(glueckwunsch.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BegehungTest, ReihenfolgeHaeltVorsteigerOben)
+{
+    const int b = fctNeueBegehung(weg_);
+    const int fuehrer = fctTeilnehmerZufuegen(b, person_, 1, {});
+    const int zweiter = fctTeilnehmerZufuegen(b, partner_, 10, {});
+    const int dritter = fctTeilnehmerZufuegen(b, weiterePerson(), 10, {});
+    const auto reihe = [&] {
+        QList<int> r;
+        for (const QVariantMap& z : dm().fctSQLZeilen(QStringLiteral("select id from seilschaft where begehung_id=:B order by posnr"),
+                                                     {{"B", b}}))
+            r << z.value(QStringLiteral("ID")).toInt();
+        return r;
+    };
+    ASSERT_EQ(reihe(), (QList<int>{fuehrer, zweiter, dritter}));
+    EXPECT_FALSE(fctTeilnehmerVerschieben(zweiter, true));    // a second above the leader
+    EXPECT_FALSE(fctTeilnehmerVerschieben(fuehrer, false));
+    EXPECT_TRUE(fctTeilnehmerVerschieben(dritter, true));
+    EXPECT_EQ(reihe(), (QList<int>{fuehrer, dritter, zweiter}));
+    EXPECT_FALSE(fctTeilnehmerVerschieben(zweiter, false));   // already last
+}
+
+TEST_F(BegehungTest, SucheNachBegehungsUndVorstiegsnummer)
+{
+    const int b1 = begehungAm(QDate(2020, 1, 1));
+    fctTeilnehmerZufuegen(b1, person_, 10, {});
+    const int b2 = begehungAm(QDate(2020, 2, 1));
+    fctTeilnehmerZufuegen(b2, person_, 1, {});
+    const int b3 = begehungAm(QDate(2020, 3, 1));
+    fctTeilnehmerZufuegen(b3, person_, 1, {}, true);   // attempted lead: no number
+    EXPECT_EQ(fctBegehungMitNummer(2), b2);
+    EXPECT_EQ(fctBegehungMitNummer(3), 0);
+    EXPECT_EQ(fctVorstiegMitNummer(1), b2);
+    EXPECT_EQ(fctVorstiegMitNummer(2), 0);
+}
+
+TEST_F(BegehungTest, NeuerStilWirdAngelegtOderWiederverwendet)
+{
+    EXPECT_EQ(fctNeuerStil(QStringLiteral("RP"), QString(), 3), 3);
+    EXPECT_EQ(fctNeuerStil(QStringLiteral("  "), QString(), 1), 0);
+    const int neu = fctNeuerStil(QStringLiteral(" Flash "), QStringLiteral("im ersten Versuch"), 2);
+    ASSERT_GT(neu, 3);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begstil where id=:I and stil='Flash' and bewertung=2 and original='F'"),
+                   {{"I", neu}}), 1);
 }
 
 } // namespace

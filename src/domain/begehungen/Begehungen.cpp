@@ -175,6 +175,64 @@ bool fctTeilnehmerLoeschen(int seilschaftId)
     return ok;
 }
 
+bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch)
+{
+    auto& dm = dm1();
+    const int begehung = int(dm.fctSQLZahl(QStringLiteral("SELECT BEGEHUNG_ID FROM SEILSCHAFT WHERE ID=:I"), {{"I", seilschaftId}}));
+    const auto zeilen = dm.fctSQLZeilen(
+        QStringLiteral("SELECT ID, V, POSNR FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B ORDER BY POSNR, ID"), {{"B", begehung}});
+    int i = -1;
+    for (int k = 0; k < zeilen.size(); ++k)
+        if (zeilen[k].value(QStringLiteral("ID")).toInt() == seilschaftId) i = k;
+    const int j = hoch ? i - 1 : i + 1;
+    if (i < 0 || j < 0 || j >= zeilen.size()) return false;
+    const auto fuehrt = [&](int k) { return zeilen[k].value(QStringLiteral("V")).toString() == QLatin1String("T"); };
+    if (hoch && !fuehrt(i) && fuehrt(j)) return false;
+    if (!hoch && fuehrt(i) && !fuehrt(j)) return false;
+    // Positions are swapped outright, so gaps in the numbering do no harm.
+    const QVariant pi = zeilen[i].value(QStringLiteral("POSNR")), pj = zeilen[j].value(QStringLiteral("POSNR"));
+    const QVariant neuI = pi == pj ? QVariant(pj.toInt() + (hoch ? -1 : 1)) : pj;
+    const bool ok = dm.fctSQLAusfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:P WHERE ID=:I"), {{"P", neuI}, {"I", seilschaftId}})
+                    && dm.fctSQLAusfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:P WHERE ID=:I"),
+                                           {{"P", pi}, {"I", zeilen[j].value(QStringLiteral("ID"))}});
+    dm.commitRetaining();
+    return ok;
+}
+
+int fctBegehungMitNummer(int n)
+{
+    return int(dm1().fctSQLZahl(QStringLiteral("SELECT FIRST 1 BEGEHUNG_ID FROM SEILSCHAFT WHERE BEGNR=:N AND PERSON_ID=:P"),
+                                {{"N", n}, {"P", Sitzung::personId}}));
+}
+
+int fctVorstiegMitNummer(int n)
+{
+    if (n <= 0) return 0;
+    const auto zeilen = dm1().fctSQLZeilen(
+        QStringLiteral("SELECT FIRST (:N) BEGEHUNG_ID FROM SEILSCHAFT WHERE PERSON_ID=:P AND V='T' AND VERSUCH='F' "
+                       "AND BEGNR IS NOT NULL ORDER BY BEGNR"),
+        {{"N", n}, {"P", Sitzung::personId}});
+    return zeilen.size() == n ? zeilen.last().value(QStringLiteral("BEGEHUNG_ID")).toInt() : 0;
+}
+
+int fctNeuerStil(const QString& stil, const QString& text, int bewertung)
+{
+    const QString s = stil.trimmed();
+    if (s.isEmpty()) return 0;
+    auto& dm = dm1();
+    const int vorhanden = int(dm.fctSQLZahl(QStringLiteral("SELECT ID FROM BEGSTIL WHERE STIL=:STIL"), {{"STIL", s}}));
+    if (vorhanden > 0) return vorhanden;
+    dm.fctSQLAusfuehren(QStringLiteral("INSERT INTO BEGSTIL (STIL, TEXT, BEWERTUNG, ORIGINAL) VALUES (:STIL, :TEXT, :BEWERTUNG, 'F')"),
+                        {{"STIL", s}, {"TEXT", text.trimmed()}, {"BEWERTUNG", bewertung}});
+    const int neu = int(dm.fctSQLZahl(QStringLiteral("SELECT ID FROM BEGSTIL WHERE STIL=:STIL"), {{"STIL", s}}));
+    if (neu <= 0) {
+        wk::dialoge().fehler(QStringLiteral("Der neue Stil konnte nicht gespeichert werden."));
+        return 0;
+    }
+    dm.commitRetaining();
+    return neu;
+}
+
 bool fctSpeichernErlaubt(int begehungId, const QVariant& gez)
 {
     const int zaehlung = gez.isNull() ? 0 : gez.toInt();

@@ -44,6 +44,15 @@ int fctTeilnehmerZufuegen(int begehungId, int personId, int art, const QVariant&
 int fctSchnellZufuegen(int begehungId, int personId);
 bool fctTeilnehmerLoeschen(int seilschaftId);   // asks first
 bool fctIstTeilnehmer(int begehungId, int personId);
+// Swaps a member with the neighbouring one; leaders always stay above the
+// others, so such a move is refused (false).
+bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch);
+// The ascent with the current user's number n, or his n-th lead; 0: none.
+int fctBegehungMitNummer(int n);
+int fctVorstiegMitNummer(int n);
+// A new ascent style (or the existing one of that abbreviation); bewertung
+// 1 af, 2 o.U., 3 RP. 0 when nothing was stored.
+int fctNeuerStil(const QString& stil, const QString& text, int bewertung);
 int fctAnzahlTeilnehmer(int begehungId);
 
 // The checks before "OK" posts: false stops the save (message shown).

@@ -97,7 +97,9 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     BtnBearbeiten = new QPushButton(QStringLiteral("Teilnehmer bearbeiten"));
     BtnEntfernen = new QPushButton(QStringLiteral("Teilnehmer löschen"));
     BtnMich = new QPushButton(QStringLiteral("Mich zufügen"));
-    for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen, BtnMich}) teamKnoepfe->addWidget(b);
+    BtnHoch = new QPushButton(QStringLiteral("▲"));
+    BtnRunter = new QPushButton(QStringLiteral("▼"));
+    for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen, BtnMich, BtnHoch, BtnRunter}) teamKnoepfe->addWidget(b);
     lt->addLayout(teamKnoepfe);
     l->addWidget(team, 1);
 
@@ -144,6 +146,8 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     connect(BtnMich, &QPushButton::clicked, this, [this] {
         if (fctSchnellZufuegen(begehungId_, Sitzung::personId) > 0) pcdSeilschaftAnzeigen(begehungId_);
     });
+    connect(BtnHoch, &QPushButton::clicked, this, [this] { verschieben(true); });
+    connect(BtnRunter, &QPushButton::clicked, this, [this] { verschieben(false); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { speichern(); });
     connect(BtnAbbrechen, &QPushButton::clicked, this, &TFrameBegehung::neuAbbrechen);
     connect(BtnLoeschen, &QPushButton::clicked, this, &TFrameBegehung::loeschen);
@@ -278,6 +282,17 @@ void TFrameBegehung::teilnehmerLoeschen()
     QTreeWidgetItem* item = LstSeilschaft->currentItem();
     if (!item) return;
     if (fctTeilnehmerLoeschen(item->data(0, RolleId).toInt())) pcdSeilschaftAnzeigen(begehungId_);
+}
+
+void TFrameBegehung::verschieben(bool hoch)
+{
+    QTreeWidgetItem* item = LstSeilschaft->currentItem();
+    if (!item) return;
+    const int id = item->data(0, RolleId).toInt();
+    if (!fctTeilnehmerVerschieben(id, hoch)) return;
+    pcdSeilschaftAnzeigen(begehungId_);
+    for (int i = 0; i < LstSeilschaft->topLevelItemCount(); ++i)
+        if (LstSeilschaft->topLevelItem(i)->data(0, RolleId).toInt() == id) LstSeilschaft->setCurrentItem(LstSeilschaft->topLevelItem(i));
 }
 
 void TFrameBegehung::notizUebernehmen()

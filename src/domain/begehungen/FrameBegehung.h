@@ -50,6 +50,8 @@ public:
     QPushButton* BtnBearbeiten = nullptr;
     QPushButton* BtnEntfernen = nullptr;
     QPushButton* BtnMich = nullptr;
+    QPushButton* BtnHoch = nullptr;
+    QPushButton* BtnRunter = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnAbbrechen = nullptr;
     QPushButton* BtnLoeschen = nullptr;
@@ -68,6 +70,7 @@ private:
     void datumSetzen(const QDate& d);
     void notizUebernehmen();
     void teilnehmerBearbeiten();
+    void verschieben(bool hoch);
     int begehungId_ = 0;
     bool neu_ = false;
     QColor pflicht_;

@@ -1,0 +1,70 @@
+#include "app/EinbindungBegehungen.h"
+
+#include "app/FormMain.h"
+#include "domain/begehungen/FrameBegehung.h"
+#include "domain/wege/FrameWege.h"
+#include "tree/Baum.h"
+
+namespace wk::app {
+
+namespace {
+// The ascent node the form shows, when it is the selected one.
+wk::tree::TKnoten* begehungKnoten(wk::tree::TBaum& baum, int id)
+{
+    wk::tree::TKnoten* k = baum.ausgewaehlt();
+    return k && k->id() == id
+                   && (k->typ() == wk::tree::typ::Begehung || k->typ() == wk::tree::typ::KalenderBegehung
+                       || k->typ() == wk::tree::typ::GemeinsameBegehung)
+               ? k
+               : nullptr;
+}
+} // namespace
+
+void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
+{
+    using wk::begehungen::TFrameBegehung;
+    auto* form = new TFrameBegehung;
+    const int bgr = f.farbePflichtfeld();   // stored blue-green-red
+    form->setzePflichtfarbe(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    f.formularHinzufuegen(form);
+
+    QObject::connect(&baum, &wk::tree::TBaum::formularAnzeigen, form,
+                     [&f, form](wk::tree::Formular formular, int id, wk::tree::TKnoten*) {
+                         if (formular != wk::tree::Formular::Begehung) return;
+                         form->begehungZeigen(id);
+                         f.formularZeigen(form);
+                     });
+
+    // A new ascent of the route shown; the tree follows once it is saved.
+    if (auto* wege = f.findChild<wk::wege::TFrameWege*>()) {
+        QObject::connect(wege, &wk::wege::TFrameWege::neueBegehung, form, [&f, form](int wegId) {
+            if (form->neueBegehung(wegId)) f.formularZeigen(form);
+        });
+    }
+
+    QObject::connect(form, &TFrameBegehung::gespeichert, form, [&baum](int id) {
+        if (auto* k = begehungKnoten(baum, id)) {
+            baum.pcdKnotenAktualisieren(k);
+            return;
+        }
+        baum.fctZumDatensatz(wk::tree::typ::Begehung, id);
+    });
+    QObject::connect(form, &TFrameBegehung::abgebrochen, form, [&f, &baum](int) {
+        f.pcdFormulareVerbergen();
+        baum.TreeMainClick();
+    });
+    QObject::connect(form, &TFrameBegehung::geloescht, form, [&f, &baum](int id) {
+        f.pcdFormulareVerbergen();
+        if (wk::tree::TKnoten* k = begehungKnoten(baum, id)) {
+            wk::tree::TKnoten* eltern = k->eltern();
+            delete k;
+            if (eltern) {
+                baum.setCurrentItem(eltern);
+                baum.TreeMainClick();
+            }
+        }
+        baum.setFocus();
+    });
+}
+
+} // namespace wk::app
