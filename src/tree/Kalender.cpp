@@ -35,6 +35,24 @@ const char* const KalenderBereich =
 const char* const KalenderOhneDatum =
     WK_KALENDER_SPALTEN WK_KALENDER_VON "where b.datum is null order by b.posnr";
 
+// Counts and ascents by grade come from the STATISTIK view, as the statistics do.
+const char* const GradeJahr =
+    "select count(st.id_begehung) as n, gr.grdr, st.grdxbeg from statistik st "
+    "inner join grade gr on gr.grdx=st.grdxbeg where st.jahr=:JAHR and st.id_person=:PERSON_ID "
+    "and st.versuch<>'T' and st.grdxbeg>0 group by st.grdxbeg, gr.grdr order by st.grdxbeg";
+const char* const GradeMonat =
+    "select count(st.id_begehung) as n, gr.grdr, st.grdxbeg from statistik st "
+    "inner join grade gr on gr.grdx=st.grdxbeg where st.jahr=:JAHR and st.monat=:MONAT "
+    "and st.id_person=:PERSON_ID and st.versuch<>'T' and st.grdxbeg>0 "
+    "group by st.grdxbeg, gr.grdr order by st.grdxbeg";
+const char* const ExpandGradeJahr =
+    WK_KALENDER_SPALTEN WK_KALENDER_VON "inner join statistik st on st.id_seilschaft=s.id "
+    "where st.jahr=:JAHR and st.grdxbeg=:GRDX and st.versuch<>'T' order by b.datum, b.posnr";
+const char* const ExpandGradeMonat =
+    WK_KALENDER_SPALTEN WK_KALENDER_VON "inner join statistik st on st.id_seilschaft=s.id "
+    "where st.jahr=:JAHR and st.monat=:MONAT and st.grdxbeg=:GRDX and st.versuch<>'T' "
+    "order by b.datum, b.posnr";
+
 #undef WK_KALENDER_SPALTEN
 #undef WK_KALENDER_VON
 
@@ -142,6 +160,7 @@ void jahrErweitern(TBaum& b, TKnoten* k)
     }
     k->addChildren(monate);
     k->addChildren(unsicher);
+    fctKnotenZeichnenGrade(b, k);
 }
 
 void monatErweitern(TBaum& b, TKnoten* k)
@@ -172,6 +191,69 @@ void monatErweitern(TBaum& b, TKnoten* k)
     std::stable_sort(nurMonat.begin(), nurMonat.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
     k->addChildren(tage);
     for (const auto& [pos, n] : nurMonat) k->addChild(n);
+    fctKnotenZeichnenGrade(b, k);
+}
+
+// Year and month (0: the whole year) above a "Grade" or grade node.
+bool gradeZeitraum(TKnoten* k, int& jahr, int& monat)
+{
+    TKnoten* e = k;
+    while (e && (e->typ() == typ::Grade || e->typ() == typ::Grad)) e = e->eltern();
+    if (!e) return false;
+    if (e->typ() == typ::Jahr) {
+        jahr = e->id();
+        monat = 0;
+        return true;
+    }
+    if (e->typ() == typ::Monat) {
+        jahr = e->daten.BezugID;
+        monat = e->id();
+        return true;
+    }
+    return false;
+}
+
+void gradeErweitern(TBaum& b, TKnoten* k)
+{
+    int jahr = 0, monat = 0;
+    if (!gradeZeitraum(k, jahr, monat)) return;
+    auto& q = b.abfragen().abfrage(monat > 0 ? sql::GradeMonat : sql::GradeJahr);
+    QList<QTreeWidgetItem*> neu;
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("JAHR"), jahr);
+        if (monat > 0) q.param(QStringLiteral("MONAT"), monat);
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            TKnotenDaten d;
+            d.Knotentyp = typ::Grad;
+            d.ID = q.ganz(QStringLiteral("GRDXBEG"));
+            const QString text = q.text(QStringLiteral("GRDR")).trimmed() + QStringLiteral(" (") +
+                                 QString::number(q.ganz(QStringLiteral("N"))) + QLatin1Char(')');
+            neu << b.knotenErzeugen(d, text, 130, true);
+        }
+    }
+    k->addChildren(neu);
+}
+
+void gradErweitern(TBaum& b, TKnoten* k)
+{
+    int jahr = 0, monat = 0;
+    if (!gradeZeitraum(k, jahr, monat)) return;
+    auto& q = b.abfragen().abfrage(monat > 0 ? sql::ExpandGradeMonat : sql::ExpandGradeJahr);
+    QList<QTreeWidgetItem*> neu;
+    {
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.param(QStringLiteral("NID"), Sitzung::nutzerId);
+        q.param(QStringLiteral("JAHR"), jahr);
+        if (monat > 0) q.param(QStringLiteral("MONAT"), monat);
+        q.param(QStringLiteral("GRDX"), k->id());
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) neu << kalenderBegehung(b, q);
+    }
+    k->addChildren(neu);
 }
 
 void tagErweitern(TBaum& b, TKnoten* k)
@@ -188,6 +270,13 @@ void tagErweitern(TBaum& b, TKnoten* k)
 }
 
 } // namespace
+
+TKnoten* fctKnotenZeichnenGrade(TBaum& b, TKnoten* eltern)
+{
+    TKnotenDaten d;
+    d.Knotentyp = typ::Grade;
+    return b.knotenNeu(eltern, d, QStringLiteral("Grade"), 130, true);
+}
 
 void zielAnzeigenEintraege(TBaum& b, QMenu& menue, TKnoten* k, bool mitWeg)
 {
@@ -220,6 +309,8 @@ void kalenderEinrichten(TBaum& baum)
     baum.setzeErweiterung(typ::Jahr, jahrErweitern);
     baum.setzeErweiterung(typ::Monat, monatErweitern);
     baum.setzeErweiterung(typ::Tag, tagErweitern);
+    baum.setzeErweiterung(typ::Grade, gradeErweitern);
+    baum.setzeErweiterung(typ::Grad, gradErweitern);
     baum.beimKontextmenue([&baum](QMenu& menue, TKnoten* k, int ansichtCode) {
         if (!k || ansichtCode != ansicht::Kalendarisch) return;
         const bool begehung = k->typ() == typ::KalenderBegehung;

@@ -28,6 +28,10 @@ void personenEinrichten(TBaum& baum);   // in Personen.cpp
 // or person view: shows the form of the ascent's summit or route.
 void zielAnzeigenEintraege(TBaum& b, QMenu& menue, TKnoten* k, bool mitWeg);
 
+// Adds a "Grade" node as the last child of a year or month (nullptr: top
+// level) and returns it.
+TKnoten* fctKnotenZeichnenGrade(TBaum& b, TKnoten* eltern);
+
 // Caption of a day node: "14." and the note's title and " ..." for a text.
 QString textTag(int tag, const QString& titel, const QString& notiz);
 

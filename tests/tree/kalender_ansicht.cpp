@@ -19,9 +19,9 @@ protected:
         const int l = land(QStringLiteral("TL"));
         const int r = region(l, QStringLiteral("Elbtal"), QStringLiteral("ELB"));
         const int a = gebiet(r, QStringLiteral("Schrammsteine"));
-        const int g = gipfel(a, QStringLiteral("Falkenstein"));
-        w_ = weg(g, QStringLiteral("Turnerweg"));
-        w2_ = weg(g, QStringLiteral("Südriss"));
+        g_ = gipfel(a, QStringLiteral("Falkenstein"));
+        w_ = weg(g_, QStringLiteral("Turnerweg"));
+        w2_ = weg(g_, QStringLiteral("Südriss"));
     }
 
     // An ascent with an uncertain date (stored as 31.12. or as the first of the month).
@@ -38,7 +38,7 @@ protected:
         return texte(k);
     }
 
-    int w_ = 0, w2_ = 0;
+    int g_ = 0, w_ = 0, w2_ = 0;
 };
 
 TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)
@@ -56,16 +56,16 @@ TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)
 
     TKnoten* nichts = kind(nullptr, typ::Jahr, 0);
     ASSERT_TRUE(nichts);
-    EXPECT_EQ(ebene(nichts), (QStringList{"Falkenstein, Turnerweg"}));
+    EXPECT_EQ(ebene(nichts), (QStringList{"Falkenstein, Turnerweg", "Grade"}));
     EXPECT_EQ(nichts->kind(0)->typ(), typ::KalenderBegehung);
     EXPECT_EQ(nichts->kind(0)->id(), ohne);
 
     TKnoten* j2019 = kind(nullptr, typ::Jahr, 2019);
-    EXPECT_EQ(ebene(j2019), (QStringList{"September"}));
+    EXPECT_EQ(ebene(j2019), (QStringList{"September", "Grade"}));
     TKnoten* sep = kind(j2019, typ::Monat, 9);
     EXPECT_EQ(sep->daten.BezugID, 2019);
     EXPECT_EQ(sep->daten.datum(), QDate(2019, 9, 1));
-    EXPECT_EQ(ebene(sep), (QStringList{"14.", "20."}));
+    EXPECT_EQ(ebene(sep), (QStringList{"14.", "20.", "Grade"}));
     TKnoten* tag = kind(sep, typ::Tag, 14);
     EXPECT_EQ(tag->daten.datum(), QDate(2019, 9, 14));
     EXPECT_EQ(ebene(tag).size(), 2);
@@ -78,7 +78,7 @@ TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)
     // A leap day is inside its February.
     kind(nullptr, typ::Jahr, 2020)->setExpanded(true);
     TKnoten* feb = kind(kind(nullptr, typ::Jahr, 2020), typ::Monat, 2);
-    EXPECT_EQ(ebene(feb), (QStringList{"29."}));
+    EXPECT_EQ(ebene(feb), (QStringList{"29.", "Grade"}));
 }
 
 TEST_F(Kalender, UncertainDatesSitOneLevelHigher)
@@ -93,7 +93,7 @@ TEST_F(Kalender, UncertainDatesSitOneLevelHigher)
     ASSERT_TRUE(jahr);
     jahr->setExpanded(true);
     // No December of its own; the year-only ascent follows the months.
-    ASSERT_EQ(jahr->childCount(), 2);
+    ASSERT_EQ(jahr->childCount(), 3);
     EXPECT_EQ(jahr->kind(0)->typ(), typ::Monat);
     EXPECT_EQ(jahr->kind(0)->id(), 5);
     EXPECT_EQ(jahr->kind(1)->typ(), typ::KalenderBegehung);
@@ -101,7 +101,7 @@ TEST_F(Kalender, UncertainDatesSitOneLevelHigher)
 
     TKnoten* mai = jahr->kind(0);
     mai->setExpanded(true);
-    ASSERT_EQ(mai->childCount(), 3);
+    ASSERT_EQ(mai->childCount(), 4);
     EXPECT_EQ(mai->kind(0)->typ(), typ::Tag);
     EXPECT_EQ(mai->kind(1)->typ(), typ::Tag);
     EXPECT_EQ(mai->kind(2)->id(), nurMonat);
@@ -139,6 +139,7 @@ TEST_F(Kalender, DayNotesInTheDayCaption)
     TKnoten* juni = kind(jahr, typ::Monat, 6);
     QStringList erwartet;
     for (const Fall& f : faelle) erwartet << QString::fromUtf8(f.text);
+    erwartet << QStringLiteral("Grade");
     EXPECT_EQ(ebene(juni), erwartet);
 }
 
@@ -161,6 +162,45 @@ TEST_F(Kalender, LocatesADateFromAColdTree)
 } // namespace
 
 namespace {
+
+TEST_F(Kalender, GradeCountsUnderYearAndMonth)
+{
+    // The rope-team row takes its grade from the route.
+    const int w9 = weg(g_, QStringLiteral("Kante"));
+    sql(QStringLiteral("update wege set grdx=9 where id=:ID"), {{"ID", w9}});
+    const int a = begehung(w_, QDate(2019, 9, 14), true);
+    const int b = begehung(w2_, QDate(2019, 10, 3), true);
+    const int c = begehung(w9, QDate(2019, 10, 4), false);
+    begehung(w9, QDate(2019, 10, 5), false, true);   // an attempt does not count
+    unsicher(QDate(2019, 12, 31));                   // grade 7, counts in the year only
+    begehung(w_, QDate(2020, 1, 1), true);
+    const QString g7 = dm().fctSQLWert(QStringLiteral("select grdr from grade where grdx=7"), QStringLiteral("GRDR")).toString().trimmed();
+    const QString g9 = dm().fctSQLWert(QStringLiteral("select grdr from grade where grdx=9"), QStringLiteral("GRDR")).toString().trimmed();
+    ASSERT_FALSE(g7.isEmpty());
+
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* jahr = kind(nullptr, typ::Jahr, 2019);
+    jahr->setExpanded(true);
+    TKnoten* grade = kind(jahr, typ::Grade, 0);
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(jahr->kind(jahr->childCount() - 1), grade);
+    EXPECT_EQ(ebene(grade), (QStringList{g7 + " (3)", g9 + " (1)"}));
+    TKnoten* sieben = kind(grade, typ::Grad, 7);
+    sieben->setExpanded(true);
+    ASSERT_EQ(sieben->childCount(), 3);
+    EXPECT_EQ(sieben->kind(0)->id(), a);
+    EXPECT_EQ(sieben->kind(1)->id(), b);
+    EXPECT_EQ(sieben->kind(0)->typ(), typ::KalenderBegehung);
+
+    TKnoten* oktober = kind(jahr, typ::Monat, 10);
+    oktober->setExpanded(true);
+    TKnoten* mg = kind(oktober, typ::Grade, 0);
+    EXPECT_EQ(ebene(mg), (QStringList{g7 + " (1)", g9 + " (1)"}));
+    TKnoten* neun = kind(mg, typ::Grad, 9);
+    neun->setExpanded(true);
+    ASSERT_EQ(neun->childCount(), 1);
+    EXPECT_EQ(neun->kind(0)->id(), c);
+}
 
 TEST_F(Kalender, ContextMenuShowsSummitAndRoute)
 {
