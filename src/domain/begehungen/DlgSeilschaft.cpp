@@ -35,6 +35,7 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     CmbArt = new QComboBox;
     form->addRow(QStringLiteral("Begehungsart"), CmbArt);
     CmbStil = new QComboBox;
+    CmbStil->setMinimumWidth(160);
     BtnOhne = new QPushButton(QStringLiteral("ohne"));
     auto* stilZeile = new QHBoxLayout;
     stilZeile->addWidget(CmbStil, 1);

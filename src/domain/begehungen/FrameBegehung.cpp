@@ -91,6 +91,7 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     LstSeilschaft->setColumnCount(3);
     LstSeilschaft->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Art"), QStringLiteral("Stil")});
     LstSeilschaft->setRootIsDecorated(false);
+    LstSeilschaft->setColumnWidth(0, 220);
     lt->addWidget(LstSeilschaft);
     auto* teamKnoepfe = new QHBoxLayout;
     BtnZufuegen = new QPushButton(QStringLiteral("Teilnehmer zufügen"));
@@ -246,6 +247,7 @@ void TFrameBegehung::pcdSeilschaftAnzeigen(int begehungId)
                 n->setData(0, RolleId, z.value(QStringLiteral("ID")));
                 n->setData(0, RolleArt, 11);
                 n->setForeground(0, Qt::gray);
+                n->setFirstColumnSpanned(true);
                 item->setExpanded(true);
             }
             if (z.value(QStringLiteral("PERSON_ID")).toInt() == Sitzung::personId) ich = true;
