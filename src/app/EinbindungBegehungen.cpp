@@ -1,6 +1,7 @@
 #include "app/EinbindungBegehungen.h"
 
 #include "app/FormMain.h"
+#include "app/Menue.h"
 #include "domain/begehungen/FrameBegehung.h"
 #include "domain/wege/FrameWege.h"
 #include "tree/Baum.h"
@@ -49,6 +50,19 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         }
         baum.fctZumDatensatz(wk::tree::typ::Begehung, id);
     });
+    QObject::connect(form, &TFrameBegehung::statusGeaendert, form, [&f](const QString& text) { f.statusText(1, text); });
+
+    // "Begehung Nr." and "Vorstieg Nr.": the ascent is shown in the calendar view.
+    for (const bool vorstieg : {false, true}) {
+        f.verbinden(QString::fromLatin1(vorstieg ? menue::SucheVorstiegNr : menue::SucheBegehungNr), [&baum, vorstieg] {
+            const int id = wk::begehungen::fctNummerSuchen(vorstieg);
+            if (id <= 0) return;
+            baum.pcdAnsichtWechseln(wk::tree::ansicht::Kalendarisch);
+            if (!baum.fctZumDatensatz(wk::tree::typ::KalenderBegehung, id))
+                baum.fctZumDatensatz(wk::tree::typ::Begehung, id);
+        });
+    }
+
     QObject::connect(form, &TFrameBegehung::abgebrochen, form, [&f, &baum](int) {
         f.pcdFormulareVerbergen();
         baum.TreeMainClick();

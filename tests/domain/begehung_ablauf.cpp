@@ -296,3 +296,30 @@ TEST_F(BegehungTest, NeuerStilWirdAngelegtOderWiederverwendet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BegehungTest, MenuesucheUndStatuszeile)
+{
+    const int b1 = begehungAm(QDate(2020, 1, 1));
+    fctTeilnehmerZufuegen(b1, person_, 1, {});
+    const int b2 = begehungAm(QDate(2020, 2, 1));
+    fctTeilnehmerZufuegen(b2, person_, 1, {});
+    EXPECT_EQ(fctStatusText(b2), QStringLiteral("Begehung: 2 | Vorstieg: 2"));
+
+    struct Fall {
+        bool vorstieg;
+        const char* eingabe;
+        int erwartet;
+        bool meldung;
+    };
+    for (const Fall& f : {Fall{false, "2", b2, false}, Fall{true, "1", b1, false}, Fall{false, "7", 0, true},
+                          Fall{false, "zwei", 0, false}}) {
+        dialoge_->leeren();
+        dialoge_->antworten.push_back(QString::fromLatin1(f.eingabe));
+        EXPECT_EQ(fctNummerSuchen(f.vorstieg), f.erwartet) << f.eingabe;
+        EXPECT_EQ(dialoge_->enthaelt(QStringLiteral("Wert konnte nicht gefunden werden.")), f.meldung) << f.eingabe;
+    }
+}
+
+} // namespace

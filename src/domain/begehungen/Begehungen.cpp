@@ -215,6 +215,40 @@ int fctVorstiegMitNummer(int n)
     return zeilen.size() == n ? zeilen.last().value(QStringLiteral("BEGEHUNG_ID")).toInt() : 0;
 }
 
+int fctNummerSuchen(bool vorstieg)
+{
+    bool ok = false;
+    const QString eingabe = wk::dialoge().eingabe(QStringLiteral("Suche"),
+                                                  vorstieg ? QStringLiteral("Vorstieg Nummer:") : QStringLiteral("Begehung Nummer:"),
+                                                  QString(), &ok).trimmed();
+    if (!ok) return 0;
+    bool zahl = false;
+    const int n = eingabe.toInt(&zahl);
+    if (!zahl) return 0;
+    const int id = vorstieg ? fctVorstiegMitNummer(n) : fctBegehungMitNummer(n);
+    if (id <= 0) wk::dialoge().fehler(QStringLiteral("Wert konnte nicht gefunden werden."));
+    return id;
+}
+
+QString fctStatusText(int begehungId)
+{
+    try {
+        const QVariantMap z = dm1().fctSQLZeilen(
+            QStringLiteral("SELECT BEGNR, V FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B AND PERSON_ID=:P"),
+            {{"B", begehungId}, {"P", Sitzung::personId}}).value(0);
+        const int begnr = z.value(QStringLiteral("BEGNR")).toInt();
+        if (begnr <= 0) return {};
+        QString text = QStringLiteral("Begehung: %1").arg(begnr);
+        if (z.value(QStringLiteral("V")).toString() == QLatin1String("T"))
+            text += QStringLiteral(" | Vorstieg: %1").arg(dm1().fctSQLZahl(
+                QStringLiteral("SELECT COUNT(*) FROM SEILSCHAFT WHERE PERSON_ID=:P AND V='T' AND VERSUCH='F' AND BEGNR<=:N"),
+                {{"P", Sitzung::personId}, {"N", begnr}}));
+        return text;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 int fctNeuerStil(const QString& stil, const QString& text, int bewertung)
 {
     const QString s = stil.trimmed();

@@ -50,6 +50,11 @@ bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch);
 // The ascent with the current user's number n, or his n-th lead; 0: none.
 int fctBegehungMitNummer(int n);
 int fctVorstiegMitNummer(int n);
+// The menu searches: asks for the number, reports a miss; 0 when nothing
+// is to be shown.
+int fctNummerSuchen(bool vorstieg);
+// "Begehung: n" (and " | Vorstieg: m" for a lead) of the current user's row.
+QString fctStatusText(int begehungId);
 // A new ascent style (or the existing one of that abbreviation); bewertung
 // 1 af, 2 o.U., 3 RP. 0 when nothing was stored.
 int fctNeuerStil(const QString& stil, const QString& text, int bewertung);

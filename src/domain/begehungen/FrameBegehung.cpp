@@ -256,6 +256,7 @@ void TFrameBegehung::pcdSeilschaftAnzeigen(int begehungId)
         wk::dialoge().fehler(QStringLiteral("FEHLER pcdSeilschaftAnzeigen(%1)").arg(begehungId));
     }
     LstSeilschaft->setRootIsDecorated(false);
+    Q_EMIT statusGeaendert(fctStatusText(begehungId));
     BtnMich->setEnabled(Sitzung::personId > 0 && !ich);
 }
 

@@ -63,6 +63,7 @@ Q_SIGNALS:
     void gespeichert(int begehungId);
     void abgebrochen(int begehungId);
     void geloescht(int begehungId);
+    void statusGeaendert(const QString& text);   // the user's ascent and lead number
 
 private:
     void anzeigen();
