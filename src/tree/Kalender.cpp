@@ -14,12 +14,17 @@ using wk::db::Sitzung;
 namespace sql {
 
 #define WK_KALENDER_SPALTEN                                                                              \
-    "select b.id as bid, b.datum, b.du, b.posnr, s.v, s.versuch, w.typ as wtyp, w.weg, g.gipfel, "       \
+    "select b.id as bid, b.datum, b.du, b.posnr, s.v, s.versuch, w.typ as wtyp, w.weg, w.b as wb, "      \
+    "g.gipfel, g.b as gb, w.grdx, gr.grdr, gou.grdr as ou, grp.grdr as rp, w.grdo, w.grdsp, "            \
+    "ba.art, bs.stil, "                                                                                  \
     "case when exists(select 1 from vtag t where t.ziel_typ=8 and t.ziel_id=b.id and t.nutzer_id=:NID) " \
     "then 1 else 0 end as markiert "
 #define WK_KALENDER_VON                                                                                  \
     "from begehungen b inner join seilschaft s on s.begehung_id=b.id and s.person_id+0=:PERSON_ID "      \
-    "inner join wege w on w.id=b.weg_id inner join gipfel g on g.id=w.gipfel_id "
+    "inner join wege w on w.id=b.weg_id inner join gipfel g on g.id=w.gipfel_id "                        \
+    "left outer join grade gr on gr.grdx=w.grdx left outer join grade gou on gou.grdx=w.grdxou "         \
+    "left outer join grade grp on grp.grdx=w.grdxrp left outer join begart ba on ba.id=s.art "           \
+    "left outer join begstil bs on bs.id=s.stil "
 
 const char* const KalenderJahre =
     "select distinct extract(year from b.datum) as jahr from begehungen b "
@@ -66,6 +71,31 @@ QString textTag(int tag, const QString& titel, const QString& notiz)
     return t;
 }
 
+QString textKalenderBegehung(const KalenderZeile& z)
+{
+    QString t = z.gipfelB ? inGrossbuchstaben(z.gipfel.trimmed(), true) : z.gipfel.trimmed();
+    t += QStringLiteral(", ") + (z.wegB ? inGrossbuchstaben(z.weg.trimmed(), true) : z.weg.trimmed());
+    QString grad;
+    if (z.wegTyp < 10) {
+        grad += QLatin1Char(' ') + z.grdr.trimmed();
+        const QString ou = z.ou.trimmed(), rp = z.rp.trimmed(), o = z.grdo.trimmed();
+        if (!ou.isEmpty() && ou != QLatin1String("-")) grad += QStringLiteral(" (") + ou + QLatin1Char(')');
+        if (!rp.isEmpty() && rp != QLatin1String("-")) grad += QStringLiteral(" RP ") + rp;
+        if (!o.isEmpty()) grad += QStringLiteral(" [") + o + QLatin1Char(']');
+        if (z.grdsp > 0)
+            grad = grad.trimmed().isEmpty() ? QString::number(z.grdsp) : QString::number(z.grdsp) + QStringLiteral(" / ") + grad;
+    } else if (z.wegTyp == 50) {
+        grad += QLatin1Char(' ') + QString::number(z.grdx);
+    }
+    t += QLatin1Char(' ') + grad;
+    if (z.art.trimmed() != QLatin1String("Teilnahme")) {
+        QString a = z.art.trimmed() + QLatin1Char(' ') + z.stil.trimmed();
+        while (a.endsWith(QLatin1Char(' '))) a.chop(1);
+        if (!a.isEmpty()) t += QStringLiteral("  (") + a + QLatin1Char(')');
+    }
+    return t;
+}
+
 namespace {
 
 bool istT(const FbAbfrage& q, const char* feld)
@@ -84,10 +114,23 @@ TKnoten* kalenderBegehung(TBaum& b, const FbAbfrage& q)
     d.Objekttyp = qint16(q.ganz(QStringLiteral("WTYP")));
     const bool versuch = istT(q, "VERSUCH");
     d.Begangen = versuch ? 0 : (istT(q, "V") ? 2 : 1);
-    const QString text = q.text(QStringLiteral("GIPFEL")).trimmed() + QStringLiteral(", ") +
-                         q.text(QStringLiteral("WEG")).trimmed();
+    KalenderZeile z;
+    z.gipfel = q.text(QStringLiteral("GIPFEL"));
+    z.gipfelB = istT(q, "GB");
+    z.weg = q.text(QStringLiteral("WEG"));
+    z.wegB = istT(q, "WB");
+    z.wegTyp = d.Objekttyp;
+    z.grdx = q.ganz(QStringLiteral("GRDX"));
+    z.grdr = q.text(QStringLiteral("GRDR"));
+    z.ou = q.text(QStringLiteral("OU"));
+    z.rp = q.text(QStringLiteral("RP"));
+    z.grdo = q.text(QStringLiteral("GRDO"));
+    z.grdsp = q.ganz(QStringLiteral("GRDSP"));
+    z.art = q.text(QStringLiteral("ART"));
+    z.stil = q.text(QStringLiteral("STIL"));
+    const int bild = versuch ? 117 : d.Objekttyp == 50 ? 98 : d.Begangen == 2 ? 115 : 113;
     // Tags of the ascent are read when it is opened.
-    return b.knotenErzeugen(d, text, versuch ? 117 : 119, q.ganz(QStringLiteral("MARKIERT")) > 0);
+    return b.knotenErzeugen(d, textKalenderBegehung(z), bild, q.ganz(QStringLiteral("MARKIERT")) > 0);
 }
 
 void jahreAnhaengen(TBaum& b)

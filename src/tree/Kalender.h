@@ -32,6 +32,14 @@ void zielAnzeigenEintraege(TBaum& b, QMenu& menue, TKnoten* k, bool mitWeg);
 // level) and returns it.
 TKnoten* fctKnotenZeichnenGrade(TBaum& b, TKnoten* eltern);
 
+// Caption of a calendar ascent: summit, route, grade text and kind with style.
+struct KalenderZeile {
+    QString gipfel, weg, grdr, ou, rp, grdo, art, stil;
+    bool gipfelB = false, wegB = false;
+    int wegTyp = 0, grdx = 0, grdsp = 0;
+};
+QString textKalenderBegehung(const KalenderZeile& z);
+
 // Caption of a day node: "14." and the note's title and " ..." for a text.
 QString textTag(int tag, const QString& titel, const QString& notiz);
 

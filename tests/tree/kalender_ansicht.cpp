@@ -41,6 +41,42 @@ protected:
     int g_ = 0, w_ = 0, w2_ = 0;
 };
 
+TEST(KalenderText, AscentCaptions)
+{
+    const auto zeile = [](int typ, const char* grdr, const char* ou, const char* rp, const char* o, int sp,
+                          const char* art, const char* stil) {
+        KalenderZeile z;
+        z.gipfel = QStringLiteral("Falkenstein");
+        z.weg = QStringLiteral("Turnerweg");
+        z.wegTyp = typ;
+        z.grdx = 7;
+        z.grdr = QString::fromUtf8(grdr);
+        z.ou = QString::fromUtf8(ou);
+        z.rp = QString::fromUtf8(rp);
+        z.grdo = QString::fromUtf8(o);
+        z.grdsp = sp;
+        z.art = QString::fromUtf8(art);
+        z.stil = QString::fromUtf8(stil);
+        return z;
+    };
+    struct Fall {
+        KalenderZeile z;
+        const char* text;
+    } faelle[] = {
+        {zeile(0, "VIIa", "-", "VIIIa", "", 2, "Vorstieg", ""), "Falkenstein, Turnerweg 2 /  VIIa RP VIIIa  (Vorstieg)"},
+        {zeile(0, "VIIa", "VIIb", "-", "6a", 0, "Nachstieg", "af"),
+         "Falkenstein, Turnerweg  VIIa (VIIb) [6a]  (Nachstieg af)"},
+        {zeile(0, "VIIa", "", "", "", 0, "Teilnahme", "af"), "Falkenstein, Turnerweg  VIIa"},
+        {zeile(50, "VIIa", "", "", "", 0, "Vorstieg", ""), "Falkenstein, Turnerweg  7  (Vorstieg)"},
+        {zeile(30, "VIIa", "", "", "", 0, "Vorstieg", ""), "Falkenstein, Turnerweg   (Vorstieg)"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(textKalenderBegehung(f.z), QString::fromUtf8(f.text));
+    KalenderZeile b = zeile(30, "", "", "", "", 0, "Teilnahme", "");
+    b.gipfelB = true;
+    b.gipfel = QStringLiteral("Großer Turm");
+    EXPECT_EQ(textKalenderBegehung(b), QStringLiteral("GROSSER TURM, Turnerweg "));
+}
+
 TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)
 {
     begehung(w_, QDate(2019, 9, 14), true);
@@ -56,7 +92,10 @@ TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)
 
     TKnoten* nichts = kind(nullptr, typ::Jahr, 0);
     ASSERT_TRUE(nichts);
-    EXPECT_EQ(ebene(nichts), (QStringList{"Falkenstein, Turnerweg", "Grade"}));
+    const QStringList ohneTexte = ebene(nichts);
+    ASSERT_EQ(ohneTexte.size(), 2);
+    EXPECT_TRUE(ohneTexte[0].startsWith(QStringLiteral("Falkenstein, Turnerweg ")));
+    EXPECT_EQ(ohneTexte[1], QStringLiteral("Grade"));
     EXPECT_EQ(nichts->kind(0)->typ(), typ::KalenderBegehung);
     EXPECT_EQ(nichts->kind(0)->id(), ohne);
 
