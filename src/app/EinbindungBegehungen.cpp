@@ -19,6 +19,12 @@ wk::tree::TKnoten* begehungKnoten(wk::tree::TBaum& baum, int id)
                ? k
                : nullptr;
 }
+// While a new ascent is being made, the tree and the menus stay put.
+void sperren(TFormMain& f, wk::tree::TBaum& baum, bool an)
+{
+    f.hauptmenueSperren(an);
+    baum.setEnabled(!an);
+}
 } // namespace
 
 void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
@@ -38,12 +44,15 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
 
     // A new ascent of the route shown; the tree follows once it is saved.
     if (auto* wege = f.findChild<wk::wege::TFrameWege*>()) {
-        QObject::connect(wege, &wk::wege::TFrameWege::neueBegehung, form, [&f, form](int wegId) {
-            if (form->neueBegehung(wegId)) f.formularZeigen(form);
+        QObject::connect(wege, &wk::wege::TFrameWege::neueBegehung, form, [&f, &baum, form](int wegId) {
+            if (!form->neueBegehung(wegId)) return;
+            sperren(f, baum, true);
+            f.formularZeigen(form);
         });
     }
 
-    QObject::connect(form, &TFrameBegehung::gespeichert, form, [&baum](int id) {
+    QObject::connect(form, &TFrameBegehung::gespeichert, form, [&f, &baum](int id) {
+        if (!baum.isEnabled()) sperren(f, baum, false);
         if (auto* k = begehungKnoten(baum, id)) {
             baum.pcdKnotenAktualisieren(k);
             return;
@@ -64,6 +73,7 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
     }
 
     QObject::connect(form, &TFrameBegehung::abgebrochen, form, [&f, &baum](int) {
+        sperren(f, baum, false);
         f.pcdFormulareVerbergen();
         baum.TreeMainClick();
     });

@@ -9,6 +9,9 @@
 #include "domain/orte/Orte.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -320,6 +323,47 @@ TEST_F(BegehungTest, MenuesucheUndStatuszeile)
         EXPECT_EQ(fctNummerSuchen(f.vorstieg), f.erwartet) << f.eingabe;
         EXPECT_EQ(dialoge_->enthaelt(QStringLiteral("Wert konnte nicht gefunden werden.")), f.meldung) << f.eingabe;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BegehungTest, DatumsdialogSpeichertDieDreiFormen)
+{
+    TFrameBegehung form;
+    ASSERT_TRUE(form.neueBegehung(weg_));
+    const int b = form.begehungId();
+    const auto gespeichert = [&] {
+        return dm().fctSQLZeilen(QStringLiteral("select datum, du, du_text from begehungen where id=:I"), {{"I", b}}).value(0);
+    };
+    TDLG_DU dlg;
+    dlg.laden();
+    dlg.SpnJahr->setValue(1998);
+    dlg.CmbMonat->setCurrentIndex(0);
+    dlg.unsicherSpeichern();
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DATUM")).toDate(), QDate(1998, 12, 31));
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DU")).toString(), QStringLiteral("T"));
+    dlg.laden();
+    EXPECT_EQ(dlg.LblTitel->text(), QStringLiteral("Begehung dem Jahr 1998 zugeordnet"));
+
+    // A month without a year keeps the date; the text qualifies it.
+    dlg.SpnJahr->setValue(0);
+    dlg.CmbMonat->setCurrentIndex(4);
+    dlg.EdtText->setText(QStringLiteral(" etwa "));
+    dlg.unsicherSpeichern();
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DATUM")).toDate(), QDate(1998, 12, 31));
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DU_TEXT")).toString(), QStringLiteral("etwa"));
+
+    dlg.ohneDatumSpeichern();
+    EXPECT_TRUE(gespeichert().value(QStringLiteral("DATUM")).isNull());
+    EXPECT_TRUE(gespeichert().value(QStringLiteral("DU_TEXT")).isNull());
+
+    dlg.laden();
+    dlg.EdtDatum->setDate(QDate(2022, 8, 15));
+    dlg.vollstaendigSpeichern();
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DATUM")).toDate(), QDate(2022, 8, 15));
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DU")).toString(), QStringLiteral("F"));
 }
 
 } // namespace

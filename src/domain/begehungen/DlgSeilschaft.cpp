@@ -40,6 +40,9 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     auto* stilZeile = new QHBoxLayout;
     stilZeile->addWidget(CmbStil, 1);
     stilZeile->addWidget(BtnOhne);
+    BtnNeuerStil = new QPushButton(QStringLiteral("..."));
+    BtnNeuerStil->setToolTip(QStringLiteral("Neuen Begehungsstil definieren"));
+    stilZeile->addWidget(BtnNeuerStil);
     form->addRow(QStringLiteral("Begehungsstil"), stilZeile);
     ChkVersuch = new QCheckBox(QStringLiteral("Versuch"));
     form->addRow(QString(), ChkVersuch);
@@ -57,6 +60,16 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     l->addLayout(knoepfe);
 
     connect(BtnOhne, &QPushButton::clicked, this, [this] { CmbStil->setCurrentIndex(-1); });
+    connect(BtnNeuerStil, &QPushButton::clicked, this, [this] {
+        TDLG_EditBegStil dlg(this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        const int stil = dlg.uebernehmen();
+        if (stil <= 0) return;
+        const QVariant person = CmbPerson->currentData();
+        listenLesen();
+        auswahlSetzen(CmbPerson, person);
+        auswahlSetzen(CmbStil, stil);
+    });
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         if (uebernehmen()) accept();
     });
@@ -174,6 +187,45 @@ void TDLG_Seilschaft::verwerfen()
 {
     auto& ds = dm1().SetSeilschaft();
     if (ds.bearbeitet()) ds.abbrechen();
+}
+
+// --- new style
+
+TDLG_EditBegStil::TDLG_EditBegStil(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Begehungsstil"));
+    auto* form = new QFormLayout;
+    EdtStil = new QLineEdit;
+    EdtStil->setMaxLength(40);
+    EdtText = new QLineEdit;
+    EdtText->setMaxLength(120);
+    form->addRow(QStringLiteral("Stil (Abkürzung)"), EdtStil);
+    form->addRow(QStringLiteral("Stil (Text)"), EdtText);
+    auto* erklaerung = new QLabel(QStringLiteral("Wegen der weiteren Differenzierung der sächsischen Einstufung mußt du angeben, "
+                                                 "welchem der drei Standardeinstufungen der neue Stil entspricht."));
+    erklaerung->setWordWrap(true);
+    CmbBewertung = new QComboBox;
+    CmbBewertung->addItems({QStringLiteral("af"), QStringLiteral("o.U."), QStringLiteral("RP")});
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(ok);
+    knoepfe->addWidget(abbrechen);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(form);
+    l->addWidget(erklaerung);
+    auto* bewertung = new QFormLayout;
+    bewertung->addRow(QStringLiteral("Schwierigkeit entsprechend..."), CmbBewertung);
+    l->addLayout(bewertung);
+    l->addLayout(knoepfe);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TDLG_EditBegStil::uebernehmen()
+{
+    return fctNeuerStil(EdtStil->text(), EdtText->text(), CmbBewertung->currentIndex() + 1);
 }
 
 // --- date dialog

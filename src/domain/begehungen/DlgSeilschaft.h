@@ -32,6 +32,7 @@ public:
     QLineEdit* EdtNotiz = nullptr;
     QLabel* LblPerson = nullptr;
     QPushButton* BtnOhne = nullptr;
+    QPushButton* BtnNeuerStil = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnAbbrechen = nullptr;
 
@@ -39,6 +40,19 @@ private:
     void listenLesen();
     void auswahlSetzen(QComboBox* c, const QVariant& id);
     int begehungId_ = 0;
+};
+
+// A style of the user's own ("Begehungsstil").
+class TDLG_EditBegStil : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDLG_EditBegStil(QWidget* parent = nullptr);
+    // Stores the style on "OK"; its key, 0 when nothing was stored.
+    int uebernehmen();
+
+    QLineEdit* EdtStil = nullptr;
+    QLineEdit* EdtText = nullptr;
+    QComboBox* CmbBewertung = nullptr;
 };
 
 class TDLG_DU : public QDialog {
