@@ -1,5 +1,6 @@
 #include "app/Module.h"
 
+#include "app/EinbindungBegehungen.h"
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungWege.h"
 #include "app/FormMain.h"
@@ -8,6 +9,7 @@
 #include "domain/nutzer/DlgNutzer.h"
 #include "domain/nutzer/Nutzer.h"
 #include "tree/Baum.h"
+#include "tree/Personen.h"
 
 #include <QAction>
 #include <QEvent>
@@ -98,9 +100,21 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
         if (auto* k = baum_->ausgewaehlt()) baum_->pcdAllesExpandieren(k);
     });
 
+    // Person view: all persons, and only the ascents shared with the current person.
+    f_.verbinden(QLatin1String(menue::AllePersonen), [this] { wk::tree::pcdPersonenWurzel(*baum_, QStringLiteral("ALLE")); });
+    f_.verbinden(QLatin1String(menue::MenueNurgemeinsameBegehungen), [this] {
+        const bool an = wk::tree::pcdNurGemeinsameBegehungenUmschalten(*baum_);
+        f_.aktion(menue::MenueNurgemeinsameBegehungen)->setChecked(an);
+    });
+    f_.schritte().nurGemeinsameBegehungen = [this] {
+        wk::tree::setzeNurGemeinsameBegehungen(true);
+        f_.aktion(menue::MenueNurgemeinsameBegehungen)->setChecked(true);
+    };
+
     // Record forms.
     orteEinbinden(f_, *baum_);
     wegeEinbinden(f_, *baum_);
+    begehungenEinbinden(f_, *baum_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };
