@@ -367,3 +367,33 @@ TEST_F(BegehungTest, DatumsdialogSpeichertDieDreiFormen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BegehungTest, FavoritenUndZaehlung)
+{
+    konfig().pcdOptionSetzen(QStringLiteral("Person1@Nutzer_%1@Favoriten").arg(nutzer_), QString::number(partner_));
+    TFrameBegehung form;
+    ASSERT_TRUE(form.neueBegehung(weg_));
+    EXPECT_TRUE(form.BtnFavorit1->isEnabled());
+    EXPECT_FALSE(form.BtnFavorit2->isEnabled());
+    EXPECT_EQ(form.BtnFavorit2->toolTip(), QStringLiteral("Noch keine Person zugeordnet"));
+    form.BtnFavorit1->click();
+    EXPECT_TRUE(fctIstTeilnehmer(form.begehungId(), partner_));
+    EXPECT_FALSE(form.BtnFavorit1->isEnabled());
+
+    // A first ascent needs no participant of the user; the count is typed in.
+    dialoge_->antworten.push_back(QStringLiteral("1"));
+    form.zaehlungEingeben();
+    EXPECT_EQ(form.LblZaehlung->text(), QStringLiteral("1. Begehung"));
+    form.SpnZaehlung->stepDown();
+    EXPECT_EQ(form.LblZaehlung->text(), QString());
+    form.SpnZaehlung->stepUp();
+    ASSERT_TRUE(form.speichern());
+    EXPECT_EQ(zahl(QStringLiteral("select gez from begehungen where id=:I"), {{"I", form.begehungId()}}), 1);
+    dialoge_->antworten.push_back(QStringLiteral("x"));   // invalid: nothing changes
+    form.zaehlungEingeben();
+    EXPECT_EQ(zahl(QStringLiteral("select gez from begehungen where id=:I"), {{"I", form.begehungId()}}), 1);
+}
+
+} // namespace

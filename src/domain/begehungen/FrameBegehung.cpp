@@ -3,6 +3,7 @@
 #include "config/Dialoge.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
+#include "config/Konfiguration.h"
 #include "domain/begehungen/DlgSeilschaft.h"
 
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -68,15 +70,23 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     LblDatum->setMinimumWidth(160);
     BtnLetztesDatum = new QPushButton(QStringLiteral("letztes Datum"));
     BtnHeute = new QPushButton(QStringLiteral("Heute"));
+    BtnLetzteEintragung = new QPushButton(QStringLiteral("letzte Eintragung"));
     datumZeile->addWidget(BtnDatum);
     datumZeile->addWidget(LblDatum, 1);
     datumZeile->addWidget(BtnLetztesDatum);
+    datumZeile->addWidget(BtnLetzteEintragung);
     datumZeile->addWidget(BtnHeute);
     lg->addLayout(datumZeile);
     auto* zaehlZeile = new QHBoxLayout;
     BtnZaehlung = new QPushButton(QStringLiteral("Zählung"));
     LblZaehlung = new QLabel;
+    SpnZaehlung = new QSpinBox;
+    SpnZaehlung->setRange(-1, 9999);
+    SpnZaehlung->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    SpnZaehlung->setFixedWidth(18 + SpnZaehlung->sizeHint().height());
+    SpnZaehlung->setStyleSheet(QStringLiteral("QSpinBox{color:transparent}"));
     zaehlZeile->addWidget(BtnZaehlung);
+    zaehlZeile->addWidget(SpnZaehlung);
     zaehlZeile->addWidget(LblZaehlung, 1);
     lg->addLayout(zaehlZeile);
     lg->addWidget(new QLabel(QStringLiteral("Notizen zur Begehung")));
@@ -98,6 +108,10 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     BtnBearbeiten = new QPushButton(QStringLiteral("Teilnehmer bearbeiten"));
     BtnEntfernen = new QPushButton(QStringLiteral("Teilnehmer löschen"));
     BtnMich = new QPushButton(QStringLiteral("Mich zufügen"));
+    BtnFavorit1 = new QPushButton(QStringLiteral("Favorit 1"));
+    BtnFavorit2 = new QPushButton(QStringLiteral("Favorit 2"));
+    teamKnoepfe->addWidget(BtnFavorit1);
+    teamKnoepfe->addWidget(BtnFavorit2);
     BtnHoch = new QPushButton(QStringLiteral("▲"));
     BtnRunter = new QPushButton(QStringLiteral("▼"));
     for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen, BtnMich, BtnHoch, BtnRunter}) teamKnoepfe->addWidget(b);
@@ -139,6 +153,22 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
             {{"P", Sitzung::personId}}).toDate();
         if (d.isValid()) datumSetzen(d);
     });
+    connect(BtnLetzteEintragung, &QPushButton::clicked, this, [this] {
+        const QDate d = dm1().fctSQLErsterWert(
+            QStringLiteral("SELECT FIRST 1 B.DATUM FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID "
+                           "WHERE S.PERSON_ID=:P ORDER BY B.ID DESC"),
+            {{"P", Sitzung::personId}}).toDate();
+        if (d.isValid()) datumSetzen(d);
+    });
+    // The spinner only steps the count; its own number stays hidden.
+    connect(SpnZaehlung, &QSpinBox::valueChanged, this, [this](int n) {
+        if (SpnZaehlung->signalsBlocked()) return;
+        zaehlungSetzen(n > 0 ? QVariant(n) : QVariant());
+    });
+    for (auto* b : {BtnFavorit1, BtnFavorit2})
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (fctSchnellZufuegen(begehungId_, b->property("person").toInt()) > 0) pcdSeilschaftAnzeigen(begehungId_);
+        });
     connect(BtnZaehlung, &QPushButton::clicked, this, &TFrameBegehung::zaehlungEingeben);
     connect(BtnZufuegen, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerZufuegen);
     connect(BtnBearbeiten, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerBearbeiten);
@@ -194,6 +224,12 @@ void TFrameBegehung::anzeigen()
     QFont f = LblZaehlung->font();
     f.setBold(gez.toInt() == 1);
     LblZaehlung->setFont(f);
+    {
+        const QSignalBlocker sperre(SpnZaehlung);
+        SpnZaehlung->setValue(gez.isNull() ? 0 : gez.toInt());
+    }
+    const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    BtnHeute->setToolTip(QStringLiteral("Heute (%1)").arg(heute));
     EdtNotiz->setPlainText(ds.text(QStringLiteral("NOTIZ")));
     datumAnzeigen();
     pcdSeilschaftAnzeigen(begehungId_);
@@ -224,6 +260,7 @@ void TFrameBegehung::pcdSeilschaftAnzeigen(int begehungId)
 {
     LstSeilschaft->clear();
     bool ich = false;
+    QList<int> personen;
     try {
         const auto zeilen = dm1().fctSQLZeilen(
             QStringLiteral("SELECT S.ID, S.PERSON_ID, S.V, S.BEGNR, S.NOTIZ, S.POSNR, P.SPITZNAME, "
@@ -250,7 +287,8 @@ void TFrameBegehung::pcdSeilschaftAnzeigen(int begehungId)
                 n->setFirstColumnSpanned(true);
                 item->setExpanded(true);
             }
-            if (z.value(QStringLiteral("PERSON_ID")).toInt() == Sitzung::personId) ich = true;
+            personen << z.value(QStringLiteral("PERSON_ID")).toInt();
+            if (personen.last() == Sitzung::personId) ich = true;
         }
     } catch (const std::exception&) {
         wk::dialoge().fehler(QStringLiteral("FEHLER pcdSeilschaftAnzeigen(%1)").arg(begehungId));
@@ -258,6 +296,27 @@ void TFrameBegehung::pcdSeilschaftAnzeigen(int begehungId)
     LstSeilschaft->setRootIsDecorated(false);
     Q_EMIT statusGeaendert(fctStatusText(begehungId));
     BtnMich->setEnabled(Sitzung::personId > 0 && !ich);
+    favoritenAnzeigen(personen);
+}
+
+void TFrameBegehung::favoritenAnzeigen(const QList<int>& personen)
+{
+    QPushButton* const knoepfe[] = {BtnFavorit1, BtnFavorit2};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* b = knoepfe[i];
+        const int person = wk::fctOption(QStringLiteral("Person%1@Nutzer_%2@Favoriten").arg(i + 1).arg(Sitzung::nutzerId)).toInt();
+        b->setProperty("person", person);
+        if (person <= 0) {
+            b->setEnabled(false);
+            b->setToolTip(QStringLiteral("Noch keine Person zugeordnet"));
+            continue;
+        }
+        const QString name = dm1().fctSQLErsterWert(QStringLiteral("SELECT NAMEN FROM PERSONEN_AZ WHERE ID=:I"), {{"I", person}})
+                                 .toString().trimmed();
+        b->setText(name.isEmpty() ? QStringLiteral("Favorit %1").arg(i + 1) : name);
+        b->setToolTip(name + QStringLiteral(" zufügen"));
+        b->setEnabled(!personen.contains(person));
+    }
 }
 
 void TFrameBegehung::teilnehmerZufuegen()
@@ -318,8 +377,14 @@ void TFrameBegehung::zaehlungEingeben()
     bool zahl = false;
     const int n = eingabe.toInt(&zahl);
     if (!eingabe.isEmpty() && !zahl) return;
+    zaehlungSetzen(eingabe.isEmpty() || n <= 0 ? QVariant() : QVariant(n));
+}
+
+void TFrameBegehung::zaehlungSetzen(const QVariant& gez)
+{
+    auto& ds = dm1().SetBegehung();
     if (!ds.bearbeitet()) ds.bearbeiten();
-    ds.setzeWert(QStringLiteral("GEZ"), eingabe.isEmpty() || n <= 0 ? QVariant() : QVariant(n));
+    ds.setzeWert(QStringLiteral("GEZ"), gez);
     if (!neu_) {
         try {
             ds.post();
@@ -328,7 +393,12 @@ void TFrameBegehung::zaehlungEingeben()
             wk::dialoge().fehler(QString::fromUtf8(e.what()));
         }
     }
-    LblZaehlung->setText(zaehlungText(ds.wert(QStringLiteral("GEZ"))));
+    LblZaehlung->setText(zaehlungText(gez));
+    QFont f = LblZaehlung->font();
+    f.setBold(gez.toInt() == 1);
+    LblZaehlung->setFont(f);
+    const QSignalBlocker sperre(SpnZaehlung);
+    SpnZaehlung->setValue(gez.isNull() ? 0 : gez.toInt());
 }
 
 bool TFrameBegehung::speichern()

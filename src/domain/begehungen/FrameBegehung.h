@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTreeWidget;
 
 namespace wk::begehungen {
@@ -50,6 +51,10 @@ public:
     QPushButton* BtnBearbeiten = nullptr;
     QPushButton* BtnEntfernen = nullptr;
     QPushButton* BtnMich = nullptr;
+    QPushButton* BtnFavorit1 = nullptr;
+    QPushButton* BtnFavorit2 = nullptr;
+    QPushButton* BtnLetzteEintragung = nullptr;
+    QSpinBox* SpnZaehlung = nullptr;
     QPushButton* BtnHoch = nullptr;
     QPushButton* BtnRunter = nullptr;
     QPushButton* BtnOK = nullptr;
@@ -72,6 +77,8 @@ private:
     void notizUebernehmen();
     void teilnehmerBearbeiten();
     void verschieben(bool hoch);
+    void favoritenAnzeigen(const QList<int>& personen);
+    void zaehlungSetzen(const QVariant& gez);
     int begehungId_ = 0;
     bool neu_ = false;
     QColor pflicht_;
