@@ -162,8 +162,8 @@ TEST_F(BegehungTest, FormularSpeichertNeueBegehungMitSeilschaft)
     TFrameBegehung form;
     form.show();
     std::vector<QString> glueckwunsch;
-    form.anzeige.frage = [](const QString&) { return 0; };
-    form.anzeige.glueckwunsch = [&](const QString&, const QString& text, int) { glueckwunsch.push_back(text); };
+    form.anzeige.frage = [](const QString&, const QString&) { return 0; };
+    form.anzeige.glueckwunsch = [&](const QString&, const QString& text, int, const QString&) { glueckwunsch.push_back(text); };
     int gespeichert = 0;
     QObject::connect(&form, &TFrameBegehung::gespeichert, [&](int id) { gespeichert = id; });
 
@@ -224,9 +224,13 @@ TEST_F(BegehungTest, NachSpeichernTagsUndGipfelnummer)
     const int versuch = begehungAm(QDate(2021, 1, 1));
     fctTeilnehmerZufuegen(versuch, person_, 1, {}, true);
     QStringList fragen, glueckwunsch;
+    QString abschalten;
     NachSpeichernAnzeige a;
-    a.frage = [&](const QString& t) { fragen << t; return 1; };
-    a.glueckwunsch = [&](const QString&, const QString& t, int) { glueckwunsch << t; };
+    a.frage = [&](const QString& t, const QString&) { fragen << t; return 1; };
+    a.glueckwunsch = [&](const QString&, const QString& t, int, const QString& aus) {
+        glueckwunsch << t;
+        abschalten = aus;
+    };
     pcdNachSpeichern(versuch, a);
     EXPECT_TRUE(fragen.isEmpty());
     EXPECT_EQ(tags(), 2);
@@ -243,7 +247,14 @@ TEST_F(BegehungTest, NachSpeichernTagsUndGipfelnummer)
     EXPECT_EQ(glueckwunsch[0], glueckwunschText(wk::orte::fctGipfelNummer(gipfel)));
     EXPECT_EQ(glueckwunsch[0], QStringLiteral("Glückwunsch!\rMit diesem Gipfel hast du deinen\r1. Gipfel bestiegen."));
 
-    // A second ascent of the same summit is no news; switched off, nothing either.
+    EXPECT_EQ(abschalten, QStringLiteral("Meldung_2@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer_));
+
+    // Switched off, the congratulation is not shown again.
+    konfig().pcdOptionSetzen(abschalten, QStringLiteral("JA"));
+    pcdNachSpeichern(b, a);
+    EXPECT_EQ(glueckwunsch.size(), 1);
+    // A second ascent of the same summit is no news.
+    konfig().pcdOptionSetzen(abschalten, QStringLiteral("NEIN"));
     fctTeilnehmerZufuegen(begehungAm(QDate(2021, 3, 1)), person_, 1, {});
     pcdNachSpeichern(b, a);
     EXPECT_EQ(glueckwunsch.size(), 1);

@@ -316,7 +316,7 @@ void tagAnbieten(int tag, int wegId, const QString& immerSchluessel, const QStri
     bool loeschen = wk::fctOptionJa(immerSchluessel);
     if (!loeschen) {
         if (wk::fctOptionJa(meldungSchluessel) || !anzeige.frage) return;
-        const int antwort = anzeige.frage(text);
+        const int antwort = anzeige.frage(text, meldungSchluessel);
         loeschen = antwort == 1 || antwort == 2;
         if (antwort == 2) wk::pcdOptionSetzen(immerSchluessel, QStringLiteral("JA"));
     }
@@ -357,12 +357,13 @@ void pcdNachSpeichern(int begehungId, const NachSpeichernAnzeige& anzeige)
     }
     try {
         const int n = fctNeuerGipfel(begehungId);
-        if (n <= 0 || wk::fctOptionJa(QStringLiteral("Meldung_2@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer))) return;
+        const QString abschalten = QStringLiteral("Meldung_2@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer);
+        if (n <= 0 || wk::fctOptionJa(abschalten)) return;
         const QString name = dm.fctSQLErsterWert(
             QStringLiteral("SELECT G.GIPFEL FROM GIPFEL G JOIN WEGE W ON W.GIPFEL_ID=G.ID JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID "
                            "WHERE B.ID=:B"), {{"B", begehungId}}).toString().trimmed();
         int sekunden = optionZahl(QStringLiteral("AutoOffTimer@Meldungen"), 7);
-        if (anzeige.glueckwunsch) anzeige.glueckwunsch(name, glueckwunschText(n), sekunden);
+        if (anzeige.glueckwunsch) anzeige.glueckwunsch(name, glueckwunschText(n), sekunden, abschalten);
     } catch (const std::exception&) {
     }
 }

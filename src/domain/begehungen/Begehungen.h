@@ -71,10 +71,11 @@ int fctNeuerGipfel(int begehungId);
 
 // What follows a saved ascent: offer to remove the lead/follow tags, then the
 // congratulation. The two callbacks show the message window; frage returns
-// 0 Behalten, 1 Löschen, 2 Immer Löschen.
+// 0 Behalten, 1 Löschen, 2 Immer Löschen. abschalten is the key that
+// switches the message off for good ("JA").
 struct NachSpeichernAnzeige {
-    std::function<int(const QString& text)> frage;
-    std::function<void(const QString& titel, const QString& text, int sekunden)> glueckwunsch;
+    std::function<int(const QString& text, const QString& abschalten)> frage;
+    std::function<void(const QString& titel, const QString& text, int sekunden, const QString& abschalten)> glueckwunsch;
 };
 void pcdNachSpeichern(int begehungId, const NachSpeichernAnzeige& anzeige);
 

@@ -6,6 +6,7 @@
 #include "config/Konfiguration.h"
 #include "domain/begehungen/DlgSeilschaft.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,13 +31,22 @@ constexpr int RolleArt = Qt::UserRole + 1;   // 9 member line, 11 note line
 NachSpeichernAnzeige standardAnzeige(QWidget* eltern)
 {
     NachSpeichernAnzeige a;
-    a.frage = [eltern](const QString& text) {
+    // Ticked, the box switches the message off for good.
+    const auto abschaltbar = [](QMessageBox& box, const QString& schluessel) {
+        auto* c = new QCheckBox(QStringLiteral("Diese Meldung nicht mehr anzeigen"));
+        box.setCheckBox(c);
+        QObject::connect(&box, &QMessageBox::finished, c, [c, schluessel] {
+            if (c->isChecked()) wk::pcdOptionSetzen(schluessel, QStringLiteral("JA"));
+        });
+    };
+    a.frage = [eltern, abschaltbar](const QString& text, const QString& schluessel) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Wandkladde"), QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                         QMessageBox::NoButton, eltern);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         auto* loeschen = box.addButton(QStringLiteral("Löschen"), QMessageBox::AcceptRole);
         auto* behalten = box.addButton(QStringLiteral("Behalten"), QMessageBox::RejectRole);
         auto* immer = box.addButton(QStringLiteral("Immer Löschen"), QMessageBox::AcceptRole);
+        abschaltbar(box, schluessel);
         // Unanswered, the question keeps the mark.
         QTimer::singleShot(5000, &box, [&box, behalten] { behalten->click(); });
         box.exec();
@@ -44,11 +54,12 @@ NachSpeichernAnzeige standardAnzeige(QWidget* eltern)
         if (box.clickedButton() == immer) return 2;
         return 0;
     };
-    a.glueckwunsch = [eltern](const QString& titel, const QString& text, int sekunden) {
+    a.glueckwunsch = [eltern, abschaltbar](const QString& titel, const QString& text, int sekunden, const QString& schluessel) {
         auto* box = new QMessageBox(QMessageBox::Information, titel, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                                     QMessageBox::Ok, eltern);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        abschaltbar(*box, schluessel);
         box->show();
         QTimer::singleShot(qMax(1, sekunden) * 1000, box, &QWidget::close);
     };
