@@ -408,3 +408,31 @@ TEST_F(BegehungTest, FavoritenUndZaehlung)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BegehungTest, OhneSichSelbstNurNachRueckfrageUndLoeschen)
+{
+    TFrameBegehung form;
+    ASSERT_TRUE(form.neueBegehung(weg_));
+    const int b = form.begehungId();
+    fctSchnellZufuegen(b, partner_);
+    dialoge_->antworten.push_back(false);
+    EXPECT_FALSE(form.speichern());
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Du selbst bist bisher nicht an der Begehung beteiligt.")));
+    dialoge_->antworten.push_back(true);
+    ASSERT_TRUE(form.speichern());
+
+    int geloescht = 0;
+    QObject::connect(&form, &TFrameBegehung::geloescht, [&](int id) { geloescht = id; });
+    dialoge_->antworten.push_back(false);
+    form.loeschen();
+    EXPECT_EQ(geloescht, 0);
+    dialoge_->antworten.push_back(true);
+    form.loeschen();
+    EXPECT_EQ(geloescht, b);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:I"), {{"I", b}}), 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where id=:I"), {{"I", b}}), 0);
+}
+
+} // namespace

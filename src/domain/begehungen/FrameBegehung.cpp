@@ -415,6 +415,8 @@ void TFrameBegehung::zaehlungSetzen(const QVariant& gez)
 bool TFrameBegehung::speichern()
 {
     auto& ds = dm1().SetBegehung();
+    // Another form may have moved the shared dataset meanwhile.
+    if (!ds.aktiv() || ds.zahl(QStringLiteral("ID")) != begehungId_) ds.oeffnen(begehungId_);
     notizUebernehmen();
     if (!fctSpeichernErlaubt(begehungId_, ds.wert(QStringLiteral("GEZ")))) return false;
     try {
