@@ -6,6 +6,7 @@
 #include "config/Konfiguration.h"
 #include "domain/begehungen/DlgSeilschaft.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -184,6 +185,14 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     connect(BtnZufuegen, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerZufuegen);
     connect(BtnBearbeiten, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerBearbeiten);
     connect(LstSeilschaft, &QTreeWidget::itemDoubleClicked, this, &TFrameBegehung::teilnehmerBearbeiten);
+    // Member and note lines alike open the member.
+    LstSeilschaft->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* bearbeiten = new QAction(QStringLiteral("Bearbeiten"), LstSeilschaft);
+    auto* entfernen = new QAction(QStringLiteral("Löschen"), LstSeilschaft);
+    LstSeilschaft->addAction(bearbeiten);
+    LstSeilschaft->addAction(entfernen);
+    connect(bearbeiten, &QAction::triggered, this, &TFrameBegehung::teilnehmerBearbeiten);
+    connect(entfernen, &QAction::triggered, this, &TFrameBegehung::teilnehmerLoeschen);
     connect(BtnEntfernen, &QPushButton::clicked, this, &TFrameBegehung::teilnehmerLoeschen);
     connect(BtnMich, &QPushButton::clicked, this, [this] {
         if (fctSchnellZufuegen(begehungId_, Sitzung::personId) > 0) pcdSeilschaftAnzeigen(begehungId_);
