@@ -495,6 +495,13 @@ void TFormMain::formularZeigen(QWidget* formular)
     if (formular) {
         formularHinzufuegen(formular);
         formular->setVisible(true);
+        // The classic widths were laid out for smaller fonts: never cut a form's captions.
+        const int noetig = formular->minimumSizeHint().width() + 12;
+        if (breiteRechts() < noetig && Splitter1->width() > 0) {
+            const int gewuenscht = rechtsGewuenscht_;
+            setzeBreiteRechts(noetig);
+            rechtsGewuenscht_ = gewuenscht;
+        }
     }
 }
 

@@ -71,6 +71,7 @@ NachSpeichernAnzeige standardAnzeige(QWidget* eltern)
 TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(standardAnzeige(this))
 {
     setObjectName(QStringLiteral("TFrameBegehung"));
+    setAutoFillBackground(true);   // the form area shows a picture behind the forms
     auto* l = new QVBoxLayout(this);
 
     auto* grp = new QGroupBox(QStringLiteral("Begehung"));
@@ -83,12 +84,16 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     BtnLetztesDatum = new QPushButton(QStringLiteral("letztes Datum"));
     BtnHeute = new QPushButton(QStringLiteral("Heute"));
     BtnLetzteEintragung = new QPushButton(QStringLiteral("letzte Eintragung"));
+    // Two rows, so no caption is cut off in a narrow right half.
     datumZeile->addWidget(BtnDatum);
     datumZeile->addWidget(LblDatum, 1);
-    datumZeile->addWidget(BtnLetztesDatum);
-    datumZeile->addWidget(BtnLetzteEintragung);
-    datumZeile->addWidget(BtnHeute);
     lg->addLayout(datumZeile);
+    auto* datumKnoepfe = new QHBoxLayout;
+    datumKnoepfe->addWidget(BtnLetztesDatum);
+    datumKnoepfe->addWidget(BtnLetzteEintragung);
+    datumKnoepfe->addWidget(BtnHeute);
+    datumKnoepfe->addStretch(1);
+    lg->addLayout(datumKnoepfe);
     auto* zaehlZeile = new QHBoxLayout;
     BtnZaehlung = new QPushButton(QStringLiteral("Zählung"));
     LblZaehlung = new QLabel;
@@ -122,12 +127,17 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     BtnMich = new QPushButton(QStringLiteral("Mich zufügen"));
     BtnFavorit1 = new QPushButton(QStringLiteral("Favorit 1"));
     BtnFavorit2 = new QPushButton(QStringLiteral("Favorit 2"));
-    teamKnoepfe->addWidget(BtnFavorit1);
-    teamKnoepfe->addWidget(BtnFavorit2);
     BtnHoch = new QPushButton(QStringLiteral("▲"));
     BtnRunter = new QPushButton(QStringLiteral("▼"));
-    for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen, BtnMich, BtnHoch, BtnRunter}) teamKnoepfe->addWidget(b);
+    // Editing the team in the first row, the quick additions and the order in the second.
+    for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen}) teamKnoepfe->addWidget(b);
     lt->addLayout(teamKnoepfe);
+    auto* schnellKnoepfe = new QHBoxLayout;
+    for (auto* b : {BtnMich, BtnFavorit1, BtnFavorit2}) schnellKnoepfe->addWidget(b);
+    schnellKnoepfe->addStretch(1);
+    schnellKnoepfe->addWidget(BtnHoch);
+    schnellKnoepfe->addWidget(BtnRunter);
+    lt->addLayout(schnellKnoepfe);
     l->addWidget(team, 1);
 
     GrpWK5 = new QGroupBox(QStringLiteral("Wandkladde 5.0 Daten"));
