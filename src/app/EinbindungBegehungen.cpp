@@ -2,8 +2,8 @@
 
 #include "app/FormMain.h"
 #include "app/Menue.h"
-#include "domain/begehungen/FrameBegehung.h"
-#include "domain/wege/FrameWege.h"
+#include "domain/begehungen/ui/FrameBegehung.h"
+#include "domain/wege/ui/FrameWege.h"
 #include "tree/Baum.h"
 
 namespace wk::app {

@@ -4,7 +4,7 @@
 #include "app/Menue.h"
 #include "config/Dialoge.h"
 #include "db/DM1.h"
-#include "domain/orte/FrameOrte.h"
+#include "domain/orte/ui/FrameOrte.h"
 #include "domain/orte/Orte.h"
 #include "tree/Baum.h"
 

@@ -1,8 +1,8 @@
 #include "app/EinbindungWege.h"
 
 #include "app/FormMain.h"
-#include "domain/orte/DlgOrte.h"
-#include "domain/wege/FrameWege.h"
+#include "domain/orte/ui/DlgOrte.h"
+#include "domain/wege/ui/FrameWege.h"
 #include "tree/Baum.h"
 
 namespace wk::app {

@@ -1,4 +1,5 @@
 #include "app/FormMain.h"
+#include "app/QtDialoge.h"
 
 #include "app/Bilder.h"
 #include "app/FormProgress.h"
@@ -158,7 +159,7 @@ TFormMain::TFormMain(const QString& programmordner, QWidget* eltern) : QMainWind
     wk::setzeFortschritt(Form_Progress);
     meldungsbereich_ = std::make_unique<Meldungsbereich>(this);
     wk::setzeMeldungsbereich(meldungsbereich_.get());
-    wk::setzeDialogElternfenster(this);
+    setzeDialogElternfenster(this);
     g_formMain = this;
 
     // Design size, kept when no stored position applies.
@@ -176,7 +177,7 @@ TFormMain::~TFormMain()
     if (g_formMain == this) g_formMain = nullptr;
     if (&wk::fortschritt() == static_cast<wk::Fortschritt*>(Form_Progress)) wk::setzeFortschritt(nullptr);
     if (&wk::meldungsbereich() == meldungsbereich_.get()) wk::setzeMeldungsbereich(nullptr);
-    wk::setzeDialogElternfenster(nullptr);
+    setzeDialogElternfenster(nullptr);
 }
 
 void TFormMain::oberflaecheBauen()

@@ -2,6 +2,7 @@
 // the program's main routine.
 #include "app/Signale.h"
 #include "app/FormMain.h"
+#include "app/QtDialoge.h"
 
 #include "app/FormProgress.h"
 #include "app/Splash.h"
@@ -563,6 +564,8 @@ int programmStarten(QApplication& app, const QString& programmordner)
     QApplication::setOrganizationName(QStringLiteral("Gratwerk"));
     QApplication::setApplicationVersion(QLatin1String(ProgrammVersion));
     wk::db::FbVerbindung::umgebungVorbereiten();
+    static QtDialoge boxen;
+    wk::setzeDialoge(&boxen);
     const QString ordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
 
     TFormSplash splash;

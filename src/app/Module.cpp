@@ -6,7 +6,7 @@
 #include "app/FormMain.h"
 #include "config/Fortschritt.h"
 #include "db/DM1.h"
-#include "domain/nutzer/DlgNutzer.h"
+#include "domain/nutzer/ui/DlgNutzer.h"
 #include "domain/nutzer/Nutzer.h"
 #include "tree/Baum.h"
 #include "tree/Personen.h"
@@ -126,7 +126,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
 
     // Users.
     s.nutzerWaehlen = [this] {
-        wk::nutzer::fctNutzerBeimStartWaehlen(&f_, nutzerverwaltung_ ? nutzerverwaltung_ : [this] { nutzerverwaltungOeffnen(); });
+        wk::nutzer::fctNutzerBeimStartWaehlen(nutzerverwaltung_ ? nutzerverwaltung_ : [this] { nutzerverwaltungOeffnen(); });
     };
     s.avatarAnzeigen = [this] { f_.avatarZeigen(wk::nutzer::fctAvatarBild(wk::db::Sitzung::nutzerId)); };
     f_.verbinden(QLatin1String(menue::Nutzer), [this] { nutzerverwaltungOeffnen(); });

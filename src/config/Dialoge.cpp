@@ -1,69 +1,42 @@
 #include "config/Dialoge.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QPointer>
+#include <QDebug>
 
 namespace wk {
 
 namespace {
-QtDialoge g_qt;
-Dialoge* g_aktiv = nullptr;
-QPointer<QWidget> g_eltern;
+// Without a window system nobody can answer: texts go to the log, questions get "Nein".
+class ProtokollDialoge : public Dialoge {
+public:
+    void info(const QString& text, const QString&) override { qInfo().noquote() << "Info:" << text; }
+    void warnung(const QString& text, const QString&) override { qWarning().noquote() << "Warnung:" << text; }
+    void fehler(const QString& text, const QString&) override { qWarning().noquote() << "Fehler:" << text; }
+    bool frageJaNein(const QString& text, const QString&) override
+    {
+        qWarning().noquote() << "Frage ohne Antwort:" << text;
+        return false;
+    }
+    Antwort frageJaNeinAbbrechen(const QString& text, const QString&) override
+    {
+        qWarning().noquote() << "Frage ohne Antwort:" << text;
+        return Antwort::Abbrechen;
+    }
+    QString dateiOeffnen(const QString&, const QString&, const QString&) override { return {}; }
+    QString dateiSpeichern(const QString&, const QString&, const QString&) override { return {}; }
+    QString ordnerWaehlen(const QString&, const QString&) override { return {}; }
+    QString eingabe(const QString&, const QString&, const QString&, bool* ok) override
+    {
+        if (ok) *ok = false;
+        return {};
+    }
+};
 
-QString titelOder(const QString& titel)
-{
-    return titel.isEmpty() ? QStringLiteral("Wandkladde VI") : titel;
-}
+ProtokollDialoge g_protokoll;
+Dialoge* g_aktiv = nullptr;
 } // namespace
 
-Dialoge& dialoge() { return g_aktiv ? *g_aktiv : g_qt; }
+Dialoge& dialoge() { return g_aktiv ? *g_aktiv : g_protokoll; }
 void setzeDialoge(Dialoge* d) { g_aktiv = d; }
-void setzeDialogElternfenster(QWidget* w) { g_eltern = w; }
-
-// Texts may carry "\r" as line break, as the messages are written that way.
-static QString zeilen(QString t) { return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
-
-void QtDialoge::info(const QString& text, const QString& titel)
-{ QMessageBox::information(g_eltern, titelOder(titel), zeilen(text)); }
-void QtDialoge::warnung(const QString& text, const QString& titel)
-{ QMessageBox::warning(g_eltern, titelOder(titel), zeilen(text)); }
-void QtDialoge::fehler(const QString& text, const QString& titel)
-{ QMessageBox::critical(g_eltern, titelOder(titel), zeilen(text)); }
-
-bool QtDialoge::frageJaNein(const QString& text, const QString& titel)
-{
-    QMessageBox box(QMessageBox::Question, titelOder(titel), zeilen(text), QMessageBox::Yes | QMessageBox::No, g_eltern);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
-    return box.exec() == QMessageBox::Yes;
-}
-
-Antwort QtDialoge::frageJaNeinAbbrechen(const QString& text, const QString& titel)
-{
-    QMessageBox box(QMessageBox::Question, titelOder(titel), zeilen(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, g_eltern);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    switch (box.exec()) {
-    case QMessageBox::Yes: return Antwort::Ja;
-    case QMessageBox::No: return Antwort::Nein;
-    default: return Antwort::Abbrechen;
-    }
-}
-
-QString QtDialoge::dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter)
-{ return QFileDialog::getOpenFileName(g_eltern, titel, ordner, filter); }
-QString QtDialoge::dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter)
-{ return QFileDialog::getSaveFileName(g_eltern, titel, vorschlag, filter); }
-QString QtDialoge::ordnerWaehlen(const QString& titel, const QString& ordner)
-{ return QFileDialog::getExistingDirectory(g_eltern, titel, ordner); }
-QString QtDialoge::eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok)
-{ return QInputDialog::getText(g_eltern, titel, frage, QLineEdit::Normal, vorgabe, ok); }
 
 SkriptDialoge::SkriptDialoge() : vorher_(g_aktiv) { g_aktiv = this; }
 SkriptDialoge::~SkriptDialoge() { if (g_aktiv == this) g_aktiv = vorher_; }

@@ -6,8 +6,6 @@
 #include <QVariant>
 #include <deque>
 
-class QWidget;
-
 namespace wk {
 
 enum class Antwort { Ja, Nein, Abbrechen };
@@ -26,27 +24,15 @@ public:
     virtual QString ordnerWaehlen(const QString& titel, const QString& ordner) = 0;
     // Text input; ok false when cancelled.
     virtual QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) = 0;
+    // The warning tone before a question that deletes.
+    virtual void signalton() {}
 };
 
-// The instance in force; the Qt one unless a test set another.
+// The instance in force: the message boxes once the program installed them,
+// a test's script, else one that logs texts and answers "Nein".
 Dialoge& dialoge();
-// Sets the instance in force (nullptr: back to the Qt one). Not owned.
+// Sets the instance in force (nullptr: back to the logging one). Not owned.
 void setzeDialoge(Dialoge* d);
-// Parent window for the Qt dialogs (the main window once it exists).
-void setzeDialogElternfenster(QWidget* w);
-
-class QtDialoge : public Dialoge {
-public:
-    void info(const QString& text, const QString& titel = {}) override;
-    void warnung(const QString& text, const QString& titel = {}) override;
-    void fehler(const QString& text, const QString& titel = {}) override;
-    bool frageJaNein(const QString& text, const QString& titel = {}) override;
-    Antwort frageJaNeinAbbrechen(const QString& text, const QString& titel = {}) override;
-    QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
-    QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
-    QString ordnerWaehlen(const QString& titel, const QString& ordner) override;
-    QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) override;
-};
 
 // Records every text and answers from a queue; with an empty queue a question
 // is answered "Nein"/cancelled. Installs itself while it lives.

@@ -138,12 +138,29 @@ void TDM1::pcdDBVerbindungAbbauen()
     db_->schliessen();
 }
 
-void TDM1::commitRetaining() { if (db_->transaktionAktiv()) db_->commitRetaining(); }
-void TDM1::rollbackRetaining() { if (db_->transaktionAktiv()) db_->rollbackRetaining(); }
+void TDM1::commitRetaining()
+{
+    if (schritte_ > 0) {
+        commitVerlangt_ = true;
+        return;
+    }
+    if (db_->transaktionAktiv()) db_->commitRetaining();
+}
+
+void TDM1::rollbackRetaining()
+{
+    if (schritte_ > 0) {
+        // Back to where the outermost step began; the steps end with it.
+        if (!verworfen_) db_->ausfuehren(QStringLiteral("ROLLBACK TO SAVEPOINT WK_SCHRITT_0"));
+        verworfen_ = true;
+        return;
+    }
+    if (db_->transaktionAktiv()) db_->rollbackRetaining();
+}
 
 void TDM1::leerlaufPruefen()
 {
-    if (!db_->istOffen() || !db_->transaktionAktiv()) return;
+    if (!db_->istOffen() || !db_->transaktionAktiv() || schritte_ > 0) return;
     if (db_->leerlaufMs() < leerlaufMs_) return;
     try {
         db_->commitRetaining();
@@ -401,40 +418,40 @@ void TDM1::datensaetzeAnlegen()
         for (const char* s : l) r << QString::fromLatin1(s);
         return r;
     };
-    setRegion_ = neuerDatensatz({"SetRegion", "REGIONEN", "ID", L({"ID", "REGION", "NAME2", "LAND_ID", "NOTIZ", "POSNR", "B"})});
+    setRegion_ = neuerDatensatz({"SetRegion", "REGIONEN", "ID", L({"ID", "REGION", "NAME2", "LAND_ID", "NOTIZ", "POSNR", "B"}), false, false, {}, Satzart::Region, "LAND_ID"});
     setGebiet_ = neuerDatensatz({"SetGebiet", "GEBIETE", "ID",
-                                 L({"ID", "REGION_ID", "GEBIET", "NAME2", "SKALA", "GESTEIN", "NOTIZ", "X", "B", "POSNR", "Q"})});
-    setGruppe_ = neuerDatensatz({"SetGruppe", "GIPFELGRUPPEN", "ID", L({"ID", "GEBIET_ID", "GRUPPE", "NOTIZ", "B", "QGR", "KINDFGR"})});
+                                 L({"ID", "REGION_ID", "GEBIET", "NAME2", "SKALA", "GESTEIN", "NOTIZ", "X", "B", "POSNR", "Q"}), false, false, {}, Satzart::Gebiet, "REGION_ID"});
+    setGruppe_ = neuerDatensatz({"SetGruppe", "GIPFELGRUPPEN", "ID", L({"ID", "GEBIET_ID", "GRUPPE", "NOTIZ", "B", "QGR", "KINDFGR"}), false, false, {}, Satzart::Gruppe, "GEBIET_ID"});
     setGipfel_ = neuerDatensatz({"SetGipfel", "GIPFEL", "ID",
                                  L({"ID", "GEBIET_ID", "GIPFEL", "NAME2", "QG", "SPERRDATAB", "SPERRDATBIS", "KINDF", "B", "X",
-                                    "NOTIZ", "POSNR", "TYP", "STATUS", "GRUPPE_ID", "H", "PRIVAT", "GPS_B", "GPS_L"})});
+                                    "NOTIZ", "POSNR", "TYP", "STATUS", "GRUPPE_ID", "H", "PRIVAT", "GPS_B", "GPS_L"}), false, false, {}, Satzart::Gipfel, "GEBIET_ID"});
     const QStringList wege = L({"ID", "WEG_GUID", "GIPFEL_ID", "WEG", "NAME2", "QW", "SI", "B", "GRDX", "GRDXOU", "GRDXRP",
                                 "GRDSP", "GRDO", "GRDX_HAUPT", "GRDXOU_HAUPT", "GRDXRP_HAUPT", "GRDSP_HAUPT", "GRDX_KKF",
                                 "GRDXOU_KKF", "GRDXRP_KKF", "GRDSP_KKF", "NOTIZ", "CRUX", "TIPP", "BESCHREIBUNG", "TYP",
                                 "STATUS", "W_KKF", "W_HAUPT", "X", "EB_TEXT", "EBEG", "POSNR", "NR", "AUSRICHTUNG", "A_HAUPT",
                                 "A_KKF", "PRIVAT", "LASTUPDATE", "LASTUPLOAD", "VAR_ZU"});
-    setWege_ = neuerDatensatz({"SetWege", "WEGE", "ID", wege});
+    setWege_ = neuerDatensatz({"SetWege", "WEGE", "ID", wege, false, false, {}, Satzart::Weg, "GIPFEL_ID"});
     QStringList update = wege;
     update.removeAll(QStringLiteral("LASTUPLOAD"));
-    setUpdateWege_ = neuerDatensatz({"SetUpdateWege", "WEGE", "ID", update, false, true});
+    setUpdateWege_ = neuerDatensatz({"SetUpdateWege", "WEGE", "ID", update, false, true, {}, Satzart::Weg, "GIPFEL_ID"});
     setMSL_ = neuerDatensatz({"SetMSL", "MSL", "WEG_ID",
                               L({"ID", "WEG_ID", "NSL", "L", "TZ", "TK", "TA", "EINSTUFUNG", "GRDXUIAA", "GRDXAUIAA",
-                                 "GRDAUIAA", "SICHERUNG", "ABSTIEG", "ZUSTIEG", "EINSTIEG", "APUNKT"})});
+                                 "GRDAUIAA", "SICHERUNG", "ABSTIEG", "ZUSTIEG", "EINSTIEG", "APUNKT"}), false, false, {}, Satzart::Weg, {}, true, "WEG_ID"});
     setBegehung_ = neuerDatensatz({"SetBegehung", "BEGEHUNGEN", "ID",
                                    L({"ID", "BEG_GUID", "WEG_ID", "DATUM", "NOTIZ", "GEZ", "X", "POSNR", "WK_BEGNR",
-                                      "WK_VORSTEIGER", "WK_SEILSCHAFT", "DU", "DU_TEXT", "INNUTZER"})});
+                                      "WK_VORSTEIGER", "WK_SEILSCHAFT", "DU", "DU_TEXT", "INNUTZER"}), false, false, {}, Satzart::Begehung, "WEG_ID"});
     setSeilschaft_ = neuerDatensatz({"SetSeilschaft", "SEILSCHAFT", "ID",
                                      L({"ID", "BEGEHUNG_ID", "PERSON_ID", "ART", "STIL", "VERSUCH", "V", "BEGNR", "POSNR",
-                                        "NOTIZ", "GRDXBEG"})});
+                                        "NOTIZ", "GRDXBEG"}), false, false, {}, Satzart::Seilschaft, "BEGEHUNG_ID"});
     setPersonen_ = neuerDatensatz({"SetPersonen", "PERSONEN", "ID",
                                    L({"NAME", "VORNAME", "SPITZNAME", "GEB", "GEST", "NOTIZ", "SYMBOL", "PRIOR", "X",
                                       "WK_NAMENSLISTE"}),
-                                   true});
+                                   true, false, {}, Satzart::Person});
     setNutzer_ = neuerDatensatz({"SetNutzer", "NUTZER", "", L({"PERSON", "SYMBOLNR", "BILDDATEI", "SYMBOL", "INFO", "DBNAME", "AVATAR"}),
-                                 true, false, "ID"});
-    setOrte_ = neuerDatensatz({"SetOrte", "ALPORTE", "ID", L({"ID", "TYP", "ORT", "H", "ZUGANG", "NOTIZ", "TZ"})});
+                                 true, false, "ID", Satzart::Nutzer});
+    setOrte_ = neuerDatensatz({"SetOrte", "ALPORTE", "ID", L({"ID", "TYP", "ORT", "H", "ZUGANG", "NOTIZ", "TZ"}), false, false, {}, Satzart::Ort});
     setTagesnotiz_ = neuerDatensatz({"SetTagesnotiz", "TAGESNOTIZ", "ID",
-                                     L({"DATUM", "NUTZER", "NOTIZ", "TITEL", "DRUCKEN", "PRIVAT"}), true});
+                                     L({"DATUM", "NUTZER", "NOTIZ", "TITEL", "DRUCKEN", "PRIVAT"}), true, false, {}, Satzart::Tagesnotiz});
 
     // The dataset's own after-post duties; forms and the tree add theirs.
     for (Datensatz* d : {setRegion_.get(), setGebiet_.get(), setGruppe_.get(), setGipfel_.get(), setWege_.get(),

@@ -54,8 +54,11 @@ public:
     static QString benutzerName();
     static QString passwort();
 
+    // Inside an Arbeitsschritt a commit waits for the outermost step, and a
+    // rollback takes back everything since that step began.
     void commitRetaining();
     void rollbackRetaining();
+    int offeneSchritte() const { return schritte_; }
 
     // --- running SQL
     QVariant fctSQLWert(const QString& sql, const QString& feld, const Parameter& p = {});
@@ -123,6 +126,7 @@ Q_SIGNALS:
     void datensatzGespeichert(const QString& datensatz, int id);
 
 private:
+    friend class Arbeitsschritt;
     void protokollSchreiben(const QString& bedingung, const Parameter& p);
     void pcdPosNrNeu(const QString& tabelle, const QString& elternSpalte, int elternId);
     void offeneAbfragePruefen(FbAbfrage& q, const QString& name);
@@ -137,6 +141,9 @@ private:
     QTimer leerlauf_;
     int leerlaufMs_ = 60000;
     QDate vorgabeDatum_;
+    int schritte_ = 0;             // open Arbeitsschritte
+    bool commitVerlangt_ = false;  // a commit asked for inside a step
+    bool verworfen_ = false;       // rolled back inside a step: the steps are gone
 };
 
 // The one instance, made at start and living for the whole run.

@@ -172,6 +172,18 @@ void Datensatz::post()
     puffer_.clear();
     setzeZustand(Zustand::Anzeigen);
     for (auto& f : nachPost) f(*this);
+    melden(neu ? Vorgang::Angelegt : Vorgang::Geaendert, zeile);
+}
+
+void Datensatz::melden(Vorgang vorgang, const QVariantMap& zeile)
+{
+    if (!def_.meldet) return;
+    const int eltern = def_.elternSpalte.isEmpty() ? 0 : zeile.value(def_.elternSpalte).toInt();
+    if (!def_.meldeSpalte.isEmpty()) {
+        Aenderungen::instanz().melden(def_.art, zeile.value(def_.meldeSpalte).toInt(), Vorgang::Geaendert, eltern);
+        return;
+    }
+    Aenderungen::instanz().melden(def_.art, zeile.value(QStringLiteral("ID")).toInt(), vorgang, eltern);
 }
 
 void Datensatz::abbrechen()
@@ -190,10 +202,12 @@ void Datensatz::loeschen()
     q.setSql(QStringLiteral("delete from %1 where ID = :OLD_ID").arg(def_.tabelle));
     q.param(QStringLiteral("OLD_ID"), zeilen_[pos_].value(QStringLiteral("ID")));
     q.ausfuehren();
+    const QVariantMap alt = zeilen_[pos_];
     zeilen_.remove(pos_);
     if (pos_ >= zeilen_.size()) pos_ = zeilen_.size() - 1;
     puffer_.clear();
     setzeZustand(Zustand::Anzeigen);
+    melden(Vorgang::Geloescht, alt);
 }
 
 void Datensatz::setzeZustand(Zustand z)

@@ -2,6 +2,7 @@
 // The editing dataset every record form works on: one table, its key, the
 // columns it writes, the current row, states browse/edit/insert and the
 // events before post, after post, after cancel and on a change of state.
+#include "db/Aenderungen.h"
 #include "db/Fb.h"
 
 #include <QMap>
@@ -26,6 +27,14 @@ public:
         bool einfuegenOhneSchluessel = false;   // database assigns ID
         bool nurAendern = false;  // never inserts (update by ID only)
         QString sortierung;       // order of the rows when opened on many
+        // The change notice a post or delete sends (none for Satzart::Katalog
+        // without meldet), and the column that names the parent record.
+        Satzart art = Satzart::Katalog;
+        QString elternSpalte;
+        bool meldet = true;
+        // A dataset of details of another record (MSL of a route) names that
+        // record's key column: its notices say the record changed.
+        QString meldeSpalte;
     };
 
     Datensatz(FbVerbindung& v, Definition def, QObject* parent = nullptr);
@@ -49,9 +58,11 @@ public:
 
     void bearbeiten();
     void einfuegen();             // new empty row; ID drawn later on post unless set
-    void post();                  // insert or update, re-reads the row; throws DbFehler
+    // Insert or update, re-reads the row, runs nachPost and sends the change
+    // notice; throws DbFehler (the row stays in the edit buffer).
+    void post();
     void abbrechen();
-    void loeschen();              // deletes the current row (ID = :OLD_ID)
+    void loeschen();              // deletes the current row (ID = :OLD_ID) and sends the notice
 
     QVariant wert(const QString& spalte) const;
     QString text(const QString& spalte) const;
@@ -71,6 +82,7 @@ Q_SIGNALS:
 
 private:
     void setzeZustand(Zustand z);
+    void melden(Vorgang vorgang, const QVariantMap& zeile);
     QVector<QVariantMap> lesen(const QString& spalte, const QVariant& wert);
     static QString gross(const QString& s) { return s.toUpper(); }
 

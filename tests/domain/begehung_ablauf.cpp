@@ -4,8 +4,8 @@
 #include "db/DM1.h"
 #include "db/Datensatz.h"
 #include "domain/begehungen/Begehungen.h"
-#include "domain/begehungen/DlgSeilschaft.h"
-#include "domain/begehungen/FrameBegehung.h"
+#include "domain/begehungen/ui/DlgSeilschaft.h"
+#include "domain/begehungen/ui/FrameBegehung.h"
 #include "domain/orte/Orte.h"
 
 #include <QComboBox>

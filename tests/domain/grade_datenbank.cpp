@@ -5,8 +5,8 @@
 
 #include "config/Dialoge.h"
 #include "db/Datensatz.h"
-#include "domain/grade/DlgEinstufung.h"
-#include "domain/grade/GradBox.h"
+#include "domain/grade/ui/DlgEinstufung.h"
+#include "domain/grade/ui/GradBox.h"
 #include "domain/grade/GradPruefung.h"
 #include "domain/grade/Grade.h"
 

@@ -1,8 +1,8 @@
 // The grade lists with their typing aids and proposal, and the filter menu.
 #include "config/Dialoge.h"
-#include "domain/grade/GradBox.h"
+#include "domain/grade/ui/GradBox.h"
 #include "domain/grade/GradPruefung.h"
-#include "domain/grade/GradFilterMenue.h"
+#include "domain/grade/ui/GradFilterMenue.h"
 #include "domain/grade/Grade.h"
 
 #include <QAbstractItemView>

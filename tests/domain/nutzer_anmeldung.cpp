@@ -50,7 +50,7 @@ TEST_F(AnmeldungTest, StartWithoutUsersOpensTheManagement)
 {
     int geoeffnet = 0;
     wk::pcdOptionSetzen(QStringLiteral("AktuellerNutzer"), QStringLiteral("3"));
-    EXPECT_EQ(fctNutzerBeimStartWaehlen(nullptr, [&] { ++geoeffnet; }), StartWahl::KeinNutzer);
+    EXPECT_EQ(fctNutzerBeimStartWaehlen([&] { ++geoeffnet; }), StartWahl::KeinNutzer);
     EXPECT_EQ(geoeffnet, 1);
     EXPECT_EQ(dialoge_->texte(), QStringList{TextErsteNutzer});
     EXPECT_EQ(Sitzung::nutzerId, 0);
@@ -85,7 +85,7 @@ TEST_F(AnmeldungTest, StartTakesTheStoredUserOrFallsBackToTheFirst)
         dialoge_->leeren();
         wk::pcdOptionSetzen(QStringLiteral("AktuellerNutzer"), f.gespeichert);
         int geoeffnet = 0;
-        EXPECT_EQ(fctNutzerBeimStartWaehlen(nullptr, [&] { ++geoeffnet; }), f.wahl);
+        EXPECT_EQ(fctNutzerBeimStartWaehlen([&] { ++geoeffnet; }), f.wahl);
         EXPECT_EQ(Sitzung::nutzerId, f.nutzerId);
         EXPECT_EQ(Sitzung::personId, f.personId);
         const bool rueckfall = f.wahl == StartWahl::ErsterNutzer;

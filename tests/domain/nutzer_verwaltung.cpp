@@ -2,7 +2,7 @@
 // person, adding, choosing and removing users, and closing without a user.
 #include "nutzer_fixture.h"
 
-#include "domain/nutzer/DlgNutzer.h"
+#include "domain/nutzer/ui/DlgNutzer.h"
 #include "domain/nutzer/Nutzer.h"
 
 #include <QComboBox>

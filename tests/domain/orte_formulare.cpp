@@ -3,8 +3,8 @@
 #include "orte_fixture.h"
 
 #include "config/Konfiguration.h"
-#include "domain/orte/DlgOrte.h"
-#include "domain/orte/FrameOrte.h"
+#include "domain/orte/ui/DlgOrte.h"
+#include "domain/orte/ui/FrameOrte.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // group goes without its summits and can be taken back.
 #include "orte_fixture.h"
 
-#include "domain/orte/FrameOrte.h"
+#include "domain/orte/ui/FrameOrte.h"
 #include "domain/orte/Orte.h"
 
 #include <QPushButton>

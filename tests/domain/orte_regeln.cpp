@@ -2,7 +2,7 @@
 #include "orte_fixture.h"
 
 #include "db/DM1.h"
-#include "domain/orte/FrameOrte.h"
+#include "domain/orte/ui/FrameOrte.h"
 #include "domain/orte/Orte.h"
 
 #include <QLabel>

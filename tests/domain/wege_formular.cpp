@@ -2,8 +2,8 @@
 // text re-read, guidebook and cave inputs, property dialog.
 #include "wege_fixture.h"
 
-#include "domain/grade/GradBox.h"
-#include "domain/wege/FrameWege.h"
+#include "domain/grade/ui/GradBox.h"
+#include "domain/wege/ui/FrameWege.h"
 
 #include <QCheckBox>
 #include <QComboBox>

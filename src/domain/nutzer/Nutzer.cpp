@@ -5,7 +5,6 @@
 #include "config/Registry.h"
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
-#include "domain/nutzer/DlgNutzer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +68,7 @@ bool pcdNutzerAnmelden(int personId)
     return true;
 }
 
-StartWahl fctNutzerBeimStartWaehlen(QWidget* eltern, const std::function<void()>& verwaltungOeffnen)
+StartWahl fctNutzerBeimStartWaehlen(const std::function<void()>& verwaltungOeffnen)
 {
     Sitzung::nutzerId = 0;
     Sitzung::personId = 0;
@@ -84,12 +83,7 @@ StartWahl fctNutzerBeimStartWaehlen(QWidget* eltern, const std::function<void()>
         }
     }
     const auto oeffnen = [&] {
-        if (verwaltungOeffnen) {
-            verwaltungOeffnen();
-        } else {
-            TDLGNutzer dlg(eltern);
-            dlg.exec();
-        }
+        if (verwaltungOeffnen) verwaltungOeffnen();
     };
     if (zahlOder0(QStringLiteral("select count(id) as nid from nutzer"), {}) < 1) {
         wk::dialoge().info(TextErsteNutzer);

@@ -6,8 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 namespace wk::nutzer {
 
 inline const QString Programmtitel = QStringLiteral("Wandkladde VI");
@@ -47,9 +45,9 @@ enum class StartWahl {
 
 // The choice of the current user at start. It reads "AktuellerNutzer",
 // falls back as described by StartWahl and opens the user management
-// (modal) when it must; verwaltungOeffnen replaces that dialog (tests).
+// (verwaltungOeffnen, modal) when it must.
 // Afterwards wk::db::Sitzung holds the user, or 0 when still none.
-StartWahl fctNutzerBeimStartWaehlen(QWidget* eltern = nullptr, const std::function<void()>& verwaltungOeffnen = {});
+StartWahl fctNutzerBeimStartWaehlen(const std::function<void()>& verwaltungOeffnen);
 
 // The user's picture file below "Avatare" in the program folder; empty unless
 // AVATAR is "T", a file name is set and the file exists.

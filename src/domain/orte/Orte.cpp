@@ -4,7 +4,6 @@
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
 
-#include <QApplication>
 #include <QLocale>
 
 namespace wk::orte {
@@ -277,7 +276,7 @@ bool fctOrtLoeschen(int art, int id, const QString& name)
         wk::dialoge().fehler(textFremdeBegehungen(art));
         return false;
     }
-    QApplication::beep();
+    wk::dialoge().signalton();
     if (!wk::dialoge().frageJaNein(textLoeschFrage(art, name))) return false;
     const QString nr = QString::number(id);
     bool ok = false;

@@ -1,4 +1,4 @@
-#include "domain/orte/FrameOrte.h"
+#include "domain/orte/ui/FrameOrte.h"
 
 #include "config/Dialoge.h"
 #include "config/Konfiguration.h"

@@ -1,4 +1,4 @@
-#include "domain/grade/GradFilterMenue.h"
+#include "domain/grade/ui/GradFilterMenue.h"
 
 #include "domain/grade/Grade.h"
 

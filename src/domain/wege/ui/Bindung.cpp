@@ -1,6 +1,6 @@
-#include "domain/wege/Bindung.h"
+#include "domain/wege/ui/Bindung.h"
 
-#include "domain/grade/GradBox.h"
+#include "domain/grade/ui/GradBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "domain/grade/DlgEinstufung.h"
+#include "domain/grade/ui/DlgEinstufung.h"
 
 #include "db/Datensatz.h"
-#include "domain/grade/GradBox.h"
+#include "domain/grade/ui/GradBox.h"
 #include "domain/grade/Grade.h"
 
 #include <QFrame>

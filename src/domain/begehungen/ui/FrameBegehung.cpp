@@ -1,10 +1,10 @@
-#include "domain/begehungen/FrameBegehung.h"
+#include "domain/begehungen/ui/FrameBegehung.h"
 
 #include "config/Dialoge.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
 #include "config/Konfiguration.h"
-#include "domain/begehungen/DlgSeilschaft.h"
+#include "domain/begehungen/ui/DlgSeilschaft.h"
 
 #include <QAction>
 #include <QCheckBox>

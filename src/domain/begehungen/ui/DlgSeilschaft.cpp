@@ -1,4 +1,4 @@
-#include "domain/begehungen/DlgSeilschaft.h"
+#include "domain/begehungen/ui/DlgSeilschaft.h"
 
 #include "config/Dialoge.h"
 #include "db/DM1.h"

@@ -1,4 +1,4 @@
-#include "domain/nutzer/DlgNutzer.h"
+#include "domain/nutzer/ui/DlgNutzer.h"
 
 #include "config/Dialoge.h"
 #include "db/DM1.h"

@@ -1,10 +1,10 @@
-#include "domain/wege/FrameWege.h"
+#include "domain/wege/ui/FrameWege.h"
 
 #include "config/Dialoge.h"
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
-#include "domain/grade/DlgEinstufung.h"
-#include "domain/grade/GradBox.h"
+#include "domain/grade/ui/DlgEinstufung.h"
+#include "domain/grade/ui/GradBox.h"
 #include "domain/grade/Grade.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The route form, the via ferrata form, the multi-pitch details and the
 // property check-list dialog. They edit dm1().SetWege() and SetMSL(); the
 // database work lives in Wege.h.
-#include "domain/wege/Bindung.h"
+#include "domain/wege/ui/Bindung.h"
 #include "domain/wege/Wege.h"
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "domain/grade/GradBox.h"
+#include "domain/grade/ui/GradBox.h"
 
 #include "db/Fb.h"
 #include "domain/grade/Grade.h"

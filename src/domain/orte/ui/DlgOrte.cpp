@@ -1,4 +1,4 @@
-#include "domain/orte/DlgOrte.h"
+#include "domain/orte/ui/DlgOrte.h"
 
 #include "config/Dialoge.h"
 #include "db/DM1.h"

@@ -1,0 +1,120 @@
+#include "db/Aenderungen.h"
+
+#include "db/DM1.h"
+
+#include <QDebug>
+
+namespace wk::db {
+
+QString beschreibung(const Aenderung& a)
+{
+    static const char* vorgaenge[] = {"angelegt", "geändert", "gelöscht", "verschoben", "umnummeriert", "Stapel"};
+    QString t = QStringLiteral("%1 #%2 %3").arg(int(a.art)).arg(a.id).arg(QString::fromUtf8(vorgaenge[int(a.vorgang)]));
+    if (a.eltern) t += QStringLiteral(" unter %1").arg(a.eltern);
+    if (a.altesEltern) t += QStringLiteral(" (vorher %1)").arg(a.altesEltern);
+    return t;
+}
+
+Aenderungen& Aenderungen::instanz()
+{
+    static Aenderungen a;
+    return a;
+}
+
+void Aenderungen::melden(const Aenderung& a)
+{
+    if (!ebenen_.isEmpty()) {
+        ebenen_.last().gesammelt.append(a);
+        return;
+    }
+    Q_EMIT geaendert(a);
+}
+
+void Aenderungen::melden(Satzart art, int id, Vorgang vorgang, int eltern)
+{
+    Aenderung a;
+    a.art = art;
+    a.id = id;
+    a.vorgang = vorgang;
+    a.eltern = eltern;
+    melden(a);
+}
+
+namespace {
+Aenderung stapelAus(const QList<Aenderung>& liste)
+{
+    Aenderung s;
+    s.vorgang = Vorgang::Stapel;
+    for (const Aenderung& a : liste) {
+        if (a.vorgang == Vorgang::Stapel) s.arten.unite(a.arten);
+        else s.arten.insert(a.art);
+    }
+    return s;
+}
+} // namespace
+
+Arbeitsschritt::Arbeitsschritt(Art art) : Arbeitsschritt(dm1(), art) {}
+
+Arbeitsschritt::Arbeitsschritt(TDM1& dm, Art art) : dm_(dm)
+{
+    auto& n = Aenderungen::instanz();
+    name_ = QStringLiteral("WK_SCHRITT_%1").arg(dm_.schritte_);
+    if (dm_.schritte_ == 0) {
+        dm_.commitVerlangt_ = false;
+        dm_.verworfen_ = false;
+    }
+    dm_.verbindung().ausfuehren(QStringLiteral("SAVEPOINT ") + name_);
+    ++dm_.schritte_;
+    Aenderungen::Ebene e;
+    e.stapel = art == Art::Stapel;
+    n.ebenen_.append(e);
+}
+
+Arbeitsschritt::~Arbeitsschritt()
+{
+    if (!offen_) return;
+    try {
+        zuruecknehmen();
+    } catch (const std::exception& e) {
+        qWarning() << "Arbeitsschritt nicht zurückgenommen:" << e.what();
+    }
+}
+
+void Arbeitsschritt::zuruecknehmen()
+{
+    if (!offen_) return;
+    offen_ = false;
+    auto& n = Aenderungen::instanz();
+    if (!n.ebenen_.isEmpty()) n.ebenen_.removeLast();
+    --dm_.schritte_;
+    if (!dm_.verworfen_ && dm_.verbunden())
+        dm_.verbindung().ausfuehren(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
+    if (dm_.schritte_ == 0) dm_.verworfen_ = false;
+}
+
+void Arbeitsschritt::abschliessen(bool commit)
+{
+    if (!offen_) return;
+    auto& n = Aenderungen::instanz();
+    if (dm_.verworfen_) {
+        // Someone inside rolled everything back: nothing to release or report.
+        zuruecknehmen();
+        return;
+    }
+    dm_.verbindung().ausfuehren(QStringLiteral("RELEASE SAVEPOINT ") + name_);
+    offen_ = false;
+    --dm_.schritte_;
+    Aenderungen::Ebene e = n.ebenen_.takeLast();
+    QList<Aenderung> raus = e.stapel && !e.gesammelt.isEmpty() ? QList<Aenderung>{stapelAus(e.gesammelt)} : e.gesammelt;
+    if (!n.ebenen_.isEmpty()) {
+        n.ebenen_.last().gesammelt.append(raus);
+        return;
+    }
+    if (commit || dm_.commitVerlangt_) {
+        dm_.commitVerlangt_ = false;
+        dm_.commitRetaining();
+    }
+    for (const Aenderung& a : raus) Q_EMIT n.geaendert(a);
+}
+
+} // namespace wk::db

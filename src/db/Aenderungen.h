@@ -1,0 +1,119 @@
+#pragma once
+// One source of change notices. Whatever changes a record - a form, a
+// service, an import, a restore, a sync - reports it here once the change is
+// in the database; the tree, the open form, the pages, the statistics and the
+// status bar follow these notices and nothing else.
+//
+// Work that changes several rows runs in an Arbeitsschritt: a savepoint in the
+// one transaction whose notices are held back until it is finished, so nobody
+// hears of a change that is rolled back. Bulk work (imports, restore, sync,
+// merges) makes it a batch: one notice of kind Vorgang::Stapel at the end.
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+namespace wk::db {
+
+class TDM1;
+
+// What was changed. Places, routes and ascents carry the tree's type codes.
+enum class Satzart : int {
+    Land = 2,
+    Region = 3,
+    Gebiet = 4,
+    Gruppe = 5,
+    Gipfel = 6,
+    Weg = 7,
+    Begehung = 8,
+    Seilschaft = 100,   // a rope-team row; eltern: the ascent
+    Person,
+    Nutzer,
+    Kommentar,
+    Markierung,         // a tag assignment
+    Tagtyp,
+    Lesezeichen,
+    Tagesnotiz,
+    Eigenschaft,
+    Stil,
+    Ort,                // alpine start points
+    Statistik,
+    Katalog,            // anything else of the catalogue (lookups, dictionaries)
+};
+
+enum class Vorgang {
+    Angelegt,
+    Geaendert,
+    Geloescht,
+    Verschoben,     // eltern: the new parent, altesEltern: the old one
+    Umnummeriert,   // positions or numbers below eltern changed
+    Stapel,         // bulk work: arten says what it touched; read everything afresh
+};
+
+struct Aenderung {
+    Satzart art = Satzart::Katalog;
+    int id = 0;
+    Vorgang vorgang = Vorgang::Geaendert;
+    int eltern = 0;          // summit of a route, route of an ascent, area of a summit ...
+    int altesEltern = 0;
+    QSet<Satzart> arten;     // Stapel only
+
+    bool betrifft(Satzart a) const { return vorgang == Vorgang::Stapel ? arten.contains(a) : art == a; }
+};
+
+QString beschreibung(const Aenderung& a);   // for logs and test failures
+
+class Aenderungen : public QObject {
+    Q_OBJECT
+public:
+    static Aenderungen& instanz();
+
+    // Sends at once, or holds it back while an Arbeitsschritt is open.
+    void melden(const Aenderung& a);
+    void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0);
+
+Q_SIGNALS:
+    void geaendert(const wk::db::Aenderung& a);
+
+private:
+    friend class Arbeitsschritt;
+    struct Ebene {
+        QList<Aenderung> gesammelt;
+        bool stapel = false;
+    };
+    QList<Ebene> ebenen_;
+};
+
+inline void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0)
+{
+    Aenderungen::instanz().melden(art, id, vorgang, eltern);
+}
+
+// A unit of work on the one transaction. Created: a savepoint. abschliessen():
+// the savepoint is released, the transaction committed (retaining) when the
+// outermost step asks for it, and the held notices go out. Destroyed without
+// abschliessen() (an exception, a cancel): rolled back to the savepoint, and
+// its notices are dropped. Steps nest.
+class Arbeitsschritt {
+public:
+    enum class Art { Einzeln, Stapel };
+    explicit Arbeitsschritt(Art art = Art::Einzeln);
+    Arbeitsschritt(TDM1& dm, Art art = Art::Einzeln);
+    ~Arbeitsschritt();
+    Arbeitsschritt(const Arbeitsschritt&) = delete;
+    Arbeitsschritt& operator=(const Arbeitsschritt&) = delete;
+
+    // commit: also commit-retaining the transaction (outermost step only).
+    void abschliessen(bool commit = true);
+    void zuruecknehmen();   // rolls back now; the same as leaving without abschliessen
+    bool offen() const { return offen_; }
+
+private:
+    TDM1& dm_;
+    QString name_;
+    bool offen_ = true;
+};
+
+} // namespace wk::db
+
+Q_DECLARE_METATYPE(wk::db::Aenderung)
