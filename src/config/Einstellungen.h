@@ -149,6 +149,8 @@ struct Farbe : Zahl {
     /* imports (9.x) */ \
     X(Text, LetzterImportWk5, "LetzterImport@wk5@import", "", "Import") \
     X(Ja, TtNurVorhandeneWege, "NurVorhandeneWege@TT@import", "", "Import") \
+    X(Text, TtServer, "Server@TT@import", "http://www.teufelsturm.de", "Import") \
+    X(Zahl, TtFortsetzenAb, "FortsetzenAb@TT@import", "", "Import") \
     /* online (10.x) */ \
     X(Text, OnlineLetzte, "letzte@online", "", "Online") \
     X(Text, OnlineVerbinden, "connect@online", "1", "Online") \
@@ -157,7 +159,8 @@ struct Farbe : Zahl {
     X(Text, OnlineLetzterDownloadInfowege, "last_download_infowege@online", "", "Online") \
     X(Text, OnlineLetzterSyncWege, "last_sync_wege@online", "", "Online") \
     X(Text, OnlineLetzterSyncWegePosition, "last_sync_wege_position@online", "", "Online") \
-    X(Zahl, OnlineMaxDownloadSyncWege, "maxdownload_sync_wege@online", "", "Online")
+    X(Zahl, OnlineMaxDownloadSyncWege, "maxdownload_sync_wege@online", "", "Online") \
+    X(Zahl, OnlineZeitlimit, "Zeitlimit@online", "30", "Online")
 
 #define WK_EINSTELLUNG_DEKLARIEREN(T, name, schluessel, vorgabe, bereich) inline constexpr T name{schluessel, vorgabe};
 WK_EINSTELLUNGEN(WK_EINSTELLUNG_DEKLARIEREN)

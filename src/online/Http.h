@@ -1,0 +1,52 @@
+#pragma once
+// Plain HTTP GET for the online services and the web imports. The request is
+// waited for on a local event loop, so the progress window stays alive: its
+// cancel button ends the request, and a request that stays silent longer than
+// the time limit ("Zeitlimit@online", seconds) ends with a time-out.
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+namespace wk::online {
+
+enum class HttpFehler {
+    Keiner,
+    KeineVerbindung,      // host unknown, connection refused or lost before an answer
+    Zeitueberschreitung,
+    HttpStatus,           // the server answered with an error status (404, 500 ...)
+    Abgebrochen,          // the user cancelled
+    Unvollstaendig,       // the answer ended before all its bytes came
+    UngueltigeAdresse,
+};
+
+struct HttpAntwort {
+    bool ok = false;
+    int status = 0;             // HTTP status, 0 when no answer came
+    QByteArray daten;           // the body
+    QByteArray inhaltstyp;      // the Content-Type header
+    HttpFehler fehlerart = HttpFehler::Keiner;
+    QString fehler;             // German text of the failure
+
+    // The body as text in its character set (see textDekodieren).
+    QString text() const;
+};
+
+// GET. Never throws; failures come back with their German text.
+HttpAntwort fctHTTPHolen(const QUrl& adresse);
+
+// Text of a web answer: the charset of the Content-Type header, else of a
+// <meta> element or the XML declaration, else UTF-8 when the bytes are valid
+// UTF-8, else Windows-1252 (Latin-1 with the typographic characters).
+QString textDekodieren(const QByteArray& daten, const QByteArray& inhaltstyp = {});
+
+// The online indicator of the main window's status bar: set while a request
+// runs, cleared after it (empty text). The app installs it.
+void setzeOnlineAnzeige(std::function<void(const QString&)> anzeige);
+
+// Time limit of one request in milliseconds (from the setting unless set here;
+// tests shorten it). 0: back to the setting.
+void setzeZeitlimitMs(int ms);
+int zeitlimitMs();
+
+} // namespace wk::online
