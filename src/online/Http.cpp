@@ -155,7 +155,7 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse)
 
     a.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     a.inhaltstyp = r->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    a.daten = r->readAll();
+    if (r->isOpen()) a.daten = r->readAll();
     const QNetworkReply::NetworkError fehler = r->error();
     const bool laengeBekannt = r->header(QNetworkRequest::ContentLengthHeader).isValid();
     const qint64 laenge = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
