@@ -1,6 +1,7 @@
 #include "app/Module.h"
 
 #include "app/EinbindungBegehungen.h"
+#include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungWege.h"
 #include "app/FormMain.h"
@@ -115,6 +116,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     orteEinbinden(f_, *baum_);
     wegeEinbinden(f_, *baum_);
     begehungenEinbinden(f_, *baum_);
+    onlineEinbinden(f_, *baum_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };

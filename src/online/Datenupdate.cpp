@@ -236,9 +236,9 @@ QUrl datenupdateAdresse(const QString& guid)
     return u;
 }
 
-HttpAntwort datenupdateSeiteHolen()
+HttpAntwort datenupdateSeiteHolen(bool erlaubnisPruefen)
 {
-    if (fctOnlineErlaubt(true) != 2) return {};
+    if (erlaubnisPruefen && fctOnlineErlaubt(true) != 2) return {};
     const QString adresse = fctURL(QLatin1String(ziel::Datenupdates));
     if (adresse.isEmpty()) return {};
     wk::einstellung::OnlineLetztesDatenupdate.setzen(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));

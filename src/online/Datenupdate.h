@@ -39,9 +39,9 @@ DatenupdateLink datenupdateLink(const QString& adresse);
 // path "/wandkladde/datenupdates/" + GUID + ".xml". Invalid for a bad GUID.
 QUrl datenupdateAdresse(const QString& guid);
 
-// The list page: asks for the online consent, stores the day of the visit.
-// nicht erlaubt: ok false with an empty error text.
-HttpAntwort datenupdateSeiteHolen();
+// The list page; stores the day of the visit. With erlaubnisPruefen the
+// online consent is asked first; refused: ok false with an empty error text.
+HttpAntwort datenupdateSeiteHolen(bool erlaubnisPruefen = true);
 
 // Fetches the update of the GUID and runs it.
 DatenupdateErgebnis datenupdateLaden(const QString& guid);

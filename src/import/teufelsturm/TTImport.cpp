@@ -10,6 +10,7 @@
 #include "import/teufelsturm/HtmlText.h"
 #include "import/teufelsturm/TTSeite.h"
 #include "online/Http.h"
+#include "online/Online.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -498,6 +499,47 @@ void TTImport::beenden()
     wk::einstellung::TtNurVorhandeneWege.setzen(opt_.nurVorhandeneWege);
     anhalten_ = false;
     setzeZustand(Zustand::NichtVerbunden);
+}
+
+QUrl rechercheAdresse(int typ, int id)
+{
+    auto& dm = wk::db::dm1();
+    if (typ == 6) {
+        const QString name = dm.fctSQLWert(QStringLiteral("select first 1 ttgipfel from TTKATALOGGIPFEL inner join gipfel on gipfel.gipfel=TTKATALOGGIPFEL.wkgipfel "
+                                                          "where gipfel.id=:ID"),
+                                           QStringLiteral("TTGIPFEL"), {{QStringLiteral("ID"), id}})
+                                 .toString()
+                                 .trimmed();
+        if (name.isEmpty()) return {};
+        QUrl u(TTImport::basis() + QStringLiteral("/wege/suche.php"));
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("text"), name);
+        u.setQuery(q);
+        return u;
+    }
+    if (typ == 7) {
+        // The import keeps the site's number in KEY_TT; older data in the outside keys.
+        qint64 nr = dm.fctSQLZahl(QStringLiteral("select key_tt from wege where id=:ID"), {{QStringLiteral("ID"), id}});
+        if (nr <= 0)
+            nr = dm.fctSQLWert(QStringLiteral("select first 1 fkey from fkey where ziel_typ=7 and quelle_id=6 and ziel_id=:ID"),
+                               QStringLiteral("FKEY"), {{QStringLiteral("ID"), id}})
+                     .toString()
+                     .trimmed()
+                     .toLongLong();
+        if (nr <= 0) return {};
+        return QUrl(TTImport::basis() + QStringLiteral("/wege/bewertungen/anzeige.php?wegnr=") + QString::number(nr));
+    }
+    return {};
+}
+
+void pcdRecherche(int typ, int id)
+{
+    const QUrl u = rechercheAdresse(typ, id);
+    if (!u.isValid() || u.isEmpty()) {
+        wk::dialoge().info(QStringLiteral("Keine Recherche möglich!"));
+        return;
+    }
+    wk::online::browserOeffnen(u);
 }
 
 } // namespace wk::import::tt

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
 #include <memory>
 
 namespace wk::db {
@@ -72,6 +74,8 @@ public:
     bool anhaltenVerlangt() const { return anhalten_; }
     // Empties the staging tables, removes duplicate comments, stores the option.
     void beenden();
+    // A changed mode needs a new connection.
+    void trennen() { setzeZustand(Zustand::NichtVerbunden); }
 
     // The run's protocol: the head line, pages that could not be read, routes
     // that could not be stored.
@@ -107,5 +111,11 @@ private:
     QElapsedTimer uhr_;
     std::unique_ptr<wk::db::FbAbfrage> insWeg_, insKommentar_;
 };
+
+// The site's page of a summit (node type 6, by its name on the site) or a
+// route (type 7, by the site's route number); invalid when there is none.
+QUrl rechercheAdresse(int typ, int id);
+// Opens that page in the user's browser, or says "Keine Recherche möglich!".
+void pcdRecherche(int typ, int id);
 
 } // namespace wk::import::tt
