@@ -1,83 +1,16 @@
 // The Teufelsturm import over pages served by the test's own web server:
 // routes linked and created, comments stored once, pages that cannot be read
 // reported, pause and resume, and the network going away.
-#include "Katalog.h"
-#include "TestDm.h"
-#include "TestServer.h"
-#include "config/Einstellungen.h"
-#include "config/Fortschritt.h"
-#include "db/Aenderungen.h"
+#include "TTFixture.h"
 #include "domain/grade/Grade.h"
-#include "import/teufelsturm/TTImport.h"
-#include "online/Http.h"
 
-#include <QFile>
+#include <QUrlQuery>
 
 using wk::import::tt::TTImport;
+using wk::test::TTImportTest;
+using wk::test::seite;
 
 namespace {
-
-QByteArray seite(const QString& name)
-{
-    QFile f(QStringLiteral(WK_SOURCE_DIR "/tests/import/teufelsturm/seiten/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class TTImportTest : public wk::test::DmTest {
-protected:
-    void SetUp() override
-    {
-        DmTest::SetUp();
-        server_ = std::make_unique<wk::test::TestServer>();
-        wk::einstellung::TtServer.setzen(server_->url(QStringLiteral("/")));
-        wk::online::setzeZeitlimitMs(1500);
-        wk::setzeAbbruch(false);
-        // The overview in Windows-1252 with CRLF, page 1 likewise, the others as written (UTF-8).
-        server_->setze(QStringLiteral("/wege/"), QString::fromUtf8(seite(QStringLiteral("wege.htm"))).toLatin1(),
-                       "text/html; charset=ISO-8859-1");
-        QByteArray eins = QString::fromUtf8(seite(QStringLiteral("1.htm"))).toLatin1();
-        eins.replace("\n", "\r\n");
-        server_->setze(seitenPfad(1), eins, "text/html; charset=ISO-8859-1");
-        for (int nr : {2, 3, 4, 5, 6}) server_->setze(seitenPfad(nr), seite(QStringLiteral("%1.htm").arg(nr)), "text/html");
-        server_->setze(QStringLiteral("/wege/suche.php?anzahl=50"), seite(QStringLiteral("suche.htm")), "text/html");
-        ich_ = wk::test::Katalog().ichNutzer();
-        dm().commitRetaining();
-        verbindung_ = QObject::connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert,
-                                       [this](const wk::db::Aenderung& a) { meldungen_ << a; });
-    }
-    void TearDown() override
-    {
-        QObject::disconnect(verbindung_);
-        wk::online::setzeZeitlimitMs(0);
-        wk::setzeAbbruch(false);
-        server_.reset();
-        DmTest::TearDown();
-    }
-    static QString seitenPfad(int nr) { return QStringLiteral("/wege/bewertungen/anzeige.php?wegnr=%1").arg(nr); }
-    TTImport::Ergebnis lauf(TTImport& tt, int ende = 8)
-    {
-        EXPECT_TRUE(tt.verbinden());
-        tt.optionen().ende = ende;
-        return tt.download();
-    }
-    qint64 zahl(const QString& sql, const wk::db::Parameter& p = {}) { return dm().fctSQLZahl(sql, p); }
-    int weg(const QString& gipfel, const QString& weg)
-    {
-        return int(zahl(QStringLiteral("select w.id from wege w join gipfel g on g.id=w.gipfel_id where g.gipfel=:G and w.weg=:W"),
-                        {{QStringLiteral("G"), gipfel}, {QStringLiteral("W"), weg}}));
-    }
-    qint64 kommentare(int wegId = 0)
-    {
-        return wegId ? zahl(QStringLiteral("select count(*) from kommentare where quelle=6 and ziel_typ=7 and ziel_id=:W"),
-                            {{QStringLiteral("W"), wegId}})
-                     : zahl(QStringLiteral("select count(*) from kommentare where quelle=6"));
-    }
-
-    std::unique_ptr<wk::test::TestServer> server_;
-    int ich_ = 0;
-    QList<wk::db::Aenderung> meldungen_;
-    QMetaObject::Connection verbindung_;
-};
 
 TEST_F(TTImportTest, VollstaendigerDownloadVerknuepftLegtAnUndSpeichertKommentare)
 {
@@ -263,6 +196,20 @@ TEST_F(TTImportTest, UpdateDerLetztenWege)
     QObject::connect(&leer, &TTImport::statusGeaendert, &leer, [&status](const QString& t) { status = t; });
     EXPECT_FALSE(leer.verbinden());
     EXPECT_EQ(status, QStringLiteral("Daten für das Update konnten nicht ermittelt werden."));
+}
+
+TEST_F(TTImportTest, RechercheAufDerSeiteDesGipfelsOderWegs)
+{
+    const QString basis = server_->url(QString());
+    const QUrl gipfel = wk::import::tt::rechercheAdresse(6, 5);
+    EXPECT_EQ(gipfel.path(), QStringLiteral("/wege/suche.php"));
+    EXPECT_EQ(QUrlQuery(gipfel).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), QStringLiteral("Lokomotive - Dom"));
+    const int moench = weg(QStringLiteral("Mönch"), QStringLiteral("Beispielweg 1"));
+    EXPECT_FALSE(wk::import::tt::rechercheAdresse(7, moench).isValid());
+    dm().fctSQLAusfuehren(QStringLiteral("update wege set key_tt=17 where id=:I"), {{QStringLiteral("I"), moench}});
+    EXPECT_EQ(wk::import::tt::rechercheAdresse(7, moench).toString(), basis + QStringLiteral("/wege/bewertungen/anzeige.php?wegnr=17"));
+    wk::import::tt::pcdRecherche(6, 3);   // a summit the site does not know
+    EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Keine Recherche möglich!"));
 }
 
 } // namespace
