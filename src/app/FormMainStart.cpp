@@ -551,7 +551,7 @@ void TFormMain::FormClose()
     // 8. Temporary pages of the HTML view.
     still([&] {
         QDir html(programmordner_ + QStringLiteral("html"));
-        for (const QString& f : html.entryList({QStringLiteral("wk_temp_*.*")}, QDir::Files)) html.remove(f);
+        for (const QString& f : html.entryList({QStringLiteral("wk_temp_*")}, QDir::Files)) html.remove(f);
     });
 }
 

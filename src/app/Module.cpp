@@ -1,6 +1,7 @@
 #include "app/Module.h"
 
 #include "app/EinbindungBegehungen.h"
+#include "app/EinbindungHTML.h"
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungWege.h"
@@ -117,6 +118,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     wegeEinbinden(f_, *baum_);
     begehungenEinbinden(f_, *baum_);
     onlineEinbinden(f_, *baum_);
+    htmlEinbinden(f_, *baum_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };
