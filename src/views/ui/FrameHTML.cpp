@@ -155,7 +155,12 @@ void TFrame_HTML::markieren(bool an)
 
 void TFrame_HTML::zumDatensatz(int knotentyp, int id)
 {
+    static const char* const tabellen[] = {"regionen", "gebiete", "gipfelgruppen", "gipfel", "wege", "begehungen"};
     if (knotentyp < typ::Region || knotentyp > typ::Begehung || id <= 0) return;
+    // A record that is gone changes nothing, not even the view.
+    if (dm1().fctSQLZahl(QStringLiteral("select count(*) from %1 where id = :ID").arg(QLatin1String(tabellen[knotentyp - typ::Region])),
+                         {{QStringLiteral("ID"), id}}) == 0)
+        return;
     if (baum_.ansicht() != ansicht::Geografisch) baum_.pcdAnsichtKnopf(ansicht::Geografisch);
     if (TKnoten* k = baum_.fctZumDatensatz(knotentyp, id)) {
         baum_.setCurrentItem(k);
