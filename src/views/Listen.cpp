@@ -39,10 +39,11 @@ QString kopf(const QStringList& spalten)
 
 QString zeileAuf(int i) { return QStringLiteral("<tr class=\"%1\">").arg(i % 2 ? QStringLiteral("z2") : QStringLiteral("z1")); }
 
+// Date and time on one line.
 QString zeitstempel(const QVariant& v)
 {
     const QDateTime t = v.toDateTime();
-    return t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
+    return t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy'&nbsp;'hh:mm:ss")) : QString();
 }
 
 // Latest route comments: source, author, time, summit, route and grade, quality.
@@ -113,9 +114,10 @@ Liste Listenerzeuger::gezaehlteBegehungen()
     int i = 0;
     for (const QVariantMap& z : zaehlungen) {
         const int gez = zahl(z, "GEZ");
+        const int n = zahl(z, "N");
         t += QStringLiteral("<tr><th colspan=\"5\" align=\"left\" class=\"gruppe\">") + QString::number(gez) +
              QStringLiteral(". Begehung") + (gez == 1 ? QStringLiteral(" (Erstbegehung)") : QString()) +
-             QStringLiteral(" &ndash; ") + QString::number(zahl(z, "N")) + QStringLiteral("</th></tr>");
+             (n > 1 ? QStringLiteral(" &ndash; %1-mal").arg(n) : QString()) + QStringLiteral("</th></tr>");
         for (const QVariantMap& r : dm1().fctSQLZeilen(QStringLiteral("select b.datum, b.du, b.du_text, g.gipfel, w.id as weg_id, "
                                                                       "w.weg, w.grad, ba.art "
                                                                       "from seilschaft s "

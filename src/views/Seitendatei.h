@@ -15,6 +15,12 @@ public:
     Seitendatei(const Seitendatei&) = delete;
     Seitendatei& operator=(const Seitendatei&) = delete;
 
+    // The folder of a window that has not written yet (the program folder is
+    // known only once the start has read the configuration).
+    void setzeOrdner(const QString& ordner)
+    {
+        if (pfad_.isEmpty()) ordner_ = ordner;
+    }
     // Empty until the first page was written.
     QString pfad() const { return pfad_; }
     // Writes the page (UTF-8); false when the folder or file cannot be written.

@@ -89,7 +89,7 @@ TEST_F(ListenFenster, GezaehlteBegehungenNachZaehlung)
     fenster->pcdGezaehlteBegehungen();
     EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Gezählte Begehungen"));
     const QString t = text();
-    const auto zwei = t.indexOf(QStringLiteral("2. Begehung – 1")), sieben = t.indexOf(QStringLiteral("7. Begehung – 1"));
+    const auto zwei = t.indexOf(QStringLiteral("2. Begehung")), sieben = t.indexOf(QStringLiteral("7. Begehung"));
     EXPECT_GE(zwei, 0) << t.toStdString();
     EXPECT_GT(sieben, zwei);
     EXPECT_TRUE(t.contains(QStringLiteral("14.09.2019")));

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -36,14 +37,14 @@ int schluesselNach(const QString& ziel, const QString& praefix)
 } // namespace
 
 TFormPopUpHTML::TFormPopUpHTML(wk::tree::TBaum& baum, const QString& htmlOrdner, QWidget* eltern)
-    : QWidget(eltern, Qt::Window), baum_(baum), listen_(htmlOrdner.isEmpty() ? htmlOrdnerDesProgramms() : htmlOrdner)
+    : QWidget(eltern, Qt::Window), baum_(baum), festerOrdner_(htmlOrdner), listen_(htmlOrdner)
 {
     setObjectName(FensterName);
     setAccessibleName(QStringLiteral("Liste"));
     setWindowTitle(QStringLiteral("Liste"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    browser_ = new THtmlBrowser(htmlOrdner.isEmpty() ? htmlOrdnerDesProgramms() : htmlOrdner, this);
+    browser_ = new THtmlBrowser(htmlOrdner, this);
     browser_->setObjectName(QStringLiteral("WebBrowser1"));
     browser_->setAccessibleName(QStringLiteral("Liste"));
     l->addWidget(browser_);
@@ -53,6 +54,14 @@ TFormPopUpHTML::TFormPopUpHTML(wk::tree::TBaum& baum, const QString& htmlOrdner,
 
 TFormPopUpHTML::~TFormPopUpHTML() = default;
 
+Listenerzeuger& TFormPopUpHTML::listen()
+{
+    const QString ordner = festerOrdner_.isEmpty() ? htmlOrdnerDesProgramms() : festerOrdner_;
+    listen_ = Listenerzeuger(ordner);
+    browser_->setzeOrdner(ordner);
+    return listen_;
+}
+
 void TFormPopUpHTML::setzeLinkBehandlung(const QString& modus, LinkBehandlung b) { behandlung_[modus] = std::move(b); }
 
 // ------------------------------------------------------------------ lists
@@ -61,7 +70,7 @@ void TFormPopUpHTML::zeigen(const Liste& l, std::function<Liste()> neu)
 {
     QString html;
     try {
-        html = listen_.erzeugen(l);
+        html = listen().erzeugen(l);
     } catch (const VorlageFehler& e) {
         wk::dialoge().fehler(e.text());
         return;
@@ -84,7 +93,7 @@ void TFormPopUpHTML::erneut()
     if (!neu_) return;
     try {
         const Liste l = neu_();
-        const QString html = listen_.erzeugen(l);
+        const QString html = listen().erzeugen(l);
         browser_->seiteZeigen(html, true);
         dm1().commitRetaining();
     } catch (const VorlageFehler& e) {
@@ -103,7 +112,7 @@ void TFormPopUpHTML::pcdLetzteKommentare(int anzahl)
 {
     geografisch();
     try {
-        zeigen(listen_.letzteKommentare(anzahl), [this, anzahl] { return listen_.letzteKommentare(anzahl); });
+        zeigen(listen().letzteKommentare(anzahl), [this, anzahl] { return listen().letzteKommentare(anzahl); });
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
     }
@@ -113,7 +122,7 @@ void TFormPopUpHTML::pcdLetzteWege()
 {
     geografisch();
     try {
-        zeigen(listen_.letzteWege(), [this] { return listen_.letzteWege(); });
+        zeigen(listen().letzteWege(), [this] { return listen().letzteWege(); });
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
     }
@@ -123,7 +132,7 @@ void TFormPopUpHTML::pcdGezaehlteBegehungen()
 {
     geografisch();
     try {
-        zeigen(listen_.gezaehlteBegehungen(), [this] { return listen_.gezaehlteBegehungen(); });
+        zeigen(listen().gezaehlteBegehungen(), [this] { return listen().gezaehlteBegehungen(); });
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
     }
@@ -132,7 +141,7 @@ void TFormPopUpHTML::pcdGezaehlteBegehungen()
 void TFormPopUpHTML::pcdAutoren()
 {
     try {
-        zeigen(listen_.autoren(), [this] { return listen_.autoren(); });
+        zeigen(listen().autoren(), [this] { return listen().autoren(); });
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
     }
@@ -141,7 +150,7 @@ void TFormPopUpHTML::pcdAutoren()
 void TFormPopUpHTML::pcdLesezeichen(LesezeichenOrdnung ordnung)
 {
     try {
-        zeigen(listen_.lesezeichen(ordnung), [this, ordnung] { return listen_.lesezeichen(ordnung); });
+        zeigen(listen().lesezeichen(ordnung), [this, ordnung] { return listen().lesezeichen(ordnung); });
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
     }
@@ -153,7 +162,7 @@ void TFormPopUpHTML::pcdWoerterbuch(bool wege)
     // offered only when it took over the links of the list.
     const auto liste = [this, wege] {
         const bool befehle = behandlung_.contains(wege ? modus::SpellWege : modus::SpellGipfel);
-        return listen_.woerterbuch(wege, befehle, befehle);
+        return listen().woerterbuch(wege, befehle, befehle);
     };
     try {
         zeigen(liste(), liste);
@@ -194,7 +203,7 @@ bool TFormPopUpHTML::pcdDokument(const QString& datei)
 void TFormPopUpHTML::pcdDatenupdates()
 {
     try {
-        zeigen(listen_.datenupdates(), [this] { return listen_.datenupdates(); });
+        zeigen(listen().datenupdates(), [this] { return listen().datenupdates(); });
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
     }
@@ -311,7 +320,14 @@ bool TFormPopUpHTML::woerterbuchLink(const QString& ziel)
 void TFormPopUpHTML::lageLesen()
 {
     using namespace wk::einstellung;
-    if (FensterOben.leer(FensterName) || FensterLinks.leer(FensterName)) return;
+    if (FensterOben.leer(FensterName) || FensterLinks.leer(FensterName)) {
+        // First use: over the right half of the main window, its menu left free.
+        if (const QWidget* haupt = parentWidget()) {
+            const QRect h = haupt->frameGeometry();
+            move(qMax(h.left(), h.right() - width() - 30), h.top() + 70);
+        }
+        return;
+    }
     QRect r(int(FensterLinks.lesen(FensterName)), int(FensterOben.lesen(FensterName)), int(FensterBreite.lesen(FensterName)),
             int(FensterHoehe.lesen(FensterName)));
     if (r.width() < 200) r.setWidth(640);
@@ -343,6 +359,15 @@ void TFormPopUpHTML::showEvent(QShowEvent* e)
         lageLesen();
     }
     QWidget::showEvent(e);
+}
+
+void TFormPopUpHTML::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TFormPopUpHTML::hideEvent(QHideEvent* e)

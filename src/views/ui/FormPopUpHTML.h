@@ -21,7 +21,7 @@ class THtmlBrowser;
 class TFormPopUpHTML : public QWidget {
     Q_OBJECT
 public:
-    // htmlOrdner empty: the folder "html" of the program.
+    // htmlOrdner empty: the folder "html" of the program (as it is when a list is made).
     explicit TFormPopUpHTML(wk::tree::TBaum& baum, const QString& htmlOrdner = {}, QWidget* eltern = nullptr);
     ~TFormPopUpHTML() override;
 
@@ -50,6 +50,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;   // Escape closes the window
 
 private:
     void zeigen(const Liste& l, std::function<Liste()> neu);
@@ -64,6 +65,8 @@ private:
 
     wk::tree::TBaum& baum_;
     THtmlBrowser* browser_ = nullptr;
+    Listenerzeuger& listen();   // on the html folder in force
+    QString festerOrdner_;      // empty: the program's
     Listenerzeuger listen_;
     QString modus_;
     std::function<Liste()> neu_;   // produces the shown list again

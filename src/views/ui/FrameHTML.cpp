@@ -28,7 +28,7 @@ namespace {
 // Shown instead of a page that could not be made (missing template, database error).
 QString fehlerSeite(const QString& text)
 {
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"wk.css\"></head><body>"
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><link rel=\"stylesheet\" type=\"text/css\" href=\"wk.css\"></head><body>"
                           "<h2>Diese Seite kann nicht angezeigt werden</h2><p>") +
            htmlZeilen(text) + QStringLiteral("</p></body></html>");
 }
@@ -36,18 +36,18 @@ QString fehlerSeite(const QString& text)
 } // namespace
 
 TFrame_HTML::TFrame_HTML(TBaum& baum, const QString& htmlOrdner, QWidget* eltern)
-    : QWidget(eltern), baum_(baum), erzeuger_(htmlOrdner.isEmpty() ? htmlOrdnerDesProgramms() : htmlOrdner)
+    : QWidget(eltern), baum_(baum), festerOrdner_(htmlOrdner)
 {
     setObjectName(QStringLiteral("Frame_HTML"));
     setAccessibleName(QStringLiteral("Informationsseite"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    browser_ = new THtmlBrowser(erzeuger_.htmlOrdner(), this);
+    browser_ = new THtmlBrowser(this->htmlOrdner(), this);
     browser_->setObjectName(QStringLiteral("WebBrowser1"));
     browser_->setAccessibleName(QStringLiteral("Informationsseite"));
     l->addWidget(browser_);
     // Pages are laid out for a reading width; narrower cuts their tables.
-    setMinimumWidth(380);
+    browser_->setMinimumWidth(400);
     connect(browser_, &THtmlBrowser::linkGewaehlt, this, &TFrame_HTML::linkFolgen);
 
     nachAenderung_.setSingleShot(true);
@@ -58,7 +58,7 @@ TFrame_HTML::TFrame_HTML(TBaum& baum, const QString& htmlOrdner, QWidget* eltern
 
 TFrame_HTML::~TFrame_HTML() = default;
 
-QString TFrame_HTML::htmlOrdner() const { return erzeuger_.htmlOrdner(); }
+QString TFrame_HTML::htmlOrdner() const { return festerOrdner_.isEmpty() ? htmlOrdnerDesProgramms() : festerOrdner_; }
 QString TFrame_HTML::seitendatei() const { return browser_->seitendatei(); }
 
 void TFrame_HTML::seiteZeigen(int knotentyp, int id, const QDate& datum)
@@ -73,9 +73,11 @@ void TFrame_HTML::seiteZeigen(int knotentyp, int id, const QDate& datum)
 
 void TFrame_HTML::erzeugen(bool positionHalten)
 {
+    Seitenerzeuger erzeuger(htmlOrdner());
+    browser_->setzeOrdner(erzeuger.htmlOrdner());
     try {
-        Seite s = erzeuger_.lesen(typ_, id_, datum_);
-        const QString html = erzeuger_.erzeugen(s);
+        Seite s = erzeuger.lesen(typ_, id_, datum_);
+        const QString html = erzeuger.erzeugen(s);
         seite_ = std::move(s);
         browser_->seiteZeigen(html, positionHalten);
     } catch (const VorlageFehler& e) {

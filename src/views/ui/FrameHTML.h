@@ -22,7 +22,7 @@ class THtmlBrowser;
 class TFrame_HTML : public QWidget {
     Q_OBJECT
 public:
-    // htmlOrdner empty: the folder "html" of the program.
+    // htmlOrdner empty: the folder "html" of the program (as it is when a page is made).
     explicit TFrame_HTML(wk::tree::TBaum& baum, const QString& htmlOrdner = {}, QWidget* eltern = nullptr);
     ~TFrame_HTML() override;
 
@@ -53,7 +53,7 @@ private:
 
     wk::tree::TBaum& baum_;
     THtmlBrowser* browser_ = nullptr;
-    Seitenerzeuger erzeuger_;
+    QString festerOrdner_;   // empty: the program's
     Seite seite_;
     int typ_ = 0;
     int id_ = 0;

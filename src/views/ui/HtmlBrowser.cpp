@@ -15,6 +15,8 @@ THtmlBrowser::THtmlBrowser(const QString& htmlOrdner, QWidget* eltern)
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->installEventFilter(this);
     setFrameShape(QFrame::NoFrame);
+    // The band at the top of a page reaches the edges.
+    document()->setDocumentMargin(0);
     // The click is finished before anything acts on the link (which may replace this page).
     connect(this, &QTextBrowser::anchorClicked, this, &THtmlBrowser::linkGewaehlt, Qt::QueuedConnection);
 }
@@ -44,6 +46,7 @@ void THtmlBrowser::seiteZeigen(const QString& html, bool positionHalten)
         document()->setBaseUrl(QUrl::fromLocalFile(QDir(ordner_).absolutePath() + QLatin1Char('/')));
         setHtml(html);
     }
+    document()->setDocumentMargin(0);
     verticalScrollBar()->setValue(position);
 }
 

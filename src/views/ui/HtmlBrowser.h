@@ -15,6 +15,11 @@ public:
     THtmlBrowser(const QString& htmlOrdner, QWidget* eltern = nullptr);
 
     QString htmlOrdner() const { return ordner_; }
+    void setzeOrdner(const QString& ordner)
+    {
+        ordner_ = ordner;
+        datei_.setzeOrdner(ordner);
+    }
     // Writes the page to the window's file and shows it. positionHalten: the
     // same page again after a change, so the reader keeps his place.
     void seiteZeigen(const QString& html, bool positionHalten = false);

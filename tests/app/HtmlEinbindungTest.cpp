@@ -1,0 +1,134 @@
+// The information pages in the running main window: the "HTML"/"Formular"
+// switch shows the page frame or the forms and is remembered per node type,
+// the list commands open the list window, and the pages' files go at close.
+#include "FensterFixture.h"
+
+#include "TestDb.h"
+#include "app/Module.h"
+#include "db/DM1.h"
+#include "tree/Baum.h"
+#include "views/ui/FormPopUpHTML.h"
+#include "views/ui/FrameHTML.h"
+#include "views/ui/HtmlBrowser.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPushButton>
+
+using wk::app::TFormMain;
+
+namespace {
+
+class HtmlEinbindung : public wk::test::FensterTest {
+protected:
+    void SetUp() override
+    {
+        FensterTest::SetUp();
+        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
+        const QString von = QStringLiteral(WK_SOURCE_DIR "/resources/html");
+        QDirIterator it(von, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString datei = it.next();
+            const QString ziel = ordner_->datei(QStringLiteral("html/") + QDir(von).relativeFilePath(datei));
+            QDir().mkpath(QFileInfo(ziel).path());
+            QFile::copy(datei, ziel);
+        }
+        dm_ = std::make_unique<wk::db::TDM1>();
+        wk::db::setzeDM1(dm_.get());
+    }
+    void TearDown() override
+    {
+        if (fenster_) fenster_->close();
+        fenster_.reset();
+        dm_.reset();
+        wk::db::setzeDM1(nullptr);
+        ordner_.reset();
+        FensterTest::TearDown();
+    }
+    bool starten()
+    {
+        TFormMain& f = neuesFenster(ordner_->pfad());
+        module_ = new wk::app::TModule(f);
+        module_->setzeNutzerverwaltung([] {});
+        if (!f.FormCreate()) return false;
+        f.show();
+        return f.FormShow();
+    }
+    QStringList seitendateien() const
+    {
+        return QDir(ordner_->datei(QStringLiteral("html"))).entryList({QStringLiteral("wk_temp_*")}, QDir::Files);
+    }
+
+    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
+    std::unique_ptr<wk::db::TDM1> dm_;
+    wk::app::TModule* module_ = nullptr;
+};
+
+TEST_F(HtmlEinbindung, SchalterZeigtSeiteOderFormularJeKnotentyp)
+{
+    ASSERT_TRUE(starten());
+    TFormMain& f = fenster();
+    auto* seite = f.findChild<wk::views::TFrame_HTML*>(QStringLiteral("Frame_HTML"));
+    ASSERT_TRUE(seite);
+    auto& baum = module_->baum();
+    // The sample catalogue's summit "Mönch".
+    const int moench = int(dm_->fctSQLZahl(QStringLiteral("select id from gipfel where gipfel = 'Mönch'")));
+    ASSERT_TRUE(baum.fctZumDatensatz(wk::tree::typ::Gipfel, moench));
+    baum.TreeMainClick();
+    EXPECT_FALSE(seite->isVisible());
+
+    f.ButtonHTML->click();
+    EXPECT_TRUE(seite->isVisible());
+    EXPECT_EQ(f.sichtbaresFormular(), seite);
+    EXPECT_TRUE(seite->browser()->toPlainText().contains(QStringLiteral("MÖNCH")));
+    EXPECT_EQ(wk::fctOption(QStringLiteral("T6@Typen@Ansicht")), QStringLiteral("HTML"));
+    EXPECT_GE(f.breiteRechts(), 400);
+
+    // Another summit is shown as a page too; a route keeps its own choice.
+    f.ButtonFormular->click();
+    EXPECT_FALSE(seite->isVisible());
+    EXPECT_EQ(f.sichtbaresFormular()->objectName(), QStringLiteral("FrameGipfel"));
+    EXPECT_EQ(wk::fctOption(QStringLiteral("T6@Typen@Ansicht")), QStringLiteral("Formular"));
+
+    // A link on the page moves the tree.
+    f.ButtonHTML->click();
+    const int weg = int(dm_->fctSQLZahl(QStringLiteral("select first 1 id from wege where gipfel_id = :G order by posnr"), {{"G", moench}}));
+    seite->linkFolgen(QUrl(QStringLiteral("%1@7").arg(weg)));
+    ASSERT_TRUE(baum.ausgewaehlt());
+    EXPECT_EQ(baum.ausgewaehlt()->id(), weg);
+    EXPECT_EQ(seite->knotentyp(), int(wk::tree::typ::Weg));
+
+    f.close();
+    EXPECT_TRUE(seitendateien().isEmpty()) << seitendateien().join(' ').toStdString();
+}
+
+TEST_F(HtmlEinbindung, ListenbefehleOeffnenDasListenfenster)
+{
+    ASSERT_TRUE(starten());
+    TFormMain& f = fenster();
+    auto* liste = f.findChild<wk::views::TFormPopUpHTML*>(QStringLiteral("FormPopUpHTML"));
+    ASSERT_TRUE(liste);
+    namespace menue = wk::app::menue;
+    const std::pair<const char*, const char*> befehle[] = {
+        {menue::AbfrageLetzteKommentare, "Neue Kommentare"},
+        {menue::AbfrageGezaehlteBegehungen, "Gezählte Begehungen"},
+        {menue::KommentareNachAutorenLoeschen, "Autoren von Kommentaren"},
+        {menue::LesezeichenBearbeiten, "Lesezeichen"},
+        {menue::WoerterbuchWege, "Wörterbuch Wege"},
+        {menue::WoerterbuchGipfel, "Wörterbuch Gipfel"},
+    };
+    for (const auto& [name, titel] : befehle) {
+        QAction* a = f.aktion(QLatin1String(name));
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+        EXPECT_TRUE(liste->isVisible()) << name;
+        EXPECT_EQ(liste->windowTitle(), QString::fromUtf8(titel));
+    }
+    EXPECT_EQ(seitendateien().size(), 1);
+    f.close();
+    EXPECT_TRUE(seitendateien().isEmpty());
+}
+
+} // namespace
