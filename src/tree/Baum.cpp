@@ -4,8 +4,11 @@
 
 #include "config/Dialoge.h"
 #include "config/Fortschritt.h"
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
+#include "tree/Symbole.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -38,6 +41,22 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(true);
+    // Nodes are painted by the delegate; the selection is a light grey, so
+    // the climbed colours stay readable on it.
+    delegate_ = new TKnotenDelegate(this);
+    setItemDelegate(delegate_);
+    setIconSize(QSize(abstand::Symbol, abstand::Symbol));
+    QPalette pal = palette();
+    for (auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(gruppe, QPalette::Highlight, AuswahlFarbe);
+        pal.setColor(gruppe, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(pal);
+    // Long captions (first ascents, tag symbols) scroll instead of being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this,
+            [this](const wk::db::Aenderung& a) { aenderungVerarbeiten(a); });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { erweitertGeaendert(i, true); });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { erweitertGeaendert(i, false); });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeMainClick(); });
@@ -92,8 +111,51 @@ void TBaum::knotenEntfernt(TKnoten* k)
 
 // ---------------------------------------------------------------- start and views
 
+void TBaum::pcdZeichenEinstellungenLesen()
+{
+    namespace e = wk::einstellung;
+    if (e::FarbigeTexte.leer()) e::FarbigeTexte.setzen(true);
+    if (e::LesezeichenFarbeAnzeigen.leer()) e::LesezeichenFarbeAnzeigen.setzen(true);
+    if (e::LesezeichenFarbe.leer()) e::LesezeichenFarbe.setzen(e::LesezeichenFarbe.vorgabe().toLongLong());
+    zeichenoptionen_.farbigeTexte = e::FarbigeTexte.lesen();
+    zeichenoptionen_.lesezeichenHintergrund = e::LesezeichenFarbeAnzeigen.lesen();
+    const qint64 bgr = e::LesezeichenFarbe.lesen();
+    zeichenoptionen_.lesezeichenFarbe = QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+    zeichenoptionen_.markierungen = e::TagsHinterKnoten.lesen();
+    schmuck_.verwerfen();
+    viewport()->update();
+}
+
+void TBaum::schmuckVerwerfen()
+{
+    schmuck_.verwerfen();
+    viewport()->update();
+}
+
+void TBaum::paintEvent(QPaintEvent* e)
+{
+    // Read at every paint, as the program always did for summits.
+    zeichenoptionen_.mehrfachAnzeigen = wk::einstellung::MehrfachbesteigungAnzeigen.lesen();
+    zeichenoptionen_.mehrfachSchwelle = int(wk::einstellung::MehrfachbesteigungSchwelle.lesen());
+    if (!schmuck_.geladen(wk::db::Sitzung::nutzerId)) {
+        try {
+            schmuck_.laden(wk::db::Sitzung::nutzerId);
+        } catch (...) {
+            // Without bookmarks and tags the tree still draws.
+        }
+    }
+    QTreeWidget::paintEvent(e);
+}
+
+void TBaum::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange && delegate_) delegate_->schriftenNeu(font());
+    QTreeWidget::changeEvent(e);
+}
+
 void TBaum::pcdBaumAufbauen()
 {
+    pcdZeichenEinstellungenLesen();
     const QString modus = wk::fctOption(QStringLiteral("Anzeigemodus@Ansicht"));
     if (modus.isEmpty()) wk::pcdOptionSetzen(QStringLiteral("Anzeigemodus@Ansicht"), QStringLiteral("Formular"));
     umgebung().setzeAnzeigemodus(modus == QStringLiteral("HTML") ? Anzeigemodus::HTML : Anzeigemodus::Formular);
@@ -148,7 +210,8 @@ void TBaum::pcdAnsichtWechseln(int code)
     u.markierteEintraegeZuruecksetzen();
     u.fusszeileZeigen(false);
     // Read again at every switch; the drawing of the nodes uses it.
-    tagsHinterKnoten_ = wk::fctOptionJa(QStringLiteral("TAGsHinterKnotenAnzeigen@Ansicht"));
+    zeichenoptionen_.markierungen = wk::einstellung::TagsHinterKnoten.lesen();
+    schmuck_.verwerfen();
 
     const auto an = [&u](const char* name) { u.aktionAktivieren(QString::fromLatin1(name), true); };
     const auto zeige = [&u](const char* name, bool s) { u.aktionZeigen(QString::fromLatin1(name), s); };

@@ -5,12 +5,17 @@
 #include "tree/BaumAbfragen.h"
 #include "tree/BaumUmgebung.h"
 #include "tree/Knoten.h"
+#include "tree/KnotenZeichner.h"
 
 #include <QHash>
 #include <QMenu>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+
+namespace wk::db {
+struct Aenderung;
+}
 
 namespace wk::tree {
 
@@ -81,7 +86,15 @@ public:
     // Re-reads the record of a region, area, group, summit, route or ascent
     // node and rebuilds caption, image and record in place (a route also
     // refreshes its summit, an ascent its route). False when it is gone.
+    // Calendar ascents, first and shared ascents of the person view, comments
+    // and tag assignments are re-read the same way.
     bool pcdKnotenAktualisieren(TKnoten* k);
+    // Takes caption, symbol and record of the node of k's type and key from a
+    // level read afresh (nodes not in the tree) and frees the level; false when
+    // k's record is not among them.
+    bool ausEbeneUebernehmen(TKnoten* k, QList<QTreeWidgetItem*> ebene);
+    // Count and average quality of a comment group (comments on a route).
+    void kommentarGruppeAktualisieren(TKnoten* gruppe);
 
     // --- finding and navigating
     TKnoten* fctKnotenFinden(int knotentyp, int id);
@@ -120,7 +133,23 @@ public:
     // Width of the ascent form; the calendar view sizes the right half by it.
     void setzeKalenderFormularBreite(int b) { kalenderFormularBreite_ = b; }
     // "TAGsHinterKnotenAnzeigen@Ansicht" as read at the last view switch.
-    bool tagsHinterKnoten() const { return tagsHinterKnoten_; }
+    bool tagsHinterKnoten() const { return zeichenoptionen_.markierungen; }
+
+    // --- drawing
+    // Reads the colour settings (at start; writes the defaults that are empty).
+    void pcdZeichenEinstellungenLesen();
+    const Zeichenoptionen& zeichenoptionen() const { return zeichenoptionen_; }
+    Zeichenoptionen& zeichenoptionen() { return zeichenoptionen_; }
+    // The user's bookmarks and tag symbols; read again on the next paint after
+    // verwerfen (a change notice does it).
+    const TKnotenSchmuck& schmuck() const { return schmuck_; }
+    void schmuckVerwerfen();
+    TKnotenDelegate* knotenDelegate() const { return delegate_; }
+    // Follows a change notice: refreshes the nodes it concerns (a batch: the
+    // whole view, keeping what was open).
+    void aenderungVerarbeiten(const wk::db::Aenderung& a);
+    // Builds the view again and opens what was open, selecting the same node.
+    void pcdAnsichtAuffrischen();
 
     // Context menu of the view in force, prepared for the context node each
     // time it opens. The tree fills its own entries ("Nach Oben", "Expandieren",
@@ -152,6 +181,8 @@ Q_SIGNALS:
     void knotenGeloescht(wk::tree::TKnoten* knoten);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -171,6 +202,10 @@ private:
     void begehungenAnhaengen(TKnoten* weg);
     void kommentareAnhaengen(TKnoten* eltern, int zielTyp);
     bool vorfahrenLesen(int knotentyp, int id, Vorfahren& v);
+    void kommentarAktualisieren(TKnoten* k);
+    void markierungAktualisieren(TKnoten* k);
+    // Every node for which the test holds, depth first.
+    QList<TKnoten*> knotenMit(const std::function<bool(const TKnoten*)>& test) const;
     void datensaetzePosten();
     void zeigen(TKnoten* k);
     QString gebietKuerzel(TKnoten* k) const;
@@ -187,7 +222,9 @@ private:
     std::function<void(int)> tippZeigen_;
     std::vector<KontextmenueErgaenzung> kontextErgaenzungen_;
     int kalenderFormularBreite_ = 365;
-    bool tagsHinterKnoten_ = false;
+    Zeichenoptionen zeichenoptionen_;
+    TKnotenSchmuck schmuck_;
+    TKnotenDelegate* delegate_ = nullptr;
     TFilter filter_;
     TLesezeichenDaten letzteAuswahl_;
 

@@ -74,6 +74,16 @@ const char* const ExpandGipfel =
     "from wege w left outer join q on q.id=w.qw left outer join si on si.id=w.si "
     "where w.gipfel_id=:GIPFEL_ID) x order by x.posnr";
 
+const char* const ErstbegehungenGipfel =
+    "select e.id, e.pos, e.datum, e.du, e.du_text, e.eb, e.v from wege w inner join erstbegehungen e on e.id=w.id "
+    "where w.gipfel_id=:GIPFEL_ID order by e.id, e.pos";
+
+const char* const UIAAGipfel =
+    "select m.weg_id, grd.grduiaa, grd2.grduiaa || ' A' || m.grdauiaa as a from wege w "
+    "inner join msl m on m.weg_id=w.id left outer join gradeuiaa grd on grd.grdxuiaa=m.grdxuiaa "
+    "left outer join gradeuiaa grd2 on grd2.grdxuiaa=m.grdxauiaa "
+    "where w.gipfel_id=:GIPFEL_ID and w.typ=10 order by m.weg_id, m.id";
+
 // Outer joins fix the order: the route's ascents first, then their rows of
 // the person; the kind is required, as with an inner join.
 const char* const ExpandWeg =
@@ -90,6 +100,13 @@ const char* const ExpandKommentare =
 const char* const KommentarQualitaet =
     "select Q.Q from Q where ID=(SELECT AVG(KOMMENTARE.QK) FROM KOMMENTARE "
     "WHERE (KOMMENTARE.ZIEL_TYP=:ZTYP) AND (KOMMENTARE.ZIEL_ID=:ZID))";
+
+const char* const KommentarEinzeln =
+    "select k.id, k.quelle, k.zeitstempel, k.qk, q.q, a.nic from kommentare k "
+    "left outer join q on q.id=k.qk left outer join autoren a on a.id=k.autor where k.id=:ID";
+
+const char* const MarkierungEinzeln =
+    "select t.titel, t.icon from vtag v inner join tags t on t.id=v.tag_id where v.id=:ID";
 
 const char* const Markierungen =
     "select TAGS.TITEL, TAGS.ICON, TAGS.ID as TAG_ID, vtag.Zeitstempel, vtag.id as vtag_id from TAGS "

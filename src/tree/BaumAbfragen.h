@@ -29,11 +29,20 @@ extern const char* const ExpandGruppe;
 // IBQ_ExpandGipfel: routes of a summit (GIPFEL_ID, PERSON_ID, NUTZER_ID) with
 // the climbed state and the has-children flag computed in the statement.
 extern const char* const ExpandGipfel;
+// The first ascents (ERSTBEGEHUNGEN rows) of all routes of a summit
+// (GIPFEL_ID), by route and position; and the pitch grades (QMSL) of its
+// alpine routes: WEG_ID, GRDUIAA, A.
+extern const char* const ErstbegehungenGipfel;
+extern const char* const UIAAGipfel;
 // IBQ_ExpandWeg: the person's ascents of a route (WEG_ID, PERSON_ID).
 extern const char* const ExpandWeg;
 // IBQ_ExpandKommentare: comments of a record (ZTYP, ZID).
 extern const char* const ExpandKommentare;
 extern const char* const KommentarQualitaet;
+// One comment by its key (ID), with the columns of ExpandKommentare.
+extern const char* const KommentarEinzeln;
+// Caption and symbol of a tag assignment (ID = VTAG.ID): TITEL, ICON.
+extern const char* const MarkierungEinzeln;
 // IBQTAGS: the user's tag assignments on a record (ZTYP, ZID, NID).
 extern const char* const Markierungen;
 // Ancestors of a record by its key (ID): LAND_ID, REGION_ID, GEBIET_ID,

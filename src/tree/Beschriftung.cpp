@@ -63,8 +63,23 @@ QString textWeg(const WegZeile& w)
     t += QLatin1Char(' ') + QString(w.grad).remove(QLatin1Char('-'));
     if (w.qw != 0) t += QLatin1Char(' ') + w.q;
     if (w.si != 0) t += QLatin1Char(' ') + w.akz;
+    if (w.typ == 10 && !w.uiaa.trimmed().isEmpty()) {
+        t += QStringLiteral(" UIAA ") + w.uiaa.trimmed();
+        if (!w.hilfsgrad.trimmed().isEmpty()) t += QStringLiteral(" (") + w.hilfsgrad.trimmed() + QLatin1Char(')');
+    }
     if (!w.grdo.isEmpty()) t += QStringLiteral("   [") + w.grdo + QLatin1Char(']');
+    if (!w.erstbegehung.isEmpty()) t += QStringLiteral("    ") + w.erstbegehung;
     return t;
+}
+
+QString textKommentar(const QString& q, const QString& nic, const QDateTime& zeit)
+{
+    return q + QLatin1Char(' ') + nic + QLatin1Char(' ') + zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QString textKommentarGruppe(int anzahl, const QString& qualitaet)
+{
+    return QStringLiteral("%1 Kommentare  ").arg(anzahl) + qualitaet;
 }
 
 QString textBegehung(const QDate& datum, bool datumUnsicher, const QString& art, const QString& stil, int gez)
@@ -131,6 +146,20 @@ int bildGipfel(int typ, int begangen, int status, int sperrAb, int sperrBis, con
             return s == 0 ? 122 : s;
         }
     return 122;
+}
+
+bool gipfelBildBedeutung(int slot, int& typ, int& begangen, int& sperre)
+{
+    if (slot == 0 || slot == 122) return false;
+    for (const auto& g : gipfelBilder)
+        for (int i = 0; i < 12; ++i)
+            if (g.slot[i] == slot) {
+                typ = g.typ;
+                begangen = i % 3;
+                sperre = i / 3;
+                return true;
+            }
+    return false;
 }
 
 int bildWeg(int typ, int begangen, bool globalMarkiert, int status)

@@ -2,9 +2,12 @@
 // routes, ascents and comments, each level read when its parent opens.
 #include "tree/Baum.h"
 #include "tree/Beschriftung.h"
+#include "tree/Kalender.h"
+#include "tree/Personen.h"
 
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
+#include "db/lookup/Suche.h"
 
 #include <QApplication>
 #include <QSet>
@@ -226,16 +229,24 @@ void TBaum::wegeAnhaengen(TKnoten* gipfel)
 
 QList<QTreeWidgetItem*> TBaum::wegeLesen(int gipfelId)
 {
-    auto& q = abfragen_.abfrage(sql::ExpandGipfel);
-    QList<QTreeWidgetItem*> neu;
+    struct Zeile {
+        TKnotenDaten d;
+        WegZeile w;
+        bool x = false, kinder = false;
+        int status = 0;
+    };
+    std::vector<Zeile> zeilen;
+    bool alpin = false;
     {
+        auto& q = abfragen_.abfrage(sql::ExpandGipfel);
         AbfrageSchliesser s{q};
         q.param(QStringLiteral("GIPFEL_ID"), gipfelId);
         q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
         q.param(QStringLiteral("NUTZER_ID"), Sitzung::nutzerId);
         q.oeffnen();
         for (; !q.eof(); q.weiter()) {
-            TKnotenDaten d;
+            Zeile z;
+            TKnotenDaten& d = z.d;
             d.ID = q.ganz(QStringLiteral("ID"));
             d.Knotentyp = typ::Weg;
             d.BezugID = gipfelId;
@@ -243,7 +254,7 @@ QList<QTreeWidgetItem*> TBaum::wegeLesen(int gipfelId)
             d.Objekttyp = qint16(q.ganz(QStringLiteral("TYP")));
             d.Bedeutend = istT(q, "B");
             d.Begangen = qint16(q.ganz(QStringLiteral("BEGANGEN")));
-            WegZeile w;
+            WegZeile& w = z.w;
             w.weg = q.text(QStringLiteral("WEG"));
             w.name2 = q.text(QStringLiteral("NAME2"));
             w.grad = q.text(QStringLiteral("GRAD"));
@@ -253,9 +264,67 @@ QList<QTreeWidgetItem*> TBaum::wegeLesen(int gipfelId)
             w.varZu = q.ganz(QStringLiteral("VAR_ZU"));
             w.qw = q.ganz(QStringLiteral("QW"));
             w.si = q.ganz(QStringLiteral("SI"));
-            const int bild = bildWeg(d.Objekttyp, d.Begangen, istT(q, "X"), q.ganz(QStringLiteral("STATUS")));
-            neu << knotenErzeugen(d, textWeg(w), bild, q.zahl(QStringLiteral("KINDER")) > 0);
+            w.typ = d.Objekttyp;
+            alpin = alpin || w.typ == 10;
+            z.x = istT(q, "X");
+            z.status = q.ganz(QStringLiteral("STATUS"));
+            z.kinder = q.zahl(QStringLiteral("KINDER")) > 0;
+            zeilen.push_back(std::move(z));
         }
+    }
+    if (zeilen.empty()) return {};
+
+    // First ascents of the whole summit in one trip, formatted as the route form does.
+    QHash<int, QString> erstbegehung;
+    {
+        auto& q = abfragen_.abfrage(sql::ErstbegehungenGipfel);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("GIPFEL_ID"), gipfelId);
+        q.oeffnen();
+        int weg = 0;
+        QVector<QVariantMap> team;
+        const auto fertig = [&] {
+            if (weg > 0) erstbegehung.insert(weg, wk::db::erstbegehungText(team, true));
+            team.clear();
+        };
+        for (; !q.eof(); q.weiter()) {
+            const int w = q.ganz(QStringLiteral("ID"));
+            if (w != weg) {
+                fertig();
+                weg = w;
+            }
+            team.append({{QStringLiteral("DATUM"), q.wert(QStringLiteral("DATUM"))},
+                         {QStringLiteral("DU"), q.text(QStringLiteral("DU"))},
+                         {QStringLiteral("DU_TEXT"), q.text(QStringLiteral("DU_TEXT"))},
+                         {QStringLiteral("EB"), q.text(QStringLiteral("EB"))},
+                         {QStringLiteral("V"), q.text(QStringLiteral("V"))}});
+        }
+        fertig();
+    }
+    // The pitch record of each alpine route (the first, as the route form reads it).
+    QHash<int, std::pair<QString, QString>> uiaa;
+    if (alpin) {
+        auto& q = abfragen_.abfrage(sql::UIAAGipfel);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("GIPFEL_ID"), gipfelId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) {
+            const int w = q.ganz(QStringLiteral("WEG_ID"));
+            if (!uiaa.contains(w)) uiaa.insert(w, {q.text(QStringLiteral("GRDUIAA")), q.text(QStringLiteral("A"))});
+        }
+    }
+
+    QList<QTreeWidgetItem*> neu;
+    neu.reserve(int(zeilen.size()));
+    for (Zeile& z : zeilen) {
+        z.w.erstbegehung = erstbegehung.value(z.d.ID);
+        if (z.w.typ == 10) {
+            const auto u = uiaa.value(z.d.ID);
+            z.w.uiaa = u.first;
+            z.w.hilfsgrad = u.second;
+        }
+        const int bild = bildWeg(z.d.Objekttyp, z.d.Begangen, z.x, z.status);
+        neu << knotenErzeugen(z.d, textWeg(z.w), bild, z.kinder);
     }
     return neu;
 }
@@ -309,8 +378,7 @@ void TBaum::kommentareAnhaengen(TKnoten* eltern, int zielTyp)
             d.Knotentyp = typ::Kommentar;
             d.BezugID = eltern->id();
             const QDateTime zeit = q.wert(QStringLiteral("ZEITSTEMPEL")).toDateTime();
-            const QString text = q.text(QStringLiteral("Q")) + QLatin1Char(' ') + q.text(QStringLiteral("NIC")) +
-                                 QLatin1Char(' ') + zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+            const QString text = textKommentar(q.text(QStringLiteral("Q")), q.text(QStringLiteral("NIC")), zeit);
             kommentare << knotenErzeugen(d, text, q.ganz(QStringLiteral("QUELLE")) == 7 ? 137 : 118, false);
         }
     }
@@ -331,7 +399,7 @@ void TBaum::kommentareAnhaengen(TKnoten* eltern, int zielTyp)
     TKnotenDaten d;
     d.ID = eltern->id();
     d.Knotentyp = typ::KommentarGruppe;
-    TKnoten* gruppe = knotenErzeugen(d, QStringLiteral("%1 Kommentare  ").arg(kommentare.size()) + qualitaet, 118, true);
+    TKnoten* gruppe = knotenErzeugen(d, textKommentarGruppe(int(kommentare.size()), qualitaet), 118, true);
     gruppe->addChildren(kommentare);
     eltern->addChild(gruppe);
 }
@@ -353,8 +421,25 @@ bool TBaum::pcdKnotenAktualisieren(TKnoten* k)
     }
     case typ::Weg: ebene = wegeLesen(k->daten.BezugID); break;
     case typ::Begehung: ebene = begehungenLesen(k->daten.BezugID); break;
+    case typ::Kommentar: kommentarAktualisieren(k); return true;
+    case typ::Markierung: markierungAktualisieren(k); return true;
+    case typ::KalenderBegehung: return kalenderBegehungAktualisieren(*this, k);
+    case typ::Erstbegehung:
+    case typ::GemeinsameBegehung: return personenKnotenAktualisieren(*this, k);
     default: return false;
     }
+    const bool gefunden = ausEbeneUebernehmen(k, ebene);
+    // The counts of the levels above change with a route or an ascent.
+    if (gefunden && (k->typ() == typ::Weg || k->typ() == typ::Begehung)) {
+        TKnoten* oben = k->eltern();
+        if (oben && (oben->typ() == typ::Gipfel || oben->typ() == typ::Weg)) pcdKnotenAktualisieren(oben);
+    }
+    return gefunden;
+}
+
+bool TBaum::ausEbeneUebernehmen(TKnoten* k, QList<QTreeWidgetItem*> ebene)
+{
+    const TKnoten* e = k->eltern();
     bool gefunden = false;
     for (QTreeWidgetItem* i : ebene) {
         TKnoten* n = knoten(i);
@@ -371,12 +456,45 @@ bool TBaum::pcdKnotenAktualisieren(TKnoten* k)
     for (QTreeWidgetItem* i : ebene)
         if (TKnoten* n = knoten(i)) n->baumVergessen();   // never were in the tree
     qDeleteAll(ebene);
-    // The counts of the levels above change with a route or an ascent.
-    if (gefunden && (k->typ() == typ::Weg || k->typ() == typ::Begehung)) {
-        TKnoten* oben = k->eltern();
-        if (oben && (oben->typ() == typ::Gipfel || oben->typ() == typ::Weg)) pcdKnotenAktualisieren(oben);
-    }
     return gefunden;
+}
+
+void TBaum::kommentarAktualisieren(TKnoten* k)
+{
+    auto& q = abfragen_.abfrage(sql::KommentarEinzeln);
+    AbfrageSchliesser s{q};
+    q.param(QStringLiteral("ID"), k->id());
+    q.oeffnen();
+    if (q.eof()) return;
+    k->setText(0, textKommentar(q.text(QStringLiteral("Q")), q.text(QStringLiteral("NIC")),
+                                q.wert(QStringLiteral("ZEITSTEMPEL")).toDateTime()));
+    k->setzeBild(q.ganz(QStringLiteral("QUELLE")) == 7 ? 137 : 118);
+}
+
+void TBaum::kommentarGruppeAktualisieren(TKnoten* gruppe)
+{
+    QString qualitaet;
+    {
+        auto& q = abfragen_.abfrage(sql::KommentarQualitaet);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("ZTYP"), typ::Weg);
+        q.param(QStringLiteral("ZID"), gruppe->id());
+        q.oeffnen();
+        if (!q.eof()) qualitaet = q.text(QStringLiteral("Q"));
+    }
+    gruppe->setText(0, textKommentarGruppe(gruppe->childCount(), qualitaet));
+}
+
+void TBaum::markierungAktualisieren(TKnoten* k)
+{
+    auto& q = abfragen_.abfrage(sql::MarkierungEinzeln);
+    AbfrageSchliesser s{q};
+    q.param(QStringLiteral("ID"), k->id());
+    q.oeffnen();
+    if (q.eof()) return;
+    k->setText(0, q.text(QStringLiteral("TITEL")));
+    const int icon = q.ganz(QStringLiteral("ICON"));
+    k->setzeBild(icon > 0 ? icon : 124);
 }
 
 void TBaum::pcdMarkierungenAnhaengen(TKnoten* eltern, int zielTyp, qint64 zielId, int tagId)

@@ -314,6 +314,28 @@ void tagErweitern(TBaum& b, TKnoten* k)
 
 } // namespace
 
+bool kalenderBegehungAktualisieren(TBaum& b, TKnoten* k)
+{
+    // The ascent's day (or the ascents without date) read again; the row of
+    // this ascent gives the node its caption, symbol and record.
+    QList<QTreeWidgetItem*> ebene;
+    const QDate tag = k->daten.datum();
+    if (tag.isValid()) {
+        bereichLesen(b, tag, tag, [&](const FbAbfrage& q) {
+            if (q.ganz(QStringLiteral("BID")) == k->id()) ebene << kalenderBegehung(b, q);
+        });
+    } else {
+        auto& q = b.abfragen().abfrage(sql::KalenderOhneDatum);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+        q.param(QStringLiteral("NID"), Sitzung::nutzerId);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter())
+            if (q.ganz(QStringLiteral("BID")) == k->id()) ebene << kalenderBegehung(b, q);
+    }
+    return b.ausEbeneUebernehmen(k, ebene);
+}
+
 TKnoten* fctKnotenZeichnenGrade(TBaum& b, TKnoten* eltern)
 {
     TKnotenDaten d;

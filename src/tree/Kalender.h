@@ -28,6 +28,10 @@ void personenEinrichten(TBaum& baum);   // in Personen.cpp
 // or person view: shows the form of the ascent's summit or route.
 void zielAnzeigenEintraege(TBaum& b, QMenu& menue, TKnoten* k, bool mitWeg);
 
+// Re-reads a calendar ascent node (by its date) and rebuilds it in place;
+// false when the ascent is no longer there.
+bool kalenderBegehungAktualisieren(TBaum& b, TKnoten* k);
+
 // Adds a "Grade" node as the last child of a year or month (nullptr: top
 // level) and returns it.
 TKnoten* fctKnotenZeichnenGrade(TBaum& b, TKnoten* eltern);

@@ -71,14 +71,14 @@ QString datumText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-void personErweitern(TBaum& b, TKnoten* k)
+QList<QTreeWidgetItem*> personLesen(TBaum& b, int personId)
 {
     auto& q = b.abfragen().abfrage(sql::ExpandPerson);
     QList<QTreeWidgetItem*> neu;
-    const bool ichSelbst = k->id() == Sitzung::personId;
+    const bool ichSelbst = personId == Sitzung::personId;
     {
         AbfrageSchliesser s{q};
-        q.param(QStringLiteral("PERSON_ID"), k->id());
+        q.param(QStringLiteral("PERSON_ID"), personId);
         q.param(QStringLiteral("ICH"), Sitzung::personId);
         q.param(QStringLiteral("NUR"), nurGemeinsam ? 1 : 0);
         q.oeffnen();
@@ -106,7 +106,12 @@ void personErweitern(TBaum& b, TKnoten* k)
             }
         }
     }
-    k->addChildren(neu);
+    return neu;
+}
+
+void personErweitern(TBaum& b, TKnoten* k)
+{
+    k->addChildren(personLesen(b, k->id()));
 }
 
 // Under a first ascent: the user's own ascents of its route, as in the
@@ -140,6 +145,13 @@ void eigeneBegehungen(TBaum& b, TKnoten* k)
 }
 
 } // namespace
+
+bool personenKnotenAktualisieren(TBaum& b, TKnoten* k)
+{
+    const TKnoten* person = k->eltern();
+    if (!person || person->typ() != typ::Person) return false;
+    return b.ausEbeneUebernehmen(k, personLesen(b, person->id()));
+}
 
 QString textPerson(const QString& name, const QString& vorname, const QString& spitzname)
 {

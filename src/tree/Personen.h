@@ -6,6 +6,7 @@
 namespace wk::tree {
 
 class TBaum;
+class TKnoten;
 
 namespace sql {
 // Persons with a rope-team row on an ascent the user's person shares (ICH),
@@ -18,6 +19,10 @@ extern const char* const AllePersonen;
 // the user's person shares.
 extern const char* const ExpandPerson;
 } // namespace sql
+
+// Re-reads a first ascent (51) or shared ascent (53) with its person's level
+// and rebuilds it in place; false when it is gone.
+bool personenKnotenAktualisieren(TBaum& b, TKnoten* k);
 
 // Caption of a person: "Name, Vorname (Spitzname)" and its shorter forms.
 QString textPerson(const QString& name, const QString& vorname, const QString& spitzname);

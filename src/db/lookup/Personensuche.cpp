@@ -119,20 +119,17 @@ QString fctSeilschaftText(int begehungId, bool mitSpitzname)
     return t;
 }
 
-QString fctErstbegehungText(int wegId, bool kurz)
+QString erstbegehungText(const QVector<QVariantMap>& zeilen, bool kurz)
 {
-    if (wegId <= 0) return {};
-    const auto rows = intern::zeilen(QStringLiteral("select * from erstbegehungen  where id=:ID order by pos"),
-                                     {{QStringLiteral("ID"), wegId}});
-    if (rows.isEmpty()) return {};
-    const QVariantMap& erste = rows.first();
+    if (zeilen.isEmpty()) return {};
+    const QVariantMap& erste = zeilen.first();
     const QString datum = erstbegehungDatumText(erste.value(QStringLiteral("DATUM")).toDate(),
                                                 erste.value(QStringLiteral("DU")).toString(),
                                                 erste.value(QStringLiteral("DU_TEXT")).toString());
     QString t = datum.isEmpty() ? QString() : datum + QLatin1Char(' ');
     t += erste.value(QStringLiteral("EB")).toString();
-    for (int i = 1; i < rows.size(); ++i) {
-        const QVariantMap& r = rows[i];
+    for (int i = 1; i < zeilen.size(); ++i) {
+        const QVariantMap& r = zeilen[i];
         if (r.value(QStringLiteral("V")).toString() == QLatin1String("T")) {
             t += QStringLiteral(" und ") + r.value(QStringLiteral("EB")).toString();
         } else if (!kurz) {
@@ -144,6 +141,14 @@ QString fctErstbegehungText(int wegId, bool kurz)
         }
     }
     return t;
+}
+
+QString fctErstbegehungText(int wegId, bool kurz)
+{
+    if (wegId <= 0) return {};
+    return erstbegehungText(intern::zeilen(QStringLiteral("select * from erstbegehungen  where id=:ID order by pos"),
+                                           {{QStringLiteral("ID"), wegId}}),
+                            kurz);
 }
 
 } // namespace wk::db

@@ -101,6 +101,8 @@ QString fctNutzerName(int nutzerId);
 int fctNutzerPerson(int nutzerId);
 QString fctSeilschaftText(int begehungId, bool mitSpitzname);
 QString fctErstbegehungText(int wegId, bool kurz);
+// The same text from the rows of ERSTBEGEHUNGEN of one route, ordered by POS.
+QString erstbegehungText(const QVector<QVariantMap>& zeilen, bool kurz);
 
 // ---- existence tests and counts
 bool fctKommentarVorhanden(int zielTyp, int zielId);
