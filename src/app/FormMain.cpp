@@ -757,6 +757,7 @@ void TFormMain::hauptmenueSperren(bool gesperrt)
         if (a->property("wkMarke").toInt() != 10) a->setEnabled(!gesperrt);
     for (QToolButton* b : {ButtonAnsicht10, ButtonAnsicht20, ButtonAnsicht30, ButtonAnsicht50, ButtonAnsicht60})
         b->setEnabled(!gesperrt);
+    statusNeuZeichnen();   // the lock symbol
 }
 
 void TFormMain::debugModusAnzeigen(bool an)

@@ -5,6 +5,7 @@
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungWege.h"
+#include "app/EinbindungZeichnen.h"
 #include "app/FormMain.h"
 #include "config/Fortschritt.h"
 #include "db/DM1.h"
@@ -119,6 +120,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     begehungenEinbinden(f_, *baum_);
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
+    zeichnenEinbinden(f_, *baum_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };

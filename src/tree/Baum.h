@@ -64,6 +64,8 @@ public:
     void setzeAnsichtAufbau(int code, std::function<void(TBaum&)> aufbau) { aufbau_[code] = std::move(aufbau); }
 
     TFilter& filter() { return filter_; }
+    // Whoever sets or clears the filter says so here (the status bar shows it).
+    void filterMelden() { Q_EMIT filterGeaendert(); }
 
     // --- nodes
     // A new node under eltern (nullptr: top level), appended.
@@ -177,6 +179,7 @@ Q_SIGNALS:
     // A node of the statistics view was clicked.
     void statistikKnotenGewaehlt(wk::tree::TKnoten* knoten);
     void ansichtGewechselt(int code);
+    void filterGeaendert();
     // A node and its record are about to go.
     void knotenGeloescht(wk::tree::TKnoten* knoten);
 

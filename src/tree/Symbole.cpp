@@ -823,10 +823,12 @@ public:
     }
     QPixmap scaledPixmap(const QSize& s, QIcon::Mode modus, QIcon::State zustand, qreal scale) override
     {
-        const int k = qMin(s.width(), s.height());
+        // QIcon asks with the size in device pixels.
+        if (scale <= 0) scale = 1.0;
+        const int k = qMax(1, qRound(qMin(s.width(), s.height()) / scale));
         if (modus != QIcon::Disabled)
             return klein_ ? kleinesSymbolBild(slot_, k, scale) : symbolBild(slot_, k, scale);
-        QPixmap pm(qRound(s.width() * scale), qRound(s.height() * scale));
+        QPixmap pm(qRound(k * scale), qRound(k * scale));
         pm.fill(Qt::transparent);
         {
             QPainter p(&pm);
