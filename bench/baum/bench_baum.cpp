@@ -2,11 +2,15 @@
 // expansion of a country, a region, an area, a summit and a route, and the
 // way to an ascent from a cold tree, each beside the time of the bare SQL
 // statements the step runs. Goal: every step at most 50 ms and at most twice
-// its bare SQL.
+// its bare SQL. Then a fully expanded area is painted page by page, once
+// with a plain item delegate (captions only) and once as the tree draws it
+// (symbols, colours, bold, bookmark backgrounds, tag symbols). Goal: at most
+// twice the plain drawing.
 //
 //   bench_baum [--db DATEI] [--neu] [--wiederholungen N]
 #include "generator/Logbuch.h"
 
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
 #include "tree/Baum.h"
@@ -16,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -168,6 +174,7 @@ int main(int argc, char** argv)
     }
     const std::vector<Anweisung> sqlGipfel = {
         {sql::ExpandGipfel, {{"GIPFEL_ID", gipfel}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}},
+        {sql::ErstbegehungenGipfel, {{"GIPFEL_ID", gipfel}}},
         {sql::Markierungen, {{"ZTYP", 6}, {"ZID", gipfel}, {"NID", nid}}}};
     std::vector<Anweisung> sqlWeg = {{sql::ExpandWeg, {{"WEG_ID", weg}, {"PERSON_ID", ich}}},
                                      {sql::ExpandKommentare, {{"ZTYP", 7}, {"ZID", weg}}}};
@@ -246,6 +253,7 @@ int main(int argc, char** argv)
             kette.push_back({sql::Markierungen, {{"ZTYP", 5}, {"ZID", g}, {"NID", nid}}});
         }
         kette.push_back({sql::ExpandGipfel, {{"GIPFEL_ID", wegGipfel}, {"PERSON_ID", ich}, {"NUTZER_ID", nid}}});
+        kette.push_back({sql::ErstbegehungenGipfel, {{"GIPFEL_ID", wegGipfel}}});
         kette.push_back({sql::Markierungen, {{"ZTYP", 6}, {"ZID", wegGipfel}, {"NID", nid}}});
         kette.insert(kette.end(), sqlWeg.begin(), sqlWeg.end());
         messen("Zur Begehung (kalter Baum)", [&] { baum.pcdGeografischeWurzel(); },
@@ -255,6 +263,76 @@ int main(int argc, char** argv)
                    return k ? 1 : 0;
                },
                kette);
+    }
+
+    // Drawing a fully expanded area.
+    {
+        // Some tags and bookmarks of the user in the area, taken back at the end.
+        dm.commitRetaining();
+        const Parameter p = {{"N", nid}, {"G", gebiet}};
+        dm.fctSQLAusfuehren(QStringLiteral(
+            "insert into vtag (ziel_typ, ziel_id, nutzer_id, tag_id, zeitstempel) select 7, w.id, :N, "
+            "iif(mod(w.id, 2)=0, 3, 2), current_timestamp from wege w join gipfel g on g.id=w.gipfel_id "
+            "where g.gebiet_id=:G and mod(w.id, 5)=0"), p);
+        dm.fctSQLAusfuehren(QStringLiteral(
+            "insert into vtag (ziel_typ, ziel_id, nutzer_id, tag_id, zeitstempel) select 7, w.id, :N, 46, "
+            "current_timestamp from wege w join gipfel g on g.id=w.gipfel_id where g.gebiet_id=:G and mod(w.id, 15)=0"), p);
+        dm.fctSQLAusfuehren(QStringLiteral(
+            "insert into lesezeichen (nid, ziel_typ, ziel_id, ansicht, titel) select :N, 6, g.id, 10, g.gipfel "
+            "from gipfel g where g.gebiet_id=:G and mod(g.id, 4)=0"), p);
+        wk::einstellung::TagsHinterKnoten.setzen(true);
+        wk::einstellung::MehrfachbesteigungAnzeigen.setzen(true);
+        wk::einstellung::MehrfachbesteigungSchwelle.setzen(3);
+        baum.pcdZeichenEinstellungenLesen();
+
+        baum.pcdGeografischeWurzel();
+        TKnoten* flaeche = baum.fctZumDatensatz(typ::Gebiet, gebiet);
+        baum.pcdAllesExpandieren(flaeche);
+        int zeilen = 0;
+        for (QTreeWidgetItemIterator it(&baum); *it; ++it)
+            if (!(*it)->isHidden()) ++zeilen;
+        QCoreApplication::processEvents();
+
+        QScrollBar* leiste = baum.verticalScrollBar();
+        const auto alleSeiten = [&] {
+            t.start();
+            for (int v = 0;; v += std::max(1, leiste->pageStep())) {
+                leiste->setValue(std::min(v, leiste->maximum()));
+                baum.viewport()->repaint();
+                if (v >= leiste->maximum()) break;
+            }
+            return t.nsecsElapsed() / 1e6;
+        };
+        QStyledItemDelegate schlicht;
+        Zeichenoptionen aus;
+        aus.farbigeTexte = false;
+        aus.lesezeichenHintergrund = false;
+        const Zeichenoptionen an = baum.zeichenoptionen();
+        std::vector<double> ohne, mit;
+        for (int i = 0; i < wiederholungen; ++i) {
+            baum.setItemDelegate(&schlicht);
+            baum.zeichenoptionen() = aus;
+            ohne.push_back(alleSeiten());
+            baum.setItemDelegate(baum.knotenDelegate());
+            baum.zeichenoptionen() = an;
+            mit.push_back(alleSeiten());
+        }
+        // The bookmarks and tags are read once per user and change notice.
+        std::vector<double> laden;
+        for (int i = 0; i < wiederholungen; ++i) {
+            TKnotenSchmuck s;
+            t.start();
+            s.laden(nid);
+            laden.push_back(t.nsecsElapsed() / 1e6);
+        }
+        const double o = median(ohne), m = median(mit);
+        const bool gut = m <= 2.0 * o;
+        allesGut = allesGut && gut;
+        std::printf("\n%-34s %6d %9s %9s %9.2f %9.2f %6.2f  %s\n", "Gebiet ganz offen zeichnen", zeilen, "", "", m, o,
+                    o > 0 ? m / o : 0, gut ? "ok" : "ZU LANGSAM");
+        std::printf("%-34s %16s (Zeichnen = mit Symbolen usw., SQL-Spalte = schlicht)\n", "", "");
+        std::printf("%-34s %16.2f\n", "Lesezeichen und Markierungen lesen", median(laden));
+        dm.verbindung().rollbackRetaining();
     }
 
     {

@@ -74,13 +74,17 @@ const char* const ExpandGipfel =
     "from wege w left outer join q on q.id=w.qw left outer join si on si.id=w.si "
     "where w.gipfel_id=:GIPFEL_ID) x order by x.posnr";
 
+// The rows of the view ERSTBEGEHUNGEN, written out: through the view the
+// optimizer reads every ascent. "+0" makes the summit's routes lead.
 const char* const ErstbegehungenGipfel =
-    "select e.id, e.pos, e.datum, e.du, e.du_text, e.eb, e.v from wege w inner join erstbegehungen e on e.id=w.id "
-    "where w.gipfel_id=:GIPFEL_ID order by e.id, e.pos";
+    "select b.weg_id as id, s.posnr as pos, b.datum, b.du, b.du_text, "
+    "person_name_kurz(p.name, p.vorname, p.spitzname) as eb, s.v from wege w "
+    "inner join begehungen b on b.weg_id=w.id+0 and b.gez=1 left outer join seilschaft s on s.begehung_id=b.id "
+    "left outer join personen p on p.id=s.person_id where w.gipfel_id=:GIPFEL_ID order by b.weg_id, s.posnr";
 
 const char* const UIAAGipfel =
     "select m.weg_id, grd.grduiaa, grd2.grduiaa || ' A' || m.grdauiaa as a from wege w "
-    "inner join msl m on m.weg_id=w.id left outer join gradeuiaa grd on grd.grdxuiaa=m.grdxuiaa "
+    "inner join msl m on m.weg_id=w.id+0 left outer join gradeuiaa grd on grd.grdxuiaa=m.grdxuiaa "
     "left outer join gradeuiaa grd2 on grd2.grdxuiaa=m.grdxauiaa "
     "where w.gipfel_id=:GIPFEL_ID and w.typ=10 order by m.weg_id, m.id";
 
