@@ -41,14 +41,15 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(true);
-    // Nodes are painted by the delegate; the selection is a light grey, so
-    // the climbed colours stay readable on it.
+    // Nodes are painted by the delegate: the selection is a light grey
+    // behind symbol and caption only, so the climbed colours stay readable
+    // on it; the style paints no highlight of its own.
     delegate_ = new TKnotenDelegate(this);
     setItemDelegate(delegate_);
     setIconSize(QSize(abstand::Symbol, abstand::Symbol));
     QPalette pal = palette();
-    for (auto gruppe : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(gruppe, QPalette::Highlight, AuswahlFarbe);
+    for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(gruppe, QPalette::Highlight, Qt::transparent);
         pal.setColor(gruppe, QPalette::HighlightedText, Qt::black);
     }
     setPalette(pal);
@@ -636,6 +637,7 @@ void TBaum::kontextmenueFuellen(QMenu& menue, TKnoten* k)
                                      this, [this, k] { pcdNachOben(k); });
         a->setObjectName(QStringLiteral("NachOben"));
         a->setEnabled(oben != nullptr);
+        if (const TKnoten* e = knoten(oben); e && symbolBelegt(e->bild())) a->setIcon(symbol(e->bild()));
         menue.addSeparator();
         a = menue.addAction(QStringLiteral("Expandieren"), this, [this, k] { pcdAllesExpandieren(k, true); });
         a->setObjectName(QStringLiteral("Expandieren"));

@@ -1,7 +1,8 @@
 // The tree follows the change notices: captions, symbols and colours of the
 // nodes a change concerns are read again in place; a batch rebuilds the view
 // and opens again what was open. Nodes are neither added nor removed here -
-// that is the business of whoever creates, moves or deletes records.
+// that is the business of whoever creates, moves or deletes records (only a
+// removed tag assignment takes its node along).
 #include "tree/Baum.h"
 
 #include "db/Aenderungen.h"
@@ -82,8 +83,12 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
         case Satzart::Markierung:
         case Satzart::Tagtyp:
             schmuckVerwerfen();
-            // Assignment nodes show the tag's title and symbol.
+            // Assignment nodes show the tag's title and symbol; a removed
+            // assignment takes its node along.
             if (a.art == Satzart::Markierung && a.vorgang == Vorgang::Geaendert) auffrischen(mit(typ::Markierung, a.id));
+            if (a.art == Satzart::Markierung && a.vorgang == Vorgang::Geloescht)
+                for (TKnoten* kn : mit(typ::Markierung, a.id))
+                    if (kn->eltern() && kn->eltern()->typ() != typ::Markierungstyp) delete kn;
             if (a.art == Satzart::Tagtyp && a.vorgang == Vorgang::Geaendert)
                 auffrischen(knotenMit([](const TKnoten* k) { return k->typ() == typ::Markierung; }));
             break;

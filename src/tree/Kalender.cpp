@@ -3,6 +3,7 @@
 #include "db/DM1.h"
 #include "tree/Baum.h"
 #include "tree/Beschriftung.h"
+#include "tree/Symbole.h"
 
 #include <map>
 
@@ -74,7 +75,7 @@ QString textTag(int tag, const QString& titel, const QString& notiz)
 QString textKalenderBegehung(const KalenderZeile& z)
 {
     QString t = z.gipfelB ? inGrossbuchstaben(z.gipfel.trimmed(), true) : z.gipfel.trimmed();
-    t += QStringLiteral(", ") + (z.wegB ? inGrossbuchstaben(z.weg.trimmed(), true) : z.weg.trimmed());
+    t += QStringLiteral(", ") + (z.wegB ? inGrossbuchstaben(z.weg.trimmed(), false) : z.weg.trimmed());
     QString grad;
     if (z.wegTyp < 10) {
         grad += QLatin1Char(' ') + z.grdr.trimmed();
@@ -383,6 +384,7 @@ void kalenderEinrichten(TBaum& baum)
         QAction* a = menue.addAction(QStringLiteral("Expandieren"), &baum, [&baum, k] { baum.pcdAllesExpandieren(k, true); });
         a->setObjectName(QStringLiteral("Expandieren"));
         a->setEnabled(!begehung);
+        if (!begehung) a->setIcon(symbol(slot::Expandieren));
     });
 }
 

@@ -159,38 +159,47 @@ void TKnotenDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     if (ausgewaehlt && !stil.hintergrund.isValid()) stil.hintergrund = AuswahlFarbe;
 
     const QRect r = option.rect;
-    p->save();
-    if (stil.hintergrund.isValid()) p->fillRect(r, stil.hintergrund);
-
-    const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
-    int x = r.left() + abstand::Links;
-    const int oben = r.top() + (r.height() - abstand::Symbol) / 2;
-    const int slot = t.knoten->bild();
-    if (slot >= 0) p->drawPixmap(x, oben, symbolBild(slot, abstand::Symbol, dpr));
-    x += abstand::Symbol + abstand::VorText;
-
     const QFont& f = schrift(stil);
     const QString text = t.knoten->text(0);
     const int breite = QFontMetrics(f).horizontalAdvance(text);
-    const QRect textRechteck(x, r.top(), breite, r.height());
-    if (stil.umgekehrt) p->fillRect(textRechteck.adjusted(-3, 1, 3, -1), Qt::black);
+    const int textLinks = r.left() + abstand::Links + abstand::Symbol + abstand::VorText;
+    const QRect textRechteck(textLinks, r.top(), breite, r.height());
+    const int symboleLinks = textRechteck.right() + 1 + abstand::NachText;
+    const int ende = symboleLinks + int(t.symbole.size()) * abstand::MarkierungSchritt;
+
+    p->save();
+    // Background and selection frame span symbol, caption and tag symbols.
+    const QRect flaeche(r.left(), r.top(), ende - r.left(), r.height());
+    if (stil.hintergrund.isValid()) p->fillRect(flaeche, stil.hintergrund);
+
+    const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    const int oben = r.top() + (r.height() - abstand::Symbol) / 2;
+    const int slot = t.knoten->bild();
+    if (slot >= 0) p->drawPixmap(r.left() + abstand::Links, oben, symbolBild(slot, abstand::Symbol, dpr));
+
     p->setFont(f);
-    p->setPen(stil.umgekehrt ? QColor(Qt::white) : stil.farbe);
-    p->drawText(textRechteck, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    if (stil.umgekehrt) {
+        // An initial letter heads its persons: white on a black tab where the
+        // symbols of the persons stand.
+        const QRect reiter(r.left() + abstand::Links, r.top() + 1, qMax(abstand::Symbol, breite + 10), r.height() - 2);
+        p->fillRect(reiter, Qt::black);
+        p->setPen(Qt::white);
+        p->drawText(reiter, Qt::AlignCenter | Qt::TextSingleLine, text);
+    } else {
+        p->setPen(stil.farbe);
+        p->drawText(textRechteck, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
 
     // Tag symbols behind the caption, as long as the caption can be seen.
-    int tx = textRechteck.right() + 1 + abstand::NachText;
     if (textRechteck.right() > 0)
-        for (int s : t.symbole) {
-            p->drawPixmap(tx, oben, symbolBild(s, abstand::Symbol, dpr));
-            tx += abstand::MarkierungSchritt;
-        }
+        for (int i = 0; i < t.symbole.size(); ++i)
+            p->drawPixmap(symboleLinks + i * abstand::MarkierungSchritt, oben, symbolBild(t.symbole[i], abstand::Symbol, dpr));
 
     if (ausgewaehlt) {
         // A thin frame keeps the selection visible on a bookmark's background.
         p->setPen(QColor(0xa8, 0xa8, 0xa8));
         p->setBrush(Qt::NoBrush);
-        p->drawRect(QRect(r.left(), r.top(), qMax(tx, textRechteck.right() + abstand::NachText) - r.left(), r.height() - 1));
+        p->drawRect(flaeche.adjusted(0, 0, -1, -1));
     }
     p->restore();
 }

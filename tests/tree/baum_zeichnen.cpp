@@ -241,9 +241,12 @@ TEST_F(Zeichnen, TagSymbolsAndBookmarksComeFromTheUsersRows)
     TKnoten* n = baum->fctKindFindenOhneOeffnen(w->eltern()->eltern(), typ::Gipfel, nachbar);
     ASSERT_TRUE(n);
     const QRect zn = baum->visualItemRect(n);
-    EXPECT_EQ(QColor(b.pixel(zn.right() - 2, zn.center().y())), baum->zeichenoptionen().lesezeichenFarbe);
+    // The gap between symbol and caption shows the background.
+    const int luecke = abstand::Links + abstand::Symbol + 1;
+    EXPECT_EQ(QColor(b.pixel(zn.left() + luecke, zn.center().y())), baum->zeichenoptionen().lesezeichenFarbe);
     const QRect z2 = baum->visualItemRect(w2);
-    EXPECT_EQ(QColor(b.pixel(z2.right() - 3, z2.center().y())), AuswahlFarbe);
+    EXPECT_EQ(QColor(b.pixel(z2.left() + luecke, z2.center().y())), AuswahlFarbe);
+    EXPECT_EQ(QColor(b.pixel(z2.right() - 1, z2.center().y())), QColor(Qt::white));   // not the whole row
 
     // Tags off: no symbols behind the caption.
     wk::einstellung::TagsHinterKnoten.setzen(false);
@@ -328,9 +331,21 @@ TEST_F(Zeichnen, TagAndBookmarkNoticesRedrawWithoutRebuilding)
 {
     wk::einstellung::TagsHinterKnoten.setzen(true);
     baum->pcdZeichenEinstellungenLesen();
+    markieren(typ::Gipfel, gipfel, 47);
+    const int vtag = int(k.zahl(QStringLiteral("select max(id) from vtag")));
     offen(typ::Gipfel, gipfel);
-    TKnoten* w = baum->fctKindFindenOhneOeffnen(baum->fctKnotenFinden(typ::Gipfel, gipfel), typ::Weg, weg);
+    TKnoten* g = baum->fctKnotenFinden(typ::Gipfel, gipfel);
+    TKnoten* w = baum->fctKindFindenOhneOeffnen(g, typ::Weg, weg);
+    ASSERT_TRUE(baum->fctKindFindenOhneOeffnen(g, typ::Markierung, vtag));
     bild();
+    EXPECT_EQ(baum->schmuck().symbole({typ::Gipfel, gipfel}), (QVector<int>{134}));
+
+    // A removed assignment: its symbol and its node go.
+    k.sql(QStringLiteral("delete from vtag where id=:ID"), {{"ID", vtag}});
+    wk::db::melden(Satzart::Markierung, vtag, Vorgang::Geloescht, gipfel);
+    bild();
+    EXPECT_FALSE(baum->fctKindFindenOhneOeffnen(g, typ::Markierung, vtag));
+    EXPECT_TRUE(baum->schmuck().symbole({typ::Gipfel, gipfel}).isEmpty());
     EXPECT_TRUE(baum->schmuck().symbole({typ::Weg, weg}).isEmpty());
     markieren(typ::Weg, weg, 3);
     wk::db::melden(Satzart::Markierung, 0, Vorgang::Angelegt, weg);

@@ -75,6 +75,10 @@ TEST(KalenderText, AscentCaptions)
     b.gipfelB = true;
     b.gipfel = QStringLiteral("Großer Turm");
     EXPECT_EQ(textKalenderBegehung(b), QStringLiteral("GROSSER TURM, Turnerweg "));
+    // Route names in capitals keep their sharp s.
+    b.wegB = true;
+    b.weg = QStringLiteral("Weißer Riss");
+    EXPECT_EQ(textKalenderBegehung(b), QStringLiteral("GROSSER TURM, WEIßER RISS "));
 }
 
 TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)

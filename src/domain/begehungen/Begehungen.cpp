@@ -1,5 +1,7 @@
 #include "domain/begehungen/Begehungen.h"
 
+#include "db/Aenderungen.h"
+
 #include "config/Dialoge.h"
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
@@ -323,6 +325,7 @@ void tagAnbieten(int tag, int wegId, const QString& immerSchluessel, const QStri
     if (loeschen) {
         dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM VTAG WHERE ID=:ID"), {{"ID", vtag}});
         dm.commitRetaining();
+        wk::db::melden(wk::db::Satzart::Markierung, vtag, wk::db::Vorgang::Geloescht, wegId);
     }
 }
 } // namespace
