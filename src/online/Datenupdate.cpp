@@ -242,7 +242,7 @@ HttpAntwort datenupdateSeiteHolen(bool erlaubnisPruefen)
     const QString adresse = fctURL(QLatin1String(ziel::Datenupdates));
     if (adresse.isEmpty()) return {};
     wk::einstellung::OnlineLetztesDatenupdate.setzen(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    return fctHTTPHolen(QUrl(adresse));
+    return fctHTTPHolenMitFortschritt(QUrl(adresse), QStringLiteral("Liste der Datenupdates wird geladen ..."));
 }
 
 DatenupdateErgebnis datenupdateLaden(const QString& guid)
@@ -253,14 +253,7 @@ DatenupdateErgebnis datenupdateLaden(const QString& guid)
                              + QStringLiteral(") wurde nicht gefunden."));
         return DatenupdateErgebnis::KeineDaten;
     }
-    wk::setzeAbbruch(false);
-    HttpAntwort a;
-    {
-        wk::FortschrittSchliesser zu;
-        wk::fortschritt().zeigenBeschaeftigt(QStringLiteral("Datenupdate wird geladen ..."));
-        wk::fortschritt().abbruchKnopf(true);
-        a = fctHTTPHolen(adresse);
-    }
+    const HttpAntwort a = fctHTTPHolenMitFortschritt(adresse, QStringLiteral("Datenupdate wird geladen ..."));
     if (!a.ok) {
         wk::dialoge().fehler(QStringLiteral("Das Datenupdate konnte nicht geladen werden:\r") + a.fehler);
         return DatenupdateErgebnis::KeineDaten;

@@ -398,7 +398,7 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
         const QString adresse = fctURL(QLatin1String(ziel::CheckVersion));
         if (!adresse.isEmpty()) {
             o.online = true;
-            const HttpAntwort a = fctHTTPHolen(mitSitzung(adresse));
+            const HttpAntwort a = fctHTTPHolenMitFortschritt(mitSitzung(adresse), QStringLiteral("Updates prüfen..."));
             QDomDocument antwort;
             QString xmlFehler;
             if (a.ok && !antwort.setContent(a.daten, &xmlFehler)) {
@@ -415,7 +415,8 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
                     if (anzeigen) wk::dialoge().info(QStringLiteral("Es sind online neue Updates für die Datenbank vorhanden."));
                     splash(QStringLiteral("Download von Updates..."));
                     const QString quelle = fctURL(QLatin1String(ziel::DownloadDbUpdate));
-                    const HttpAntwort d = quelle.isEmpty() ? HttpAntwort{} : fctHTTPHolen(QUrl(quelle));
+                    const HttpAntwort d = quelle.isEmpty() ? HttpAntwort{}
+                                                           : fctHTTPHolenMitFortschritt(QUrl(quelle), QStringLiteral("Download von Updates..."));
                     QString lesefehler;
                     QDomDocument doc;
                     if (d.ok && updateDateiLesen(d.daten, geladen, &lesefehler) && doc.setContent(d.daten)) {

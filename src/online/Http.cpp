@@ -197,4 +197,16 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse)
     return a;
 }
 
+HttpAntwort fctHTTPHolenMitFortschritt(const QUrl& adresse, const QString& text)
+{
+    if (wk::fortschritt().sichtbar()) return fctHTTPHolen(adresse);
+    wk::FortschrittSchliesser zu;
+    wk::fortschritt().zeigenBeschaeftigt(text);
+    wk::fortschritt().abbruchKnopf(true);
+    wk::setzeAbbruch(false);
+    HttpAntwort a = fctHTTPHolen(adresse);
+    wk::setzeAbbruch(false);
+    return a;
+}
+
 } // namespace wk::online

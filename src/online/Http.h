@@ -34,6 +34,9 @@ struct HttpAntwort {
 
 // GET. Never throws; failures come back with their German text.
 HttpAntwort fctHTTPHolen(const QUrl& adresse);
+// The same with the progress window (text, received kilobytes, cancel button)
+// while it runs, unless a progress display is shown already.
+HttpAntwort fctHTTPHolenMitFortschritt(const QUrl& adresse, const QString& text);
 
 // Text of a web answer: the charset of the Content-Type header, else of a
 // <meta> element or the XML declaration, else UTF-8 when the bytes are valid
