@@ -35,8 +35,11 @@ void anzeige(const QString& t)
 
 // Status texts of a transfer: in the progress window while it is shown, and
 // with the time in front in the message pane while that is shown.
+bool g_still = false;
+
 void status(const QString& t, bool protokollieren = true)
 {
+    if (g_still) return;
     if (wk::fortschritt().sichtbar()) wk::fortschritt().setzeText(t);
     if (protokollieren && wk::meldungsbereich().sichtbar())
         wk::meldungsbereich().zeile(QTime::currentTime().toString(QStringLiteral("hh:mm:ss ")) + t);
@@ -103,7 +106,7 @@ QString textDekodieren(const QByteArray& daten, const QByteArray& inhaltstyp)
 
 QString HttpAntwort::text() const { return textDekodieren(daten, inhaltstyp); }
 
-HttpAntwort fctHTTPHolen(const QUrl& adresse)
+HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
 {
     HttpAntwort a;
     if (!adresse.isValid() || adresse.host().isEmpty()
@@ -113,6 +116,11 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse)
         return a;
     }
     const QString host = adresse.host();
+    struct Still {
+        bool vorher = g_still;
+        explicit Still(bool an) { g_still = an; }
+        ~Still() { g_still = vorher; }
+    } leise(still);
     QNetworkRequest anfrage(adresse);
     anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Wandkladde VI"));
     anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

@@ -32,8 +32,10 @@ struct HttpAntwort {
     QString text() const;
 };
 
-// GET. Never throws; failures come back with their German text.
-HttpAntwort fctHTTPHolen(const QUrl& adresse);
+// GET. Never throws; failures come back with their German text. still: no
+// status texts in the progress window and the message pane (bulk readers
+// that report in their own window).
+HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still = false);
 // The same with the progress window (text, received kilobytes, cancel button)
 // while it runs, unless a progress display is shown already.
 HttpAntwort fctHTTPHolenMitFortschritt(const QUrl& adresse, const QString& text);

@@ -214,7 +214,7 @@ TTImport::Ergebnis TTImport::download()
         status(QStringLiteral("Download läuft ... ") + vergangen());
         Q_EMIT zeitGeaendert(QStringLiteral("Zeit: ") + vergangen());
         ++e.seiten;
-        const wk::online::HttpAntwort a = wk::online::fctHTTPHolen(QUrl(adresse(nr)));
+        const wk::online::HttpAntwort a = wk::online::fctHTTPHolen(QUrl(adresse(nr)), true);
         if (a.fehlerart == wk::online::HttpFehler::Abgebrochen || anhalten_) {
             e.angehalten = true;
             e.weiterAb = voll ? nr : 0;
