@@ -11,9 +11,10 @@
 #include "online/Online.h"
 #include "online/Sicherung.h"
 #include "online/ui/DlgOnline.h"
-#include "online/ui/FormDatenupdates.h"
 #include "online/ui/FormMSGUpdate.h"
 #include "tree/Baum.h"
+#include "views/ui/FormPopUpHTML.h"
+#include "views/ui/HtmlBrowser.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -103,21 +104,49 @@ void onlineEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         }));
     }
 
-    // Data updates: the list window, made when first asked for.
-    auto* datenupdates = new QPointer<TForm_Datenupdates>;
-    QObject::connect(&f, &QObject::destroyed, [datenupdates] { delete datenupdates; });
-    f.verbinden(QLatin1String(menue::OnlineDatenupdates), sicher([&f, datenupdates] {
-        if (!*datenupdates) {
-            *datenupdates = new TForm_Datenupdates(&f);
-            (*datenupdates)->sicherung = sicher([] {
-                QString datei, fehler;
-                if (fctSicherungVorUpdate(&datei, &fehler))
-                    wk::dialoge().info(QStringLiteral("Die Datenbank wurde gesichert:\r") + datei);
-                else
-                    wk::dialoge().fehler(QStringLiteral("Die Datenbank konnte nicht gesichert werden.\r") + fehler);
+    // Data updates: the server's list page in the list window, whose links
+    // of this mode are taken here.
+    f.verbinden(QLatin1String(menue::OnlineDatenupdates), sicher([&f] {
+        auto* liste = f.findChild<wk::views::TFormPopUpHTML*>(QStringLiteral("FormPopUpHTML"));
+        if (!liste) return;
+        if (!liste->property("wkDatenupdates").toBool()) {
+            liste->setProperty("wkDatenupdates", true);
+            liste->setzeLinkBehandlung(wk::views::modus::Datenupdate, [liste](const QString& ziel) {
+                const DatenupdateLink l = datenupdateLink(ziel);
+                switch (l.art) {
+                case DatenupdateLink::Art::Sicherung: {
+                    QString datei, fehler;
+                    if (fctSicherungVorUpdate(&datei, &fehler))
+                        wk::dialoge().info(QStringLiteral("Die Datenbank wurde gesichert:\r") + datei);
+                    else
+                        wk::dialoge().fehler(QStringLiteral("Die Datenbank konnte nicht gesichert werden.\r") + fehler);
+                    return true;
+                }
+                case DatenupdateLink::Art::Schliessen:
+                    liste->close();
+                    return true;
+                case DatenupdateLink::Art::Laden: {
+                    // The page goes back to the list, then the update runs.
+                    const HttpAntwort seite = datenupdateSeiteHolen(false);
+                    if (seite.ok) liste->browser()->seiteZeigen(seite.text());
+                    datenupdateLaden(l.guid);
+                    return true;
+                }
+                case DatenupdateLink::Art::Keine:
+                    break;
+                }
+                return false;
             });
         }
-        (*datenupdates)->oeffnen();
+        const HttpAntwort seite = datenupdateSeiteHolen(true);
+        if (!seite.ok && seite.fehler.isEmpty()) return;   // not allowed online
+        // The window in its data-update mode (it shows the updates run so far),
+        // then the server's page in it.
+        liste->pcdDatenupdates();
+        if (seite.ok)
+            liste->browser()->seiteZeigen(seite.text());
+        else
+            wk::dialoge().fehler(QStringLiteral("Die Liste der Datenupdates konnte nicht geladen werden:\r") + seite.fehler);
     }));
 
     // The Teufelsturm import window.
