@@ -43,7 +43,7 @@ QString zeileAuf(int i) { return QStringLiteral("<tr class=\"%1\">").arg(i % 2 ?
 QString zeitstempel(const QVariant& v)
 {
     const QDateTime t = v.toDateTime();
-    return t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy'&nbsp;'hh:mm:ss")) : QString();
+    return t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
 }
 
 // Latest route comments: source, author, time, summit, route and grade, quality.
@@ -65,7 +65,7 @@ Liste kommentarListe(int anzahl, const QString& titel, const QString& vorlage, c
                                       QStringLiteral("Gipfel"), QStringLiteral("Weg"), QStringLiteral("Bewertung")});
     for (const QVariantMap& r : rows) {
         t += zeileAuf(l.zeilen++) + zelle(htmlText(txtT(r, "AKZ"))) + zelle(htmlText(txtT(r, "NIC"))) +
-             zelle(zeitstempel(r.value(QStringLiteral("ZEITSTEMPEL"))), "nowrap") + zelle(htmlText(txtT(r, "GIPFEL"))) +
+             zelle(zeitstempel(r.value(QStringLiteral("ZEITSTEMPEL"))), "class=\"zeit\"") + zelle(htmlText(txtT(r, "GIPFEL"))) +
              zelle(QStringLiteral("<a href=\"%1@7\">").arg(zahl(r, "WEG_ID")) + htmlText(txtT(r, "WEG")) + QStringLiteral("</a> ") +
                    htmlText(txtT(r, "GRAD"))) +
              zelle(htmlText(txtT(r, "TT_TEXT"))) + QStringLiteral("</tr>");
@@ -132,7 +132,7 @@ Liste Listenerzeuger::gezaehlteBegehungen()
             const QString datum = txtT(r, "DU") == QLatin1String("T")
                                       ? wk::db::erstbegehungDatumText(d, QStringLiteral("T"), txtT(r, "DU_TEXT"))
                                       : wk::db::datumText(d);
-            t += zeileAuf(l.zeilen++) + zelle(QString::number(gez), "align=\"right\"") + zelle(htmlText(datum), "nowrap") +
+            t += zeileAuf(l.zeilen++) + zelle(QString::number(gez), "align=\"right\"") + zelle(htmlText(datum), "class=\"zeit\"") +
                  zelle(htmlText(txtT(r, "GIPFEL"))) +
                  zelle(QStringLiteral("<a href=\"%1@7\">").arg(zahl(r, "WEG_ID")) + htmlText(txtT(r, "WEG")) +
                        QStringLiteral("</a> ") + htmlText(txtT(r, "GRAD"))) +
@@ -220,7 +220,7 @@ Liste Listenerzeuger::woerterbuch(bool wege, bool bearbeiten, bool ausfuehren)
         if (ausfuehren && wege)
             befehle += QStringLiteral("<a href=\"DO@%1\"><img src=\"images/prozess_starten.gif\" alt=\"ausführen\" border=\"0\"></a>").arg(id);
         t += zeileAuf(l.zeilen++) + zelle(htmlText(txtT(r, "ALT"))) + zelle(QStringLiteral("&rarr;")) + zelle(htmlText(txtT(r, "NEU"))) +
-             zelle(QString::number(zahl(r, "N")), "align=\"right\"") + zelle(befehle, "nowrap") + QStringLiteral("</tr>");
+             zelle(QString::number(zahl(r, "N")), "align=\"right\"") + zelle(befehle, "class=\"zeit\"") + QStringLiteral("</tr>");
     }
     l.inhalt = t + TabelleEnde;
     return l;
@@ -233,7 +233,7 @@ Liste Listenerzeuger::datenupdates()
     QString t = TabelleAnfang + kopf({QStringLiteral("Eingespielt"), QStringLiteral("Update")});
     for (const QVariantMap& r :
          dm1().fctSQLZeilen(QStringLiteral("select update_guid, eingespielt from db_datenupdatelog order by eingespielt desc, id desc")))
-        t += zeileAuf(l.zeilen++) + zelle(zeitstempel(r.value(QStringLiteral("EINGESPIELT"))), "nowrap") +
+        t += zeileAuf(l.zeilen++) + zelle(zeitstempel(r.value(QStringLiteral("EINGESPIELT"))), "class=\"zeit\"") +
              zelle(QStringLiteral("<code>") + htmlText(txtT(r, "UPDATE_GUID")) + QStringLiteral("</code>")) + QStringLiteral("</tr>");
     l.inhalt = t + TabelleEnde;
     return l;

@@ -176,7 +176,7 @@ QString Seitenerzeuger::erzeugen(const Seite& seite) const { return vorlageFuell
 
 // --- summits of an area or a group, with what the user did there
 
-QString Seitenerzeuger::gipfelTabelle(Seite& s, const QString& bedingung, int id)
+QString Seitenerzeuger::gipfelTabelle(Seite& s, const QString& bedingung, int id, bool mitGruppe)
 {
     const auto rows = zeilen(
         QStringLiteral("select g.id, g.gipfel, g.b, g.typ, g.status, q.q as qsym, gg.gruppe, "
@@ -191,8 +191,9 @@ QString Seitenerzeuger::gipfelTabelle(Seite& s, const QString& bedingung, int id
         {{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}});
     if (rows.isEmpty()) return {};
     QString t = QStringLiteral("<table class=\"liste\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">"
-                               "<tr><th align=\"left\">Gipfel</th><th align=\"left\">Gruppe</th>"
-                               "<th align=\"right\">Wege</th><th align=\"left\">Bestiegen</th></tr>");
+                               "<tr><th align=\"left\">Gipfel</th>") +
+                (mitGruppe ? QStringLiteral("<th align=\"left\">Gruppe</th>") : QString()) +
+                QStringLiteral("<th align=\"right\">Wege</th><th align=\"left\">Bestiegen</th></tr>");
     int zeile = 0;
     for (const QVariantMap& r : rows) {
         const int gid = zahl(r, "ID");
@@ -209,7 +210,8 @@ QString Seitenerzeuger::gipfelTabelle(Seite& s, const QString& bedingung, int id
              satzLink(gid, knoten::Gipfel, name) +
              (qsym.isEmpty() ? QString() : QStringLiteral(" <span class=\"sterne\">") + htmlText(qsym) + QStringLiteral("</span>")) +
              (zahl(r, "STATUS") > 0 ? QStringLiteral(" <span class=\"warnung\">gesperrt</span>") : QString()) +
-             QStringLiteral("</td><td class=\"klein\">") + htmlText(txtT(r, "GRUPPE")) + QStringLiteral("</td><td align=\"right\">") +
+             (mitGruppe ? QStringLiteral("</td><td class=\"klein\">") + htmlText(txtT(r, "GRUPPE")) : QString()) +
+             QStringLiteral("</td><td align=\"right\">") +
              QString::number(zahl(r, "NWEGE")) + QStringLiteral("</td><td>") + stand + QStringLiteral("</td></tr>");
     }
     return t + QStringLiteral("</table>");
@@ -262,7 +264,7 @@ void Seitenerzeuger::gebiet(Seite& s, int id)
                                              .arg(anzahlText(zahl(a, "N"), "Gipfel", "Gipfeln"))
                                              .arg(zahl(a, "VORSTIEGE"));
     }
-    w[QStringLiteral("GipfelTabelle")] = gipfelTabelle(s, QStringLiteral("g.gebiet_id"), id);
+    w[QStringLiteral("GipfelTabelle")] = gipfelTabelle(s, QStringLiteral("g.gebiet_id"), id, true);
 }
 
 // --- summit group
@@ -298,7 +300,7 @@ void Seitenerzeuger::gruppe(Seite& s, int id)
         s.bezug.satz(Satzart::Gipfel, zahl(r, "ID"));
     }
     w[QStringLiteral("Gipfel")] = gipfel;
-    w[QStringLiteral("GipfelTabelle")] = gipfelTabelle(s, QStringLiteral("g.gruppe_id"), id);
+    w[QStringLiteral("GipfelTabelle")] = gipfelTabelle(s, QStringLiteral("g.gruppe_id"), id, false);
 
     QString daten;
     for (const QVariantMap& r :

@@ -71,7 +71,7 @@ private:
     void markierung(Seite& s, int id);
     void monat(Seite& s, const QDate& datum);
     void tag(Seite& s, const QDate& datum);
-    QString gipfelTabelle(Seite& s, const QString& bedingung, int id);
+    QString gipfelTabelle(Seite& s, const QString& bedingung, int id, bool mitGruppe);
     QString kommentare(Seite& s, int wegId);
     QString vorlageText(const QString& datei) const;
 

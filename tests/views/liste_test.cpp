@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace wk::views;
 using wk::tree::TBaum;
@@ -218,6 +219,10 @@ TEST_F(ListenFenster, LageDesFenstersBleibt)
     auto zweites = std::make_unique<TFormPopUpHTML>(*baum, htmlOrdner());
     zweites->pcdAutoren();
     EXPECT_EQ(zweites->size(), QSize(500, 400));
+    // Escape closes the window.
+    zweites->show();
+    QTest::keyClick(zweites.get(), Qt::Key_Escape);
+    EXPECT_FALSE(zweites->isVisible());
     // Two windows, two files.
     EXPECT_NE(zweites->browser()->seitendatei(), fenster->browser()->seitendatei());
 }

@@ -85,7 +85,7 @@ void TFrame_HTML::erzeugen(bool positionHalten)
         browser_->seiteZeigen(fehlerSeite(e.text()));
     } catch (const wk::db::DbFehler& e) {
         seite_ = Seite{};
-        browser_->seiteZeigen(fehlerSeite(e.text()));
+        browser_->seiteZeigen(fehlerSeite(QStringLiteral("Die Daten der Seite konnten nicht gelesen werden:\n") + e.text()));
     }
     try {
         dm1().commitRetaining();
