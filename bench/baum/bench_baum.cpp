@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -294,14 +295,21 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
 
         QScrollBar* leiste = baum.verticalScrollBar();
+        // Painting is work of this thread alone: its processor time does not
+        // depend on what else the machine runs.
+        const auto cpuMs = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+        };
         const auto alleSeiten = [&] {
-            t.start();
+            const double start = cpuMs();
             for (int v = 0;; v += std::max(1, leiste->pageStep())) {
                 leiste->setValue(std::min(v, leiste->maximum()));
                 baum.viewport()->repaint();
                 if (v >= leiste->maximum()) break;
             }
-            return t.nsecsElapsed() / 1e6;
+            return cpuMs() - start;
         };
         QStyledItemDelegate schlicht;
         Zeichenoptionen aus;
@@ -330,7 +338,7 @@ int main(int argc, char** argv)
         allesGut = allesGut && gut;
         std::printf("\n%-34s %6d %9s %9s %9.2f %9.2f %6.2f  %s\n", "Gebiet ganz offen zeichnen", zeilen, "", "", m, o,
                     o > 0 ? m / o : 0, gut ? "ok" : "ZU LANGSAM");
-        std::printf("%-34s %16s (Zeichnen = mit Symbolen usw., SQL-Spalte = schlicht)\n", "", "");
+        std::printf("%-34s %16s (Prozessorzeit aller Seiten; Zeichnen = mit Symbolen usw., SQL-Spalte = schlicht)\n", "", "");
         std::printf("%-34s %16.2f\n", "Lesezeichen und Markierungen lesen", median(laden));
         dm.verbindung().rollbackRetaining();
     }

@@ -53,9 +53,11 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
         pal.setColor(gruppe, QPalette::HighlightedText, Qt::black);
     }
     setPalette(pal);
-    // Long captions (first ascents, tag symbols) scroll instead of being cut.
+    // Long captions (first ascents, tag symbols) scroll instead of being cut;
+    // the width follows the rows in sight, so a large open area costs nothing.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setResizeContentsPrecision(0);
     connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this,
             [this](const wk::db::Aenderung& a) { aenderungVerarbeiten(a); });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { erweitertGeaendert(i, true); });
