@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -179,8 +180,7 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
     } else if (zeitAus) {
         a.fehlerart = HttpFehler::Zeitueberschreitung;
         a.fehler = QStringLiteral("Der Server %1 hat nicht innerhalb von %2 Sekunden geantwortet.")
-                       .arg(host)
-                       .arg(zeitlimitMs() / 1000.0, 0, 'g', 3);
+                       .arg(host, QLocale(QLocale::German).toString(zeitlimitMs() / 1000.0, 'g', 3));
     } else if (a.status >= 400) {
         a.fehlerart = HttpFehler::HttpStatus;
         a.fehler = QStringLiteral("Der Server %1 meldet den Fehler %2%3.")

@@ -30,7 +30,7 @@ TEST_F(HttpTest, JederNetzfehlerKommtMitSeinerDeutschenMeldung)
     };
     const Fall faelle[] = {
         {wk::test::TestServer::ohneServer(QStringLiteral("/x")), HttpFehler::KeineVerbindung, QStringLiteral("Keine Verbindung zum Server 127.0.0.1")},
-        {server_->url(QStringLiteral("/still")), HttpFehler::Zeitueberschreitung, QStringLiteral("hat nicht innerhalb von 0.3 Sekunden geantwortet")},
+        {server_->url(QStringLiteral("/still")), HttpFehler::Zeitueberschreitung, QStringLiteral("hat nicht innerhalb von 0,3 Sekunden geantwortet")},
         {server_->url(QStringLiteral("/abgerissen")), HttpFehler::Unvollstaendig, QStringLiteral("ist unvollständig (10000 von 20000 Bytes)")},
         {server_->url(QStringLiteral("/gibtsnicht")), HttpFehler::HttpStatus, QStringLiteral("meldet den Fehler 404")},
         {server_->url(QStringLiteral("/kaputt")), HttpFehler::HttpStatus, QStringLiteral("meldet den Fehler 500")},

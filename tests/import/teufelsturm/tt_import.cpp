@@ -161,7 +161,7 @@ TEST_F(TTImportTest, NetzfehlerWerdenGemeldetUndDerLaufIstFortsetzbar)
     EXPECT_EQ(e.weiterAb, 2);
     EXPECT_EQ(kommentare(), 2);
     const QString p = tt.protokoll().join(QLatin1Char('\n'));
-    EXPECT_TRUE(p.contains(QStringLiteral("Weg 2: Der Server 127.0.0.1 hat nicht innerhalb von 0.3 Sekunden geantwortet."))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("Weg 2: Der Server 127.0.0.1 hat nicht innerhalb von 0,3 Sekunden geantwortet."))) << p.toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("Weg 3: Die Antwort von 127.0.0.1 ist unvollständig"))) << p.toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("Weg 4: Der Server 127.0.0.1 meldet den Fehler 500"))) << p.toStdString();
     EXPECT_TRUE(dialoge_->letzterText().contains(QStringLiteral("Die Verbindung zum Teufelsturm ist gestört:")));
