@@ -78,7 +78,7 @@ BEGIN
   IF (T_OU <> '') THEN R = R || ' (' || T_OU || ')';
   IF (T_RP <> '') THEN R = R || ' RP ' || T_RP;
   R = TRIM(R);
-  IF (SPRUNG BETWEEN 1 AND 4) THEN
+  IF (SPRUNG BETWEEN 1 AND 7) THEN
   BEGIN
     IF (R = '') THEN R = CAST(SPRUNG AS VARCHAR(1));
     ELSE R = CAST(SPRUNG AS VARCHAR(1)) || '/' || R;

@@ -153,6 +153,9 @@ INSERT INTO GRDSPRUNG (ID, GRDSP, TEXT) VALUES (1, 1, '1');
 INSERT INTO GRDSPRUNG (ID, GRDSP, TEXT) VALUES (2, 2, '2');
 INSERT INTO GRDSPRUNG (ID, GRDSP, TEXT) VALUES (3, 3, '3');
 INSERT INTO GRDSPRUNG (ID, GRDSP, TEXT) VALUES (4, 4, '4');
+INSERT INTO GRDSPRUNG (ID, GRDSP, TEXT) VALUES (5, 5, '5');
+INSERT INTO GRDSPRUNG (ID, GRDSP, TEXT) VALUES (6, 6, '6');
+INSERT INTO GRDSPRUNG (ID, GRDSP, TEXT) VALUES (7, 7, '7');
 
 /* ------------------------------------------------------------------ */
 /* Bewertungen                                                        */

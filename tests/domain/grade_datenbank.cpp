@@ -267,7 +267,7 @@ TEST_F(GradDbTest, ListenAusDenNachschlagetabellen)
     ausfuehren(QStringLiteral("update grdsprung set text='Sprung 3' where grdsp=3"));
     SprungBox s;
     s.listeAusDb(db());
-    ASSERT_EQ(s.count(), 5);
+    ASSERT_EQ(s.count(), 8);
     EXPECT_EQ(s.itemText(3), QStringLiteral("Sprung 3"));
     s.setSprung(3);
     EXPECT_EQ(s.sprung(), 3);

@@ -33,7 +33,7 @@ void erwarteGueltig(const TGRD& g)
     EXPECT_GE(g.GrdXRP, 0);
     EXPECT_LE(g.GrdXRP, 24);
     EXPECT_GE(g.GrdSP, 0);
-    EXPECT_LE(g.GrdSP, 4);
+    EXPECT_LE(g.GrdSP, SprungMax);
     EXPECT_EQ(g.TextX, GradRoemisch(g.GrdX));
     EXPECT_EQ(g.TextOU, GradRoemisch(g.GrdXOU));
     EXPECT_EQ(g.TextRP, GradRoemisch(g.GrdXRP));
@@ -92,7 +92,8 @@ TEST(GradZerlegen, FuehrerSchreibweisen)
         {"2/8a", 2, 10, 0, 0},
         {"2/VIIa", 2, 7, 0, 0},
         {"VIIa/VIIb", 0, 8, 0, 0},
-        {"5/VIIa", 0, 7, 0, 0},
+        {"5/VIIa", 5, 7, 0, 0},                // guidebooks print jumps up to 7
+        {"8/VIIa", 0, 7, 0, 0},
         {"0/VIIa", 0, 7, 0, 0},
         {"x/VIIa", 0, 7, 0, 0},
         {"3 / VIIa", 3, 7, 0, 0},
@@ -117,10 +118,10 @@ TEST(GradZerlegen, FuehrerSchreibweisen)
         {"VIIa (VIIb) (VIIc)", 0, 7, 9, 0},    // the last parenthesis counts
         {"VIIa ( VIIb )", 0, 7, 8, 0},
         {"VIIa Harpune", 0, 7, 0, 0},          // "RP" inside a word: cuts there, grade stays
-        {"VIIaRPVIIIa", 0, 7, 0, 0},           // no separator: one character of the RP grade is lost
+        {"VIIaRPVIIIa", 0, 7, 0, 10},          // no separator between RP and its grade
         {"VIIa RP  VIIIa", 0, 7, 0, 10},
-        {"VIIa RP VIIIa Rissweg", 0, 7, 0, 0}, // redpoint text is taken whole
-        {"2", 0, 2, 0, 0},                     // a bare number is a grade, not a jump
+        {"VIIa RP VIIIa Rissweg", 0, 7, 0, 10}, // a remark after the redpoint grade
+        {"2", 2, 0, 0, 0},                     // a bare number is a jump, as the formatter writes it
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.text);
@@ -171,7 +172,8 @@ TEST(GradFormatieren, Beispiele)
         {0, 0, 9, "", 0, "RP VIIc"},
         {0, 0, 0, "", 0, ""},
         {0, 0, 0, "", 3, "3"},
-        {7, 0, 0, "", 5, "VIIa"},
+        {7, 0, 0, "", 5, "5/VIIa"},
+        {7, 0, 0, "", 8, "VIIa"},
         {25, -1, 0, "", 0, ""},
         {6, 0, 0, "KKF", 0, "VI"},
     };
@@ -180,23 +182,23 @@ TEST(GradFormatieren, Beispiele)
             << f.af << " " << f.ou << " " << f.rp << " " << f.skala << " " << f.sprung;
 }
 
-// Whatever the formatter writes, the parser reads back - except a bare jump
-// grade, which the parser takes for an af grade.
+// Whatever the formatter writes, the parser reads back, a bare jump grade too.
 TEST(GradFormatieren, RundreiseUeberAlleKombinationen)
 {
     for (int af = 0; af <= 24; ++af)
         for (int ou = 0; ou <= 24; ++ou)
             for (int rp = 0; rp <= 24; ++rp)
                 for (const char* skala : {"", "KKF"})
-                    for (int sp = 0; sp <= 4; ++sp) {
-                        if (af == 0 && ou == 0 && rp == 0)
+                    for (int sp = 0; sp <= SprungMax; ++sp) {
+                        if (af == 0 && ou == 0 && rp == 0 && sp == 0)
                             continue;
                         const QString t = GradFormatieren(af, ou, rp, QString::fromLatin1(skala), sp);
                         const TGRD g = GradZerlegen(t);
                         if (g.GrdX != af || g.GrdXOU != ou || g.GrdXRP != rp || g.GrdSP != sp)
                             FAIL() << qPrintable(t) << " -> " << g.GrdX << "," << g.GrdXOU << "," << g.GrdXRP << "," << g.GrdSP;
                     }
-    EXPECT_EQ(GradZerlegen(GradFormatieren(0, 0, 0, {}, 2)).GrdX, 2);
+    EXPECT_EQ(GradZerlegen(GradFormatieren(0, 0, 0, {}, 2)).GrdSP, 2);
+    EXPECT_EQ(GradZerlegen(GradFormatieren(0, 0, 0, {}, 2)).GrdX, 0);
 }
 
 // Random texts and every prefix and suffix of real notations: the parser never
@@ -214,7 +216,7 @@ TEST(GradZerlegen, ZufallUndAbgeschnitteneTexte)
         ASSERT_TRUE(g.GrdX >= 0 && g.GrdX <= 24) << qPrintable(t);
         ASSERT_TRUE(g.GrdXOU >= 0 && g.GrdXOU <= 24) << qPrintable(t);
         ASSERT_TRUE(g.GrdXRP >= 0 && g.GrdXRP <= 24) << qPrintable(t);
-        ASSERT_TRUE(g.GrdSP >= 0 && g.GrdSP <= 4) << qPrintable(t);
+        ASSERT_TRUE(g.GrdSP >= 0 && g.GrdSP <= SprungMax) << qPrintable(t);
         ASSERT_EQ(g.TextX, GradRoemisch(g.GrdX));
         ASSERT_EQ(g.TextOU, GradRoemisch(g.GrdXOU));
         ASSERT_EQ(g.TextRP, GradRoemisch(g.GrdXRP));
@@ -278,4 +280,60 @@ TEST(GradTasten, VorschlagUndRpFrage)
     EXPECT_FALSE(rpStilFragwuerdig(6, 3));
     EXPECT_FALSE(rpStilFragwuerdig(5, 2));
     EXPECT_FALSE(rpStilFragwuerdig(0, 3));
+}
+
+// Grade texts as they come from guidebooks, the summit registers and the web:
+// what the parser reads, and whether something of the text was left unread.
+TEST(GradLesen, FuehrerdatenAusDerPraxis)
+{
+    struct Fall {
+        const char* text;
+        int sp, x, ou, rp;
+        const char* hinweis;   // part of the first hint, nullptr: fully read
+    };
+    const Fall faelle[] = {
+        {"2", 2, 0, 0, 0, nullptr},
+        {"3", 3, 0, 0, 0, nullptr},
+        {"7", 7, 0, 0, 0, nullptr},
+        {"5/XIIa", 5, 22, 0, 0, nullptr},
+        {"7/IV", 7, 4, 0, 0, nullptr},
+        {"VI (3/II)", 3, 6, 2, 0, nullptr},
+        {"VIIa (4/V)", 4, 7, 5, 0, nullptr},
+        {"2/VIIa (3/VIIb)", 2, 7, 0, 0, "nicht gelesen"},   // two different jumps
+        {"IXb RPIXc", 0, 14, 0, 15, nullptr},
+        {"VIIIa RP VIIIb 1", 0, 10, 0, 11, "\u201E1\u201C nicht gelesen"},
+        {"RP VIIb, VIIa", 0, 7, 0, 8, nullptr},
+        {"VIIIa-VIIIc", 0, 10, 0, 0, "Bereich \u201EVIIIa-VIIIc\u201C gelesen als VIIIa"},
+        {"VIIIa - VIIIc RP IXa", 0, 10, 0, 13, "Bereich"},
+        {"Xb/c", 0, 17, 0, 0, "Bereich \u201EXb/c\u201C gelesen als Xb"},
+        {"Vlllb", 0, 11, 0, 0, "Schreibfehler \u201EVlllb\u201C gelesen als VIIIb"},
+        {"VIIa (Vlllb)", 0, 7, 11, 0, "Schreibfehler"},
+        {"VIIa/VIIb", 0, 8, 0, 0, "\u201EVIIa\u201C vor \u201E/\u201C nicht gelesen"},
+        {"x/VIIa", 0, 7, 0, 0, "nicht gelesen"},
+        {"VIIb (VIIc) RP VIIIa!", 0, 8, 9, 10, nullptr},
+        {"2/8a", 2, 10, 0, 0, nullptr},
+        {"VIIa*, Rissweg", 0, 7, 0, 0, nullptr},
+        {"VIIa Harpune", 0, 7, 0, 0, nullptr},
+        {"VIIa (?)", 0, 7, 0, 0, "(\u201E?\u201C) nicht gelesen"},
+        {"?", 0, 0, 0, 0, "\u201E?\u201C nicht gelesen"},
+        {"RP", 0, 0, 0, 0, "keine Einstufung erkannt"},
+        {"Vllld", 0, 0, 0, 0, "nicht gelesen"},
+        {"", 0, 0, 0, 0, nullptr},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        const GradLesung l = GradLesen(QString::fromUtf8(f.text));
+        EXPECT_EQ(l.grd.GrdSP, f.sp);
+        EXPECT_EQ(l.grd.GrdX, f.x);
+        EXPECT_EQ(l.grd.GrdXOU, f.ou);
+        EXPECT_EQ(l.grd.GrdXRP, f.rp);
+        erwarteGueltig(l.grd);
+        EXPECT_EQ(l.grd, GradZerlegen(QString::fromUtf8(f.text)));
+        if (f.hinweis) {
+            ASSERT_FALSE(l.vollstaendig());
+            EXPECT_TRUE(l.hinweise.first().contains(QString::fromUtf8(f.hinweis))) << qPrintable(l.hinweise.join(" | "));
+        } else {
+            EXPECT_TRUE(l.vollstaendig()) << qPrintable(l.hinweise.join(" | "));
+        }
+    }
 }

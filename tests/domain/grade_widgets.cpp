@@ -86,14 +86,16 @@ TEST(GradBox, VorschlagBeimOeffnenMitDerMaus)
     ou.hidePopup();
 }
 
-TEST(SprungBox, LeerUndEinsBisVier)
+TEST(SprungBox, LeerUndEinsBisSieben)
 {
     SprungBox sp;
-    ASSERT_EQ(sp.count(), 5);
+    ASSERT_EQ(sp.count(), 8);
     EXPECT_EQ(sp.itemText(0), QString());
-    EXPECT_EQ(sp.itemText(4), QStringLiteral("4"));
-    sp.setSprung(5);
+    EXPECT_EQ(sp.itemText(7), QStringLiteral("7"));
+    sp.setSprung(8);
     EXPECT_EQ(sp.sprung(), 0);
+    sp.setSprung(5);
+    EXPECT_EQ(sp.sprung(), 5);
     sp.setSprung(3);
     EXPECT_EQ(sp.sprung(), 3);
 }
@@ -104,7 +106,7 @@ TEST(GradFilterMenue, EintraegeUndBedingungen)
     menue.addAction(QStringLiteral("alt"));
     gradFilterMenueAufbauen(&menue, QStringLiteral("MenueGrad_IXb"));
     const QList<QAction*> a = menue.actions();
-    ASSERT_EQ(a.size(), 28);
+    ASSERT_EQ(a.size(), 31);
     for (int n = 1; n <= 24; ++n) {
         EXPECT_EQ(a[n - 1]->objectName(), QStringLiteral("MenueGrad_") + GradRoemisch(n));
         EXPECT_EQ(a[n - 1]->text(), GradRoemisch(n));
@@ -112,7 +114,7 @@ TEST(GradFilterMenue, EintraegeUndBedingungen)
                   QStringLiteral(" (wege.grdx=%1 or wege.grdxou=%1 or wege.grdxrp=%1) ").arg(n));
         EXPECT_EQ(a[n - 1]->isChecked(), n == 14);
     }
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= 7; ++n) {
         EXPECT_EQ(a[23 + n]->objectName(), QStringLiteral("MenueGradSp_%1").arg(n));
         EXPECT_EQ(a[23 + n]->text(), QString::number(n));
         EXPECT_EQ(gradFilterBedingung(a[23 + n]->objectName()), QStringLiteral(" (wege.grdsp=%1) ").arg(n));
@@ -124,7 +126,7 @@ TEST(GradFilterMenue, EintraegeUndBedingungen)
     a[6]->trigger();
     EXPECT_TRUE(a[6]->isChecked());
 
-    for (const char* name : {"MenueGrad_", "MenueGrad_viia", "MenueGradSp_5", "MenueGradSp_x", "MenueTAG_3", ""})
+    for (const char* name : {"MenueGrad_", "MenueGrad_viia", "MenueGradSp_8", "MenueGradSp_x", "MenueTAG_3", ""})
         EXPECT_EQ(gradFilterBedingung(QString::fromLatin1(name)), QString()) << name;
 }
 

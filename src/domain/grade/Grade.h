@@ -1,5 +1,5 @@
 #pragma once
-// Saxon grades: numbers 1..24 ("I" .. "XIIc"), 0 for none; jump grades 1..4.
+// Saxon grades: numbers 1..24 ("I" .. "XIIc"), 0 for none; jump grades 1..7.
 // Pure conversions without state or database, used everywhere grades are shown,
 // typed, filtered or imported.
 #include <QString>
@@ -10,7 +10,8 @@ namespace wk {
 constexpr int GradMin = 1;
 constexpr int GradMax = 24;
 constexpr int SprungMin = 1;
-constexpr int SprungMax = 4;
+// Guidebooks print jumps up to 7 ("7/IV").
+constexpr int SprungMax = 7;
 
 inline bool istGrad(int n) { return n >= GradMin && n <= GradMax; }
 inline bool istSprung(int n) { return n >= SprungMin && n <= SprungMax; }
@@ -46,6 +47,16 @@ const QStringList& GradTexteRoemisch();
 // Parses a guidebook grade text such as "2/VIIb (VIIc) RP VIIIa!".
 // Never fails: whatever cannot be read stays 0.
 TGRD GradZerlegen(const QString& text);
+
+// The same, and what of the text was not understood: ranges ("VIIIa-VIIIc",
+// "Xb/c", read as the lower grade), typos ("Vlllb"), grade-like words left
+// over, no grade at all. Remarks such as a route name are no hint.
+struct GradLesung {
+    TGRD grd;
+    QStringList hinweise;   // German, one per finding; empty: fully read
+    bool vollstaendig() const { return hinweise.isEmpty(); }
+};
+GradLesung GradLesen(const QString& text);
 
 // One display text for a grade set, e.g. "1/VIIa (VIIb) RP VIIc".
 // Only skala "KKF" (any case) changes the output: its RP grade is numeric.

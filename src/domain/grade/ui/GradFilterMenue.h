@@ -12,8 +12,8 @@ namespace wk {
 inline constexpr const char* PraefixGrad = "MenueGrad_";
 inline constexpr const char* PraefixSprung = "MenueGradSp_";
 
-// Clears the menu and fills it: 24 items "MenueGrad_" + roman text, then four
-// items "MenueGradSp_" + 1..4. The item named gewaehlt is shown checked; a
+// Clears the menu and fills it: 24 items "MenueGrad_" + roman text, then the
+// jump items "MenueGradSp_" + 1..7. The item named gewaehlt is shown checked; a
 // chosen item checks itself.
 void gradFilterMenueAufbauen(QMenu* menue, const QString& gewaehlt = {});
 
