@@ -2,6 +2,7 @@
 
 #include "app/EinbindungBegehungen.h"
 #include "app/EinbindungHTML.h"
+#include "app/EinbindungImport.h"
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungWege.h"
@@ -121,6 +122,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);
+    importEinbinden(f_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };
