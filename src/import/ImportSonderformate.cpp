@@ -129,36 +129,34 @@ public:
             q->setSql(sql);
             return q;
         };
-        qGipfelGebiet_ = neu(QStringLiteral(
-            "SELECT ID FROM GIPFEL WHERE GEBIET_ID=:ID AND (REPLACE(UPPER(GIPFEL), '\u00DF', 'SS')) COLLATE ISO8859_1 "
-            "= CAST(:N AS VARCHAR(8000) CHARACTER SET ISO8859_1) COLLATE ISO8859_1 ORDER BY ID"));
-        qGipfelRegion_ = neu(QStringLiteral(
-            "SELECT G.ID FROM GIPFEL G JOIN GEBIETE A ON A.ID=G.GEBIET_ID WHERE A.REGION_ID=:ID AND "
-            "(REPLACE(UPPER(G.GIPFEL), '\u00DF', 'SS')) COLLATE ISO8859_1 "
-            "= CAST(:N AS VARCHAR(8000) CHARACTER SET ISO8859_1) COLLATE ISO8859_1 ORDER BY G.ID"));
-        qWeg_ = neu(QStringLiteral(
-            "SELECT ID FROM WEGE WHERE GIPFEL_ID=:ID AND (REPLACE(UPPERCHAR(WEG), '\u00DF', 'SS')) COLLATE ISO8859_1 "
-            "= CAST(:N AS VARCHAR(8000) CHARACTER SET ISO8859_1) COLLATE ISO8859_1 ORDER BY ID"));
+        qGipfelGebiet_ = neu(QStringLiteral("SELECT ID, GIPFEL AS NAME FROM GIPFEL WHERE GEBIET_ID=:ID ORDER BY ID"));
+        qGipfelRegion_ = neu(QStringLiteral("SELECT G.ID, G.GIPFEL AS NAME FROM GIPFEL G JOIN GEBIETE A ON A.ID=G.GEBIET_ID "
+                                            "WHERE A.REGION_ID=:ID ORDER BY G.ID"));
+        qWege_ = neu(QStringLiteral("SELECT ID, WEG AS NAME FROM WEGE WHERE GIPFEL_ID=:ID ORDER BY ID"));
+        qSicherung_ = neu(QStringLiteral("SAVEPOINT WK_IMPORT_ZEILE"));
+        qFreigeben_ = neu(QStringLiteral("RELEASE SAVEPOINT WK_IMPORT_ZEILE ONLY"));
+        qZurueck_ = neu(QStringLiteral("ROLLBACK TO SAVEPOINT WK_IMPORT_ZEILE"));
         qRegionNeu_ = neu(QStringLiteral("INSERT INTO REGIONEN (REGION, B) VALUES (:REGION, 'F') RETURNING ID"));
         qGebietNeu_ = neu(QStringLiteral("INSERT INTO GEBIETE (REGION_ID, GEBIET, B, X) VALUES (:REGION_ID, :GEBIET, 'F', 'F') RETURNING ID"));
         qLand_ = neu(QStringLiteral("UPDATE REGIONEN SET LAND_ID=:LAND WHERE ID=:ID AND (LAND_ID IS NULL OR LAND_ID=0)"));
+        // Keys from the tables' generators (the key triggers draw them).
         qGipfelNeu_ = neu(QStringLiteral(
-            "INSERT INTO GIPFEL (ID, GEBIET_ID, GIPFEL, NAME2, TYP, QG, GIP_GUID, B, X) "
-            "VALUES (:ID, :GEBIET_ID, :GIPFEL, :NAME2, :TYP, :QG, :GUID, 'F', 'F')"));
+            "INSERT INTO GIPFEL (GEBIET_ID, GIPFEL, NAME2, TYP, QG, GIP_GUID, B, X) "
+            "VALUES (:GEBIET_ID, :GIPFEL, :NAME2, :TYP, :QG, :GUID, 'F', 'F') RETURNING ID"));
         qWegNeu_ = neu(QStringLiteral(
-            "INSERT INTO WEGE (ID, GIPFEL_ID, WEG, NAME2, TYP, GRDO, GRDX, GRDXOU, GRDXRP, GRDSP, QW, SI, WEG_GUID, B, X) "
-            "VALUES (:ID, :GIPFEL_ID, :WEG, :NAME2, 0, :GRDO, :GRDX, :GRDXOU, :GRDXRP, :GRDSP, :QW, :SI, :GUID, 'F', 'F')"));
+            "INSERT INTO WEGE (GIPFEL_ID, WEG, NAME2, TYP, GRDO, GRDX, GRDXOU, GRDXRP, GRDSP, QW, SI, WEG_GUID, B, X) "
+            "VALUES (:GIPFEL_ID, :WEG, :NAME2, 0, :GRDO, :GRDX, :GRDXOU, :GRDXRP, :GRDSP, :QW, :SI, :GUID, 'F', 'F') RETURNING ID"));
         qTag_ = neu(QStringLiteral("INSERT INTO VTAG (ZIEL_TYP, ZIEL_ID, TAG_ID, NUTZER_ID, ZEITSTEMPEL) "
                                    "VALUES (:ZIEL_TYP, :ZIEL_ID, :TAG_ID, :NUTZER_ID, CURRENT_TIMESTAMP)"));
-        qVorhandenDatum_ = neu(QStringLiteral(
-            "SELECT B.ID FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID AND S.PERSON_ID=:P "
-            "WHERE B.WEG_ID=:W AND B.DATUM=:D AND B.DU=:DU ORDER BY B.ID"));
-        qVorhandenOhne_ = neu(QStringLiteral(
-            "SELECT B.ID FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID AND S.PERSON_ID=:P "
-            "WHERE B.WEG_ID=:W AND B.DATUM IS NULL AND COALESCE(B.DU_TEXT, '')=:T ORDER BY B.ID"));
+        // From the route, never from the person: a person has thousands of rows.
+        const QString seine = QStringLiteral(" AND EXISTS (SELECT 1 FROM SEILSCHAFT S WHERE S.BEGEHUNG_ID=B.ID AND S.PERSON_ID=:P "
+                                             "PLAN (S INDEX (FK_SEILSCHAFT_BEGEHUNG))) PLAN (B INDEX (FK_BEGEHUNGEN_WEG)) ORDER BY B.ID");
+        qVorhandenDatum_ = neu(QStringLiteral("SELECT B.ID FROM BEGEHUNGEN B WHERE B.WEG_ID=:W AND B.DATUM=:D AND B.DU=:DU") + seine);
+        qVorhandenOhne_ = neu(QStringLiteral("SELECT B.ID FROM BEGEHUNGEN B WHERE B.WEG_ID=:W AND B.DATUM IS NULL "
+                                             "AND COALESCE(B.DU_TEXT, '')=:T") + seine);
         qBegehung_ = neu(QStringLiteral(
-            "INSERT INTO BEGEHUNGEN (ID, BEG_GUID, WEG_ID, DATUM, NOTIZ, X, DU, DU_TEXT, GEZ, WK_SEILSCHAFT, WK_VORSTEIGER, INNUTZER) "
-            "VALUES (:ID, :BEG_GUID, :WEG_ID, :DATUM, :NOTIZ, 'F', :DU, :DU_TEXT, :GEZ, :WK_SEILSCHAFT, :WK_VORSTEIGER, :INNUTZER)"));
+            "INSERT INTO BEGEHUNGEN (BEG_GUID, WEG_ID, DATUM, NOTIZ, X, DU, DU_TEXT, GEZ, WK_SEILSCHAFT, WK_VORSTEIGER, INNUTZER) "
+            "VALUES (:BEG_GUID, :WEG_ID, :DATUM, :NOTIZ, 'F', :DU, :DU_TEXT, :GEZ, :WK_SEILSCHAFT, :WK_VORSTEIGER, :INNUTZER) RETURNING ID"));
         qSeilschaft_ = neu(QStringLiteral(
             "INSERT INTO SEILSCHAFT (BEGEHUNG_ID, PERSON_ID, ART, STIL, VERSUCH) VALUES (:BEGEHUNG_ID, :PID, :ART, :STIL, :VERSUCH)"));
 
@@ -202,10 +200,19 @@ public:
     {
         journal_.clear();
         mengenJournal_.clear();
+        meldungen_.clear();
         vorher_ = e_;
+        qSicherung_->ausfuehren();
+    }
+    void zeileAbschliessen()
+    {
+        qFreigeben_->ausfuehren();
+        for (const wk::db::Aenderung& a : meldungen_) Aenderungen::instanz().melden(a);
     }
     void zeileVerwerfen()
     {
+        qZurueck_->ausfuehren();
+        qFreigeben_->ausfuehren();
         for (const auto& [h, k] : journal_) h->remove(k);
         for (const auto& [m, id] : mengenJournal_) m->remove(id);
         const int fehler = e_.fehler, hinweise = e_.hinweise;
@@ -215,6 +222,16 @@ public:
     }
 
 private:
+    // Notices of a row go out only when the row is kept.
+    void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0)
+    {
+        wk::db::Aenderung a;
+        a.art = art;
+        a.id = id;
+        a.vorgang = vorgang;
+        a.eltern = eltern;
+        meldungen_.append(a);
+    }
     void merken(QHash<QString, int>& h, const QString& k, int id)
     {
         if (!h.contains(k)) journal_.append({&h, k});
@@ -239,6 +256,9 @@ private:
 
     int regionFinden(const Zeile& z);
     int gebietFinden(const Zeile& z, int regionId);
+    void bestandLaden(const QString& bereich);
+    void bekannt(const QString& bereich, const QString& name, int id);
+    int imBestand(const QString& bereich, const QString& name);
     int gipfelSuchen(bool inRegion, int bereich, const QString& name);
     int gipfelAnlegen(const Zeile& z, int gebietId);
     int wegSuchen(int gipfelId, const QString& name);
@@ -256,18 +276,23 @@ private:
     int person_ = 0, nutzer_ = 0;
     QSet<QString> eigeneNamen_;
 
-    std::unique_ptr<FbAbfrage> qGipfelGebiet_, qGipfelRegion_, qWeg_, qRegionNeu_, qGebietNeu_, qLand_, qGipfelNeu_, qWegNeu_,
+    std::unique_ptr<FbAbfrage> qGipfelGebiet_, qGipfelRegion_, qWege_, qRegionNeu_, qGebietNeu_, qLand_, qGipfelNeu_, qWegNeu_,
         qTag_, qVorhandenDatum_, qVorhandenOhne_, qBegehung_, qSeilschaft_;
     QHash<QString, int> arten_, stile_, gipfeltypen_;
     QSet<int> vorstiegsArten_;
     QHash<QString, int> laengenPersonen_, laengenBegehungen_;
 
     // Found or made during this run (the run is one unit: nothing outlives it).
-    QHash<QString, int> regionen_, gebiete_, gipfel_, wege_, personen_;
+    QHash<QString, int> regionen_, gebiete_, personen_;
+    QHash<QString, int> exakt_, normal_;   // summits and routes by scope and name
+    QSet<QString> geladen_;
     QSet<int> landGesetzt_;
     QSet<int> neueBegehungen_, zugeordnet_;   // made in this run; existing ones matched to a row
     QList<std::pair<QHash<QString, int>*, QString>> journal_;
     QList<std::pair<QSet<int>*, int>> mengenJournal_;
+    QList<wk::db::Aenderung> meldungen_;
+    // Each row in a savepoint of its own, prepared once.
+    std::unique_ptr<FbAbfrage> qSicherung_, qFreigeben_, qZurueck_;
     TImportSonderformate::Ergebnis vorher_;
 };
 
@@ -292,7 +317,7 @@ int Lauf::regionFinden(const Zeile& z)
         id = qRegionNeu_->ganz(QStringLiteral("ID"));
         if (id <= 0) werfen(QStringLiteral("Region nicht gespeichert (%1)").arg(name));
         ++e_.regionenNeu;
-        Aenderungen::instanz().melden(Satzart::Region, id, Vorgang::Angelegt);
+        melden(Satzart::Region, id, Vorgang::Angelegt);
         voll(QStringLiteral("%1 - Region %2 neu gespeichert").arg(id).arg(name));
     }
     merken(regionen_, k, id);
@@ -302,7 +327,7 @@ int Lauf::regionFinden(const Zeile& z)
         if (const int land = wk::db::fctLandID(z[Land])) {
             qLand_->param(QStringLiteral("LAND"), land);
             qLand_->param(QStringLiteral("ID"), id);
-            if (qLand_->ausfuehren() > 0) Aenderungen::instanz().melden(Satzart::Region, id, Vorgang::Geaendert);
+            if (qLand_->ausfuehren() > 0) melden(Satzart::Region, id, Vorgang::Geaendert);
         }
     }
     return id;
@@ -321,7 +346,7 @@ int Lauf::gebietFinden(const Zeile& z, int regionId)
         id = qGebietNeu_->ganz(QStringLiteral("ID"));
         if (id <= 0) werfen(QStringLiteral("Gebiet nicht gespeichert (%1)").arg(name));
         ++e_.gebieteNeu;
-        Aenderungen::instanz().melden(Satzart::Gebiet, id, Vorgang::Angelegt, regionId);
+        melden(Satzart::Gebiet, id, Vorgang::Angelegt, regionId);
         voll(QStringLiteral("%1 - Gebiet %2 neu gespeichert").arg(id).arg(name));
     }
     merken(gebiete_, k, id);
@@ -330,24 +355,51 @@ int Lauf::gebietFinden(const Zeile& z, int regionId)
 
 // The lookup the import always used, then the name with "ß" and "ss" alike,
 // then the name without a second name in parentheses.
+// The names of an area's (or the home region's) summits or of a summit's
+// routes, read once: exactly as the lookups compare them (upper case), and
+// as a user types them ("ß" and "ss" alike).
+void Lauf::bestandLaden(const QString& bereich)
+{
+    if (geladen_.contains(bereich)) return;
+    geladen_.insert(bereich);
+    const QChar art = bereich.at(0);
+    const int id = bereich.mid(1).toInt();
+    FbAbfrage& q = art == u'R' ? *qGipfelRegion_ : art == u'G' ? *qGipfelGebiet_ : *qWege_;
+    q.param(QStringLiteral("ID"), id);
+    for (q.oeffnen(); !q.eof(); q.weiter()) bekannt(bereich, q.text(QStringLiteral("NAME")), q.ganz(QStringLiteral("ID")));
+    q.schliessen();
+}
+
+void Lauf::bekannt(const QString& bereich, const QString& name, int id)
+{
+    const QString e = bereich + u'|' + grossLatin1(name.trimmed());
+    const QString n = bereich + u'|' + namensSchluessel(name);
+    if (!exakt_.contains(e)) merken(exakt_, e, id);
+    if (!normal_.contains(n)) merken(normal_, n, id);
+}
+
+int Lauf::imBestand(const QString& bereich, const QString& name)
+{
+    bestandLaden(bereich);
+    auto finden = [&](const QString& n) {
+        if (int id = exakt_.value(bereich + u'|' + grossLatin1(n.trimmed()))) return id;
+        return normal_.value(bereich + u'|' + namensSchluessel(n));
+    };
+    int id = finden(name);
+    QString ohne, zweit;
+    if (!id && zweitnameTrennen(name, ohne, zweit)) id = finden(ohne);
+    return id;
+}
+
+// The exact name, the name with "ß" and "ss" alike, without a second name in
+// parentheses; then the spelling table and the variants of the lookup.
 int Lauf::gipfelSuchen(bool inRegion, int bereich, const QString& name)
 {
-    const QString k = (inRegion ? QStringLiteral("R") : QStringLiteral("G")) + QString::number(bereich) + u'|' + namensSchluessel(name);
-    if (int id = gipfel_.value(k)) return id;
-    auto versuchen = [&](const QString& n) {
-        int id = inRegion ? wk::db::fctGipfelIDInRegion(bereich, n, wk::db::Unscharf) : wk::db::fctGipfelID(bereich, n, wk::db::Unscharf);
-        if (!id) {
-            FbAbfrage& q = inRegion ? *qGipfelRegion_ : *qGipfelGebiet_;
-            q.param(QStringLiteral("ID"), bereich);
-            q.param(QStringLiteral("N"), namensSchluessel(n));
-            id = auswerten(q);
-        }
-        return id;
-    };
-    int id = versuchen(name);
-    QString ohne, zweit;
-    if (!id && zweitnameTrennen(name, ohne, zweit)) id = versuchen(ohne);
-    if (id) merken(gipfel_, k, id);
+    const QString b = (inRegion ? QStringLiteral("R") : QStringLiteral("G")) + QString::number(bereich);
+    if (int id = imBestand(b, name)) return id;
+    const int id = inRegion ? wk::db::fctGipfelIDInRegion(bereich, name, wk::db::Unscharf)
+                            : wk::db::fctGipfelID(bereich, name, wk::db::Unscharf);
+    if (id) bekannt(b, name, id);
     return id;
 }
 
@@ -366,13 +418,11 @@ int Lauf::gipfelAnlegen(const Zeile& z, int gebietId)
             hinweis(z, QStringLiteral("Gipfeltyp %1 unbekannt, %2 als Gipfel gespeichert").arg(inZeichen(z[GTyp]), name));
         }
     }
-    const int id = dm1().fctNeueID(QStringLiteral("GIPFEL"));
+    int id = 0;
     QString guid = guidLesen(z[GipfelGuid]);
     if (guid.isEmpty()) guid = wk::db::TDM1::fctNeueGUID();
     try {
-        if (id <= 0) throw DbFehler(QStringLiteral("kein Schlüssel"));
         FbAbfrage& q = *qGipfelNeu_;
-        q.param(QStringLiteral("ID"), id);
         q.param(QStringLiteral("GEBIET_ID"), gebietId);
         q.param(QStringLiteral("GIPFEL"), name);
         q.param(QStringLiteral("NAME2"), oderNull(zweit));
@@ -380,11 +430,12 @@ int Lauf::gipfelAnlegen(const Zeile& z, int gebietId)
         q.param(QStringLiteral("QG"), z[QGipfel].isEmpty() ? QVariant() : QVariant(z[QGipfel].toInt()));
         q.param(QStringLiteral("GUID"), guid);
         q.ausfuehren();
+        id = q.ganz(QStringLiteral("ID"));
     } catch (const DbFehler& f) {
         werfen(QStringLiteral("Gipfel nicht gespeichert (%1): %2").arg(z[Gipfel], f.text()));
     }
     ++e_.gipfelNeu;
-    Aenderungen::instanz().melden(Satzart::Gipfel, id, Vorgang::Angelegt, gebietId);
+    melden(Satzart::Gipfel, id, Vorgang::Angelegt, gebietId);
     voll(QStringLiteral("%1-%2 neu gespeichert").arg(id).arg(z[Gipfel]));
     markieren(6, id, z);
     return id;
@@ -392,22 +443,7 @@ int Lauf::gipfelAnlegen(const Zeile& z, int gebietId)
 
 int Lauf::wegSuchen(int gipfelId, const QString& name)
 {
-    const QString k = QString::number(gipfelId) + u'|' + namensSchluessel(name);
-    if (int id = wege_.value(k)) return id;
-    auto versuchen = [&](const QString& n) {
-        int id = wk::db::fctWegID(gipfelId, n);
-        if (!id) {
-            qWeg_->param(QStringLiteral("ID"), gipfelId);
-            qWeg_->param(QStringLiteral("N"), namensSchluessel(n));
-            id = auswerten(*qWeg_);
-        }
-        return id;
-    };
-    int id = versuchen(name);
-    QString ohne, zweit;
-    if (!id && zweitnameTrennen(name, ohne, zweit)) id = versuchen(ohne);
-    if (id) merken(wege_, k, id);
-    return id;
+    return imBestand(QStringLiteral("W") + QString::number(gipfelId), name);
 }
 
 int Lauf::wegAnlegen(const Zeile& z, int gipfelId)
@@ -443,13 +479,11 @@ int Lauf::wegAnlegen(const Zeile& z, int gipfelId)
     }
     auto grad = [](int n) { return n > 0 ? QVariant(n) : QVariant(); };
 
-    const int id = dm1().fctNeueID(QStringLiteral("WEGE"));
+    int id = 0;
     QString guid = guidLesen(z[WegGuid]);
     if (guid.isEmpty()) guid = wk::db::TDM1::fctNeueGUID();
     try {
-        if (id <= 0) throw DbFehler(QStringLiteral("kein Schlüssel"));
         FbAbfrage& q = *qWegNeu_;
-        q.param(QStringLiteral("ID"), id);
         q.param(QStringLiteral("GIPFEL_ID"), gipfelId);
         q.param(QStringLiteral("WEG"), name);
         q.param(QStringLiteral("NAME2"), oderNull(zweit));
@@ -462,11 +496,12 @@ int Lauf::wegAnlegen(const Zeile& z, int gipfelId)
         q.param(QStringLiteral("SI"), z[Si].isEmpty() ? QVariant() : QVariant(z[Si].toInt()));
         q.param(QStringLiteral("GUID"), guid);
         q.ausfuehren();
+        id = q.ganz(QStringLiteral("ID"));
     } catch (const DbFehler& f) {
         werfen(QStringLiteral("Weg nicht gespeichert (%1, %2): %3").arg(z[Gipfel], z[Weg], f.text()));
     }
     ++e_.wegeNeu;
-    Aenderungen::instanz().melden(Satzart::Weg, id, Vorgang::Angelegt, gipfelId);
+    melden(Satzart::Weg, id, Vorgang::Angelegt, gipfelId);
     voll(QStringLiteral("%1 - %2 neu gespeichert").arg(id).arg(z[Weg]));
     markieren(7, id, z);
     return id;
@@ -480,7 +515,7 @@ void Lauf::markieren(int zielTyp, int zielId, const Zeile& z)
         qTag_->param(QStringLiteral("TAG_ID"), TagImport);
         qTag_->param(QStringLiteral("NUTZER_ID"), nutzer_ > 0 ? QVariant(nutzer_) : QVariant());
         qTag_->ausfuehren();
-        Aenderungen::instanz().melden(Satzart::Markierung, zielId, Vorgang::Angelegt);
+        melden(Satzart::Markierung, zielId, Vorgang::Angelegt);
     } catch (const DbFehler&) {
         ++e_.fehler;
         protokoll_(QStringLiteral("[Fehler][%1]Markierung dazu konnte nicht gespeichert werden.").arg(z.r));
@@ -539,7 +574,7 @@ int Lauf::personFinden(const Zeile& z, const QString& roh)
             id = wk::db::fctPersonAnlegen(vorname, nachname, spitz);
             if (id > 0) {
                 ++e_.personenNeu;
-                Aenderungen::instanz().melden(Satzart::Person, id, Vorgang::Angelegt);
+                melden(Satzart::Person, id, Vorgang::Angelegt);
                 voll(QStringLiteral("%1 - Person %2 neu gespeichert").arg(id).arg(name));
             }
         }
@@ -626,7 +661,7 @@ void Lauf::seilschaft(const Zeile& z, int begehungId, int art, const QVariant& s
         drin.insert(pid);
         if (!m.name.isEmpty() && m.art == 1) voll(QStringLiteral("Vorstieg gespeichert für %1.").arg(m.name));
     }
-    Aenderungen::instanz().melden(Satzart::Seilschaft, 0, Vorgang::Angelegt, begehungId);
+    melden(Satzart::Seilschaft, 0, Vorgang::Angelegt, begehungId);
 }
 
 void Lauf::zeileImportieren(const Zeile& z)
@@ -668,16 +703,17 @@ void Lauf::zeileImportieren(const Zeile& z)
         if (!gipfelId) {
             if (z[Gipfel].isEmpty()) werfen(QStringLiteral("Gipfel zur GUID %1 nicht gefunden").arg(z[GipfelGuid]));
             gipfelId = gipfelAnlegen(z, gebietId);
-            merken(gipfel_, QStringLiteral("G") + QString::number(gebietId) + u'|' + namensSchluessel(z[Gipfel]), gipfelId);
-            if (regionId == RegionHeimat)
-                merken(gipfel_, QStringLiteral("R") + QString::number(regionId) + u'|' + namensSchluessel(z[Gipfel]), gipfelId);
+            bekannt(QStringLiteral("G") + QString::number(gebietId), z[Gipfel], gipfelId);
+            if (geladen_.contains(QStringLiteral("R") + QString::number(regionId)))
+                bekannt(QStringLiteral("R") + QString::number(regionId), z[Gipfel], gipfelId);
+            geladen_.insert(QStringLiteral("W") + QString::number(gipfelId));
         }
     }
     if (!wegId) wegId = wegSuchen(gipfelId, z[Weg]);
     if (!wegId) {
         if (z[Weg].isEmpty()) werfen(QStringLiteral("Weg zur GUID %1 nicht gefunden").arg(z[WegGuid]));
         wegId = wegAnlegen(z, gipfelId);
-        merken(wege_, QString::number(gipfelId) + u'|' + namensSchluessel(z[Weg]), wegId);
+        bekannt(QStringLiteral("W") + QString::number(gipfelId), z[Weg], wegId);
     }
 
     // The same ascent imported before: nothing to do.
@@ -697,11 +733,9 @@ void Lauf::zeileImportieren(const Zeile& z)
         if (ok) gez = n;
         else notiz += QStringLiteral(" GEZ:") + z[GezBeg];
     }
-    const int id = dm1().fctNeueID(QStringLiteral("BEGEHUNGEN"));
+    int id = 0;
     try {
-        if (id <= 0) throw DbFehler(QStringLiteral("kein Schlüssel"));
         FbAbfrage& q = *qBegehung_;
-        q.param(QStringLiteral("ID"), id);
         q.param(QStringLiteral("BEG_GUID"), wk::db::TDM1::fctNeueGUID());
         q.param(QStringLiteral("WEG_ID"), wegId);
         q.param(QStringLiteral("DATUM"), d.datum.isValid() ? QVariant(d.datum) : QVariant());
@@ -713,11 +747,12 @@ void Lauf::zeileImportieren(const Zeile& z)
         q.param(QStringLiteral("WK_VORSTEIGER"), oderNull(z[Vorsteiger]));
         q.param(QStringLiteral("INNUTZER"), nutzer_ > 0 ? QVariant(nutzer_) : QVariant());
         q.ausfuehren();
+        id = q.ganz(QStringLiteral("ID"));
     } catch (const DbFehler& f) {
         werfen(QStringLiteral("Begehung nicht gespeichert (%1, %2, %3): %4").arg(z[Datum], z[Gipfel], z[Weg], f.text()));
     }
     merken(neueBegehungen_, id);
-    Aenderungen::instanz().melden(Satzart::Begehung, id, Vorgang::Angelegt, wegId);
+    melden(Satzart::Begehung, id, Vorgang::Angelegt, wegId);
     seilschaft(z, id, art, stil, at.versuch);
     ++e_.begehungen;
 }
@@ -947,6 +982,25 @@ TImportSonderformate::Ergebnis TImportSonderformate::importieren()
         protokoll(QStringLiteral("Begehungsstil anpassen..."));
         v.ausfuehren(QStringLiteral("update import_sonderformate set stil='af (o.U.)' where stil='o.U.' "));
 
+        // Ascent numbers and summit counts are kept once at the end rather
+        // than shifted row by row (which grows with the log, for each row).
+        struct Sammeln {
+            wk::db::FbVerbindung& v;
+            explicit Sammeln(wk::db::FbVerbindung& v) : v(v) { setzen(true); }
+            ~Sammeln()
+            {
+                try {
+                    setzen(false);
+                } catch (const DbFehler&) {
+                }
+            }
+            void setzen(bool an)
+            {
+                v.ausfuehren(QStringLiteral("EXECUTE BLOCK AS BEGIN RDB$SET_CONTEXT('USER_TRANSACTION', 'WK_SAMMELN', %1); END")
+                                 .arg(an ? QStringLiteral("'1'") : QStringLiteral("NULL")));
+            }
+        } sammeln(v);
+
         protokoll(QStringLiteral("(Das Erstellen der Importabfrage kann etwas dauern.)"));
         protokoll(QStringLiteral("Abfrage wird generiert... bitte warten ..."));
         Lauf lauf(e, [this](const QString& t) { protokoll(t); }, kurzesProtokoll, nachfragen, abgelehnt_);
@@ -967,9 +1021,8 @@ TImportSonderformate::Ergebnis TImportSonderformate::importieren()
             ++e.zeilen;
             lauf.zeileAnfangen();
             try {
-                Arbeitsschritt zeile(dm);
                 lauf.zeileImportieren(z);
-                zeile.abschliessen(false);
+                lauf.zeileAbschliessen();
             } catch (const ZeileFehler& f) {
                 lauf.zeileVerwerfen();
                 ++e.fehler;
@@ -1000,6 +1053,9 @@ TImportSonderformate::Ergebnis TImportSonderformate::importieren()
             stapel.zuruecknehmen();
             protokoll(QStringLiteral("Alle Änderungen dieses Imports wurden zurückgenommen."));
         } else {
+            protokoll(QStringLiteral("Begehungsnummern und Gipfelzählung werden aktualisiert..."));
+            sammeln.setzen(false);
+            v.ausfuehren(QStringLiteral("EXECUTE PROCEDURE SAMMELN_BEENDEN"));
             stapel.abschliessen();
         }
     } catch (const DbFehler& f) {

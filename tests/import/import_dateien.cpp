@@ -218,7 +218,8 @@ TEST_F(ImportTest, AbbruchUndFehlerLassenDieDatenbankWieVorher)
                  QByteArray::number(i) + ";;Weg;VIIa;;;Vorstieg;;Person " + QByteArray::number(i) + "\n";
     const QList<qint64> vorher = bestand();
     QList<wk::db::Aenderung> gehoert;
-    QObject::connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, &wk::db::Aenderungen::instanz(),
+    QObject hoerer;   // the connection ends with the test
+    QObject::connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, &hoerer,
                      [&](const wk::db::Aenderung& a) { gehoert << a; });
 
     // Cancel after the third row.
@@ -289,4 +290,34 @@ TEST_F(ImportTest, AblehnenEinerPersonGiltFuerDenGanzenLauf)
     EXPECT_TRUE(import_->abgelehnteNamen().contains(QStringLiteral("UNBEKANNTER KLETTERER")));
     EXPECT_TRUE(protokollEnthaelt(QStringLiteral("[Fehler][2] Eintrag \"Unbekannter Kletterer\" konnte nicht zugeordnet werden")));
     EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from personen where name='Kletterer'")), 0);
+}
+
+TEST_F(ImportTest, BegehungsnummernUndGipfelzaehlungStimmenDanach)
+{
+    k.begehung(alterWeg, QDate(2020, 5, 10));
+    k.begehung(alterWeg, QDate(2020, 5, 1));
+    const auto e = importieren(";Testregion;Testgebiet;;05.05.2020;Weißer Turm;;Alter Weg;;;;Vorstieg;;Max Mustermann\n"
+                               ";Testregion;Testgebiet;;2019;Weißer Turm;;Alter Weg;;;;Nachstieg\n"
+                               ";Neue Region;Neues Gebiet;;20.05.2020;Neuer Turm;;Neuer Weg;;;;Vorstieg;;Max Mustermann\n"
+                               ";Testregion;Testgebiet;;06.05.2020;Weißer Turm;;Alter Weg;;;;(Vorstieg)\n");
+    ASSERT_EQ(e.begehungen, 4);
+    // The person's successful ascents numbered 1..n in date order; the attempt has none.
+    const auto nummern = dm1().fctSQLZeilen(QStringLiteral(
+        "select s.begnr, s.versuch from seilschaft s join begehungen b on b.id=s.begehung_id where s.person_id=:P "
+        "order by b.datum, b.posnr, b.id"), {{"P", k.ich()}});
+    QList<int> ist;
+    for (const auto& z : nummern) ist << z.value("BEGNR").toInt();
+    // 2019 (31.12.), 01.05., 05.05., 06.05. attempt, 10.05., 20.05.
+    EXPECT_EQ(ist, (QList<int>{1, 2, 3, 0, 4, 5}));
+    EXPECT_EQ(k.zahl(QStringLiteral("select max(begnr) from seilschaft where person_id=:P"),
+                     {{"P", int(k.zahl(QStringLiteral("select id from personen where vorname='Max' and name='Mustermann'")))}}),
+              2);
+    // The summit counts are those a full recount gives.
+    const auto vorher = dm1().fctSQLZeilen(QStringLiteral("select person_id, gipfel_id, c_n, c_v from count_gipfelbest order by 1, 2"));
+    k.sql(QStringLiteral("execute procedure RECOUNT_GIPFELBEST_ALL"));
+    EXPECT_EQ(dm1().fctSQLZeilen(QStringLiteral("select person_id, gipfel_id, c_n, c_v from count_gipfelbest order by 1, 2")), vorher);
+    EXPECT_EQ(k.zahl(QStringLiteral("select c_v from count_gipfelbest where person_id=:P and gipfel_id=:G"), {{"P", k.ich()}, {"G", turm}}), 3);
+    // Numbering works row by row again after the import.
+    k.begehung(alterWeg, QDate(2020, 5, 7));
+    EXPECT_EQ(k.zahl(QStringLiteral("select max(begnr) from seilschaft where person_id=:P"), {{"P", k.ich()}}), 6);
 }
