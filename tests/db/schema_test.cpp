@@ -121,7 +121,8 @@ TEST_F(SchemaTest, RouteGradeTextFollowsTheGradeColumns)
         {0, 10, n, n, 1, "1/VIIIa"},
         {0, n, 8, n, n, "(VIIb)"},
         {0, n, n, n, n, ""},
-        {0, 0, 0, 0, 5, ""},
+        {0, 0, 0, 0, 5, "5"},
+        {0, 0, 0, 0, 8, ""},
         {50, 3, n, n, n, "3"},
     };
     int i = 0;
