@@ -1,11 +1,13 @@
 #include "app/Signale.h"
 #include "app/Start.h"
 
+#include "domain/ui/Anwendung.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     wk::app::stopSignaleSperren();
-    QApplication app(argc, argv);
+    wk::Anwendung app(argc, argv);
     return wk::app::programmStarten(app);
 }

@@ -51,13 +51,10 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         });
     }
 
+    // The tree shows the saved ascent through the change notices; a new one is selected.
     QObject::connect(form, &TFrameBegehung::gespeichert, form, [&f, &baum](int id) {
         if (!baum.isEnabled()) sperren(f, baum, false);
-        if (auto* k = begehungKnoten(baum, id)) {
-            baum.pcdKnotenAktualisieren(k);
-            return;
-        }
-        baum.fctZumDatensatz(wk::tree::typ::Begehung, id);
+        if (!begehungKnoten(baum, id)) baum.fctZumDatensatz(wk::tree::typ::Begehung, id);
     });
     QObject::connect(form, &TFrameBegehung::statusGeaendert, form, [&f](const QString& text) { f.statusText(1, text); });
 
@@ -77,18 +74,7 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         f.pcdFormulareVerbergen();
         baum.TreeMainClick();
     });
-    QObject::connect(form, &TFrameBegehung::geloescht, form, [&f, &baum](int id) {
-        f.pcdFormulareVerbergen();
-        if (wk::tree::TKnoten* k = begehungKnoten(baum, id)) {
-            wk::tree::TKnoten* eltern = k->eltern();
-            delete k;
-            if (eltern) {
-                baum.setCurrentItem(eltern);
-                baum.TreeMainClick();
-            }
-        }
-        baum.setFocus();
-    });
+    QObject::connect(form, &TFrameBegehung::geloescht, form, [&baum] { baum.setFocus(); });
 }
 
 } // namespace wk::app

@@ -4,11 +4,11 @@
 #include "app/Menue.h"
 #include "config/Dialoge.h"
 #include "db/DM1.h"
+#include "domain/ui/Formular.h"
 #include "domain/orte/ui/FrameOrte.h"
 #include "domain/orte/Orte.h"
 #include "tree/Baum.h"
 
-#include <QPointer>
 
 namespace wk::app {
 
@@ -34,34 +34,6 @@ OrtKontext kontextVon(TFormMain& f, TBaum& baum, TKnoten* k)
             break;
         }
     return c;
-}
-
-// The selected node when it is the record, else nullptr.
-TKnoten* gewaehlterKnoten(TBaum& baum, quint16 knotentyp, int id)
-{
-    TKnoten* k = baum.ausgewaehlt();
-    return k && k->typ() == knotentyp && k->id() == id ? k : nullptr;
-}
-
-// After a place is gone: its node goes, the parent is selected and shown.
-void knotenEntfernen(TBaum& baum, quint16 knotentyp, int id)
-{
-    TKnoten* k = gewaehlterKnoten(baum, knotentyp, id);
-    if (!k) k = baum.fctKnotenFinden(knotentyp, id);
-    QTreeWidgetItem* eltern = k ? k->parent() : nullptr;
-    delete k;
-    if (eltern) baum.setCurrentItem(eltern);
-    baum.TreeMainClick();
-    baum.setFocus();
-    wk::db::dm1().commitRetaining();
-}
-
-// The node's children read afresh (closing and opening it as the user would).
-void neuLesen(TBaum& baum, TKnoten* k)
-{
-    k->setExpanded(false);
-    k->setzeHatKinder(true);
-    baum.expandieren(k);
 }
 
 struct Merker {
@@ -134,10 +106,9 @@ void orteEinbinden(TFormMain& f, TBaum& baum)
         o->anzeigen(id, kontextVon(f, baum, k));
     });
 
-    // Deleted places leave the tree.
-    QObject::connect(region, &wk::orte::TFrameOrt::geloescht, &baum, [&baum](int id) { knotenEntfernen(baum, typ::Region, id); });
-    QObject::connect(gebiet, &wk::orte::TFrameOrt::geloescht, &baum, [&baum](int id) { knotenEntfernen(baum, typ::Gebiet, id); });
-    QObject::connect(gipfel, &wk::orte::TFrameOrt::geloescht, &baum, [&baum](int id) { knotenEntfernen(baum, typ::Gipfel, id); });
+    // Deleted places leave the tree through the change notices; the form goes with them.
+    for (wk::orte::TFrameOrt* o : std::initializer_list<wk::orte::TFrameOrt*>{region, gebiet, gipfel})
+        QObject::connect(o, &wk::orte::TFrameOrt::geloescht, &baum, [&baum] { baum.setFocus(); });
 
     auto merker = std::make_shared<Merker>();
     gruppe->vorDemLoeschen = [&baum, gruppe, merker] {
@@ -146,21 +117,11 @@ void orteEinbinden(TFormMain& f, TBaum& baum)
         *merker = nachfolgerMerken(baum, k);
         return true;
     };
+    // The notice has already read the area afresh; the first summit of the group is chosen.
     QObject::connect(gruppe, &wk::orte::TFrameGipfelgruppe::gruppeGeloescht, &baum,
                      [&baum, merker](int, wk::orte::GruppeLoeschen ergebnis) {
-                         TKnoten* k = baum.ausgewaehlt();
-                         if (ergebnis == wk::orte::GruppeLoeschen::Geloescht && k && k->eltern()) {
-                             TKnoten* eltern = k->eltern();
-                             neuLesen(baum, eltern);
-                             QTreeWidgetItem* ziel = eltern;
-                             for (int i = eltern->childCount() - 1; i >= 0; --i) {
-                                 TKnoten* c = eltern->kind(i);
-                                 if (c && c->typ() == merker->typ && c->id() == merker->id) {
-                                     ziel = c;
-                                     break;
-                                 }
-                             }
-                             baum.setCurrentItem(ziel);
+                         if (ergebnis == wk::orte::GruppeLoeschen::Geloescht && merker->typ) {
+                             if (TKnoten* ziel = baum.fctKnotenFinden(merker->typ, merker->id)) baum.setCurrentItem(ziel);
                          }
                          baum.TreeMainClick();
                          baum.setFocus();
@@ -178,55 +139,33 @@ void orteEinbinden(TFormMain& f, TBaum& baum)
                          gruppe->anzeigen(gruppeId, c);
                          gruppe->namensfeldHervorheben();
                      });
-    auto& dm = wk::db::dm1();
-    QPointer<TBaum> b(&baum);
-    dm.SetGruppe().nachAbbruch.push_back([b, neueGruppe](wk::db::Datensatz& ds) {
-        if (!b || neueGruppe->first == 0 || int(ds.zahl(QStringLiteral("ID"))) != neueGruppe->first) return;
-        // An unnamed new group is not kept.
-        if (ds.text(QStringLiteral("GRUPPE")).trimmed().isEmpty())
-            wk::db::dm1().fctSQLAusfuehren(QStringLiteral("delete from gipfelgruppen where id=:ID"),
-                                           {{QStringLiteral("ID"), neueGruppe->first}});
+    // An unnamed new group is not kept.
+    QObject::connect(gruppe, &wk::formular::FormBasis::verworfen, &baum, [&baum, neueGruppe](int id) {
+        if (neueGruppe->first == 0 || id != neueGruppe->first) return;
         *neueGruppe = {0, 0};
-        wk::db::dm1().commitRetaining();
-        b->TreeMainClick();
-        b->setFocus();
+        try {
+            wk::orte::pcdUnbenannteGruppeVerwerfen(id);
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(e.meldung());
+        }
+        baum.TreeMainClick();
+        baum.setFocus();
     });
-    QObject::connect(&dm, &wk::db::TDM1::datensatzGespeichert, &baum,
-                     [&f, &baum, gipfel, neueGruppe](const QString& satz, int id) {
-                         auto& dm = wk::db::dm1();
-                         if (satz == QStringLiteral("SetGruppe") && neueGruppe->first == id) {
-                             const int gipfelId = neueGruppe->second;
-                             *neueGruppe = {0, 0};
-                             dm.fctSQLAusfuehren(QStringLiteral("update gipfel set gruppe_id=:G where id=:ID"),
-                                                 {{QStringLiteral("G"), id}, {QStringLiteral("ID"), gipfelId}});
-                             dm.commitRetaining();
-                             TKnoten* k = gewaehlterKnoten(baum, typ::Gipfel, gipfelId);
-                             if (k && k->eltern()) {
-                                 // The summit now stands under its new group.
-                                 TKnoten* oben = k->eltern();
-                                 while (oben->typ() == typ::Gruppe && oben->eltern()) oben = oben->eltern();
-                                 neuLesen(baum, oben);
-                                 TKnoten* g = baum.fctKindFinden(oben, typ::Gruppe, id);
-                                 TKnoten* neu = g ? baum.fctKindFindenOhneOeffnen(g, typ::Gipfel, gipfelId) : nullptr;
-                                 baum.setCurrentItem(neu ? static_cast<QTreeWidgetItem*>(neu) : oben);
-                             }
-                             f.formularZeigen(gipfel);
-                             gipfel->anzeigen(gipfelId, kontextVon(f, baum, baum.ausgewaehlt()));
-                             return;
-                         }
-                         // Caption and record of the saved place follow.
-                         quint16 t = 0;
-                         if (satz == QStringLiteral("SetRegion")) t = typ::Region;
-                         else if (satz == QStringLiteral("SetGebiet")) t = typ::Gebiet;
-                         else if (satz == QStringLiteral("SetGruppe")) t = typ::Gruppe;
-                         else if (satz == QStringLiteral("SetGipfel")) t = typ::Gipfel;
-                         if (!t) return;
-                         // Saved by the click that left it: then it is the previous node.
-                         TKnoten* k = gewaehlterKnoten(baum, t, id);
-                         TKnoten* vorher = baum.vorherAusgewaehlt();
-                         if (!k && vorher && vorher->typ() == t && vorher->id() == id) k = vorher;
-                         if (k) baum.pcdKnotenAktualisieren(k);
-                     });
+    // Once the new group is saved, the summit joins it and is shown below it.
+    QObject::connect(gruppe, &wk::formular::FormBasis::gespeichert, &baum, [&f, &baum, gipfel, neueGruppe](int id) {
+        if (neueGruppe->first == 0 || neueGruppe->first != id) return;
+        const int gipfelId = neueGruppe->second;
+        *neueGruppe = {0, 0};
+        try {
+            wk::orte::pcdGipfelInGruppe(gipfelId, id);
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(e.meldung());
+            return;
+        }
+        if (TKnoten* neu = baum.fctKnotenFinden(typ::Gipfel, gipfelId)) baum.setCurrentItem(neu);
+        f.formularZeigen(gipfel);
+        gipfel->anzeigen(gipfelId, kontextVon(f, baum, baum.ausgewaehlt()));
+    });
 
     f.verbinden(QLatin1String(menue::SucheGipfelNr), [&baum] { gipfelNummerSuchen(baum); });
 }

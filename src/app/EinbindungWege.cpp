@@ -7,16 +7,6 @@
 
 namespace wk::app {
 
-namespace {
-// The route node the form shows: the selected one when it fits. Other views
-// show routes from nodes of their own; those are not searched for.
-wk::tree::TKnoten* wegKnoten(wk::tree::TBaum& baum, int id)
-{
-    wk::tree::TKnoten* k = baum.ausgewaehlt();
-    return k && k->typ() == wk::tree::typ::Weg && k->id() == id ? k : nullptr;
-}
-} // namespace
-
 void wegeEinbinden(TFormMain& f, wk::tree::TBaum& baum)
 {
     using wk::wege::TFrameKlettersteige;
@@ -49,23 +39,9 @@ void wegeEinbinden(TFormMain& f, wk::tree::TBaum& baum)
                          }
                      });
 
-    for (WegFormBasis* form : {static_cast<WegFormBasis*>(wege), static_cast<WegFormBasis*>(steige)}) {
-        QObject::connect(form, &WegFormBasis::gespeichert, form, [&baum](int id) {
-            if (auto* k = wegKnoten(baum, id)) baum.pcdKnotenAktualisieren(k);
-        });
-        QObject::connect(form, &WegFormBasis::geloescht, form, [&f, &baum](int id) {
-            wk::tree::TKnoten* k = wegKnoten(baum, id);
-            f.pcdFormulareVerbergen();
-            if (!k) return;
-            wk::tree::TKnoten* eltern = k->eltern();
-            delete k;   // tells the tree itself
-            if (eltern) {
-                baum.setCurrentItem(eltern);
-                baum.TreeMainClick();
-            }
-            baum.setFocus();
-        });
-    }
+    // Saved and deleted routes reach the tree through the change notices.
+    for (WegFormBasis* form : {static_cast<WegFormBasis*>(wege), static_cast<WegFormBasis*>(steige)})
+        QObject::connect(form, &WegFormBasis::geloescht, form, [&baum] { baum.setFocus(); });
     // The ascent form opens the first ascent; until then its node is selected.
     QObject::connect(wege, &TFrameWege::erstbegehungZeigen, wege, [&baum](int begehungId, bool) {
         baum.fctZumDatensatz(wk::tree::typ::Begehung, begehungId);

@@ -1,6 +1,7 @@
 #include "db/DM1.h"
 
 #include "config/Dialoge.h"
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
 
 #include <QDateTime>
@@ -256,6 +257,16 @@ QVector<QVariantMap> TDM1::fctSQLZeilen(const QString& sql, const Parameter& p)
     return rows;
 }
 
+void TDM1::ausfuehren(const QString& sql, const Parameter& p) { (void)ausfuehrenAnzahl(sql, p); }
+
+qint64 TDM1::ausfuehrenAnzahl(const QString& sql, const Parameter& p)
+{
+    FbAbfrage q(*db_);
+    q.setSql(sql);
+    parameterSetzen(q, p);
+    return q.ausfuehren();
+}
+
 bool TDM1::fctSQLAusfuehren(const QString& sql, const Parameter& p)
 {
     return fctSQLAusfuehrenAnzahl(sql, p) >= 0;
@@ -453,14 +464,10 @@ void TDM1::datensaetzeAnlegen()
     setTagesnotiz_ = neuerDatensatz({"SetTagesnotiz", "TAGESNOTIZ", "ID",
                                      L({"DATUM", "NUTZER", "NOTIZ", "TITEL", "DRUCKEN", "PRIVAT"}), true, false, {}, Satzart::Tagesnotiz});
 
-    // The dataset's own after-post duties; forms and the tree add theirs.
-    for (Datensatz* d : {setRegion_.get(), setGebiet_.get(), setGruppe_.get(), setGipfel_.get(), setWege_.get(),
-                         setBegehung_.get()}) {
-        d->nachPost.push_back([this](Datensatz& ds) { Q_EMIT datensatzGespeichert(ds.name(), int(ds.zahl(QStringLiteral("ID")))); });
-    }
+    // The dataset's own after-post duties (every post also sends its change notice).
     setBegehung_->nachPost.push_back([this](Datensatz& ds) {
         const QDate d = ds.wert(QStringLiteral("DATUM")).toDate();
-        wk::pcdOptionSetzen(QStringLiteral("LetztesDatum@Nutzer_%1@Favoriten").arg(Sitzung::personId), datumText(d));
+        wk::einstellung::LetztesDatum.setzen(datumText(d), QString::number(Sitzung::personId));
         if (d.isValid()) vorgabeDatum_ = d;
     });
     setSeilschaft_->nachPost.push_back([this](Datensatz& ds) { pcdProtokollBegehung(int(ds.zahl(QStringLiteral("ID")))); });
@@ -477,8 +484,8 @@ void TDM1::datensaetzeAnlegen()
     });
 }
 
-QVector<QVariantMap> TDM1::QArt() { return fctSQLZeilen(QStringLiteral("select * from begart where id > 0")); }
-QVector<QVariantMap> TDM1::QStil() { return fctSQLZeilen(QStringLiteral("select * from begstil")); }
+QVector<QVariantMap> TDM1::QArt() { return fctSQLZeilen(QStringLiteral("select * from begart where id > 0 order by id")); }
+QVector<QVariantMap> TDM1::QStil() { return fctSQLZeilen(QStringLiteral("select * from begstil order by id")); }
 QVector<QVariantMap> TDM1::QQ() { return fctSQLZeilen(QStringLiteral("select * from Q order by ID")); }
 QVector<QVariantMap> TDM1::QGipfelgruppen(int gebietId)
 {

@@ -61,6 +61,11 @@ public:
     int offeneSchritte() const { return schritte_; }
 
     // --- running SQL
+    // Services use these: they throw DbFehler and show nothing.
+    void ausfuehren(const QString& sql, const Parameter& p = {});
+    qint64 ausfuehrenAnzahl(const QString& sql, const Parameter& p = {});
+    // The classic helpers: fctSQLAusfuehren shows the failing statement and
+    // returns false (-1); the value helpers pass errors on.
     QVariant fctSQLWert(const QString& sql, const QString& feld, const Parameter& p = {});
     QVariant fctSQLErsterWert(const QString& sql, const Parameter& p = {});
     qint64 fctSQLZahl(const QString& sql, const Parameter& p = {});
@@ -120,10 +125,6 @@ public:
     // Idle time after which the transaction commits itself (ms).
     void setzeLeerlaufCommit(int ms) { leerlaufMs_ = ms; }
     void leerlaufPruefen();    // called by the timer
-
-Q_SIGNALS:
-    // Emitted after a record form's dataset posted; the tree listens.
-    void datensatzGespeichert(const QString& datensatz, int id);
 
 private:
     friend class Arbeitsschritt;

@@ -135,6 +135,8 @@ void Datensatz::post()
         puffer_.insert(QStringLiteral("ID"), v_.generator(QStringLiteral("GEN_%1_ID").arg(def_.tabelle)));
     }
 
+    pruefen(spalten);
+
     FbAbfrage q(v_);
     QVariant id;
     if (neu) {
@@ -184,6 +186,21 @@ void Datensatz::melden(Vorgang vorgang, const QVariantMap& zeile)
         return;
     }
     Aenderungen::instanz().melden(def_.art, zeile.value(QStringLiteral("ID")).toInt(), vorgang, eltern);
+}
+
+void Datensatz::pruefen(const QStringList& spalten)
+{
+    for (const QString& s : spalten) {
+        const QVariant w = puffer_.value(s);
+        if (w.typeId() != QMetaType::QString) continue;
+        const QString t = w.toString();
+        const QString fremd = nichtLatin1(t);
+        if (!fremd.isEmpty()) throw TextFehler(fremd);
+        const int max = v_.spaltenLaenge(def_.tabelle, s);
+        if (max > 0 && t.size() > max)
+            throw DbFehler(QStringLiteral("Der Text \u201E%1\u2026\u201C ist zu lang: höchstens %2 Zeichen.")
+                               .arg(t.left(30)).arg(max));
+    }
 }
 
 void Datensatz::abbrechen()

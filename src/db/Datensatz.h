@@ -83,6 +83,8 @@ Q_SIGNALS:
 private:
     void setzeZustand(Zustand z);
     void melden(Vorgang vorgang, const QVariantMap& zeile);
+    // Text the database cannot hold stops the post with a German message.
+    void pruefen(const QStringList& spalten);
     QVector<QVariantMap> lesen(const QString& spalte, const QVariant& wert);
     static QString gross(const QString& s) { return s.toUpper(); }
 

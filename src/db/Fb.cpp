@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <iberror.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -39,7 +40,14 @@ qint64 jetztMs()
     master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
     const intptr_t* err = e.getStatus()->getErrors();
     long gds = (err && err[0] == isc_arg_gds) ? long(err[1]) : 0;
-    throw DbFehler(QString::fromLatin1(buf).trimmed(), gds);
+    QVector<long> codes;
+    for (const intptr_t* p = err; p && *p != isc_arg_end;) {
+        const intptr_t art = *p++;
+        if (art == isc_arg_gds) codes << long(*p);
+        // Every argument kind but one carries one value; cstring carries two.
+        p += art == isc_arg_cstring ? 2 : 1;
+    }
+    throw DbFehler(QString::fromLatin1(buf).trimmed(), gds, codes);
 }
 
 // RAII status wrapper used by every call into the client library.
@@ -141,10 +149,56 @@ ISC_QUAD blobSchreiben(IAttachment* att, ITransaction* tra, const QByteArray& da
 
 } // namespace
 
-DbFehler::DbFehler(const QString& text, long gdsCode)
-    : std::runtime_error(text.toStdString()), text_(text), gds_(gdsCode) {}
+DbFehler::DbFehler(const QString& text, long gdsCode, QVector<long> codes)
+    : std::runtime_error(text.toStdString()), text_(text), gds_(gdsCode), codes_(std::move(codes)) {}
 
-QByteArray zuLatin1(const QString& s) { return s.toLatin1(); }
+QString DbFehler::meldung() const
+{
+    if (hatCode(isc_lock_conflict) || hatCode(isc_deadlock) || hatCode(isc_update_conflict))
+        return QStringLiteral("Der Datensatz wird gerade an einem anderen Rechner bearbeitet. "
+                              "Bitte versuche es in einem Moment noch einmal; deine Eingaben bleiben erhalten.");
+    if (hatCode(isc_string_truncation))
+        return QStringLiteral("Ein Text ist zu lang für sein Feld. Bitte kürze ihn; deine Eingaben bleiben erhalten.");
+    if (hatCode(isc_unique_key_violation) || hatCode(isc_no_dup))
+        return QStringLiteral("Diesen Eintrag gibt es schon.");
+    if (hatCode(isc_foreign_key))
+        return QStringLiteral("Der Datensatz wird noch verwendet oder verweist auf einen fehlenden Datensatz.");
+    if (gds_ == 0 && codes_.isEmpty()) return text_;   // our own texts are German already
+    return QStringLiteral("Fehler der Datenbank:\r") + text_;
+}
+
+TextFehler::TextFehler(const QString& zeichen) : DbFehler(textNichtSpeicherbar(zeichen)), zeichen_(zeichen) {}
+
+QString nichtLatin1(const QString& s)
+{
+    QString r;
+    for (int i = 0; i < s.size(); ++i) {
+        QString c = s.at(i);
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size()) c += s.at(++i);
+        if (c.size() == 1 && c.at(0).unicode() < 256) continue;
+        if (!r.contains(c)) r += c;
+    }
+    return r;
+}
+
+QString textNichtSpeicherbar(const QString& zeichen)
+{
+    QStringList l;
+    for (int i = 0; i < zeichen.size(); ++i) {
+        QString c = zeichen.at(i);
+        if (zeichen.at(i).isHighSurrogate() && i + 1 < zeichen.size()) c += zeichen.at(++i);
+        l << QStringLiteral("\u201E%1\u201C").arg(c);
+    }
+    return QStringLiteral("Diese Zeichen kann das Fahrtenbuch nicht speichern: %1\r"
+                          "Bitte ersetze sie (zum Beispiel \u201Er\u201C statt \u201E\u0159\u201C).").arg(l.join(QStringLiteral(", ")));
+}
+
+QByteArray zuLatin1(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 255) throw TextFehler(nichtLatin1(s));
+    return s.toLatin1();
+}
 QString ausLatin1(const char* data, int len) { return QString::fromLatin1(data, len); }
 QString ausLatin1(const QByteArray& b) { return QString::fromLatin1(b); }
 
@@ -223,9 +277,28 @@ void FbVerbindung::schliessen()
         att_->release();
     }
     att_ = nullptr;
+    laengen_.clear();
 }
 
 bool FbVerbindung::istOffen() const { return att_ != nullptr; }
+
+int FbVerbindung::spaltenLaenge(const QString& tabelle, const QString& spalte)
+{
+    const QString t = tabelle.toUpper();
+    auto it = laengen_.find(t);
+    if (it == laengen_.end()) {
+        QHash<QString, int> l;
+        FbAbfrage q(*this);
+        q.setSql(QStringLiteral("select trim(rf.rdb$field_name) as SPALTE, f.rdb$character_length as LAENGE "
+                                "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                "where rf.rdb$relation_name = :T and f.rdb$field_type in (14, 37)"));
+        q.param(QStringLiteral("T"), t);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) l.insert(q.text(QStringLiteral("SPALTE")), q.ganz(QStringLiteral("LAENGE")));
+        it = laengen_.insert(t, l);
+    }
+    return it->value(spalte.toUpper(), 0);
+}
 bool FbVerbindung::transaktionAktiv() const { return tra_ != nullptr; }
 
 void FbVerbindung::transaktionStarten()

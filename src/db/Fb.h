@@ -25,14 +25,36 @@ namespace wk::db {
 // A database error with Firebird's own text.
 class DbFehler : public std::runtime_error {
 public:
-    DbFehler(const QString& text, long gdsCode = 0);
+    DbFehler(const QString& text, long gdsCode = 0, QVector<long> codes = {});
     QString text() const { return text_; }
     long gdsCode() const { return gds_; }   // first error code of the status vector
+    bool hatCode(long code) const { return gds_ == code || codes_.contains(code); }
+    // What the user is told: a German sentence for the causes a user can
+    // act on (locked record, too long, duplicate, still in use), else the
+    // engine's text behind a German lead.
+    QString meldung() const;
 private:
     QString text_;
     long gds_;
+    QVector<long> codes_;
 };
 
+// Text that the connection's character set cannot hold. Nothing is stored
+// in its place.
+class TextFehler : public DbFehler {
+public:
+    explicit TextFehler(const QString& zeichen);
+    QString zeichen() const { return zeichen_; }
+private:
+    QString zeichen_;
+};
+
+// The characters of s beyond Latin-1, each once, in order of appearance.
+QString nichtLatin1(const QString& s);
+// "Diese Zeichen kann das Fahrtenbuch nicht speichern: ..." for the characters.
+QString textNichtSpeicherbar(const QString& zeichen);
+
+// Throws TextFehler for characters beyond Latin-1.
 QByteArray zuLatin1(const QString& s);
 QString ausLatin1(const char* data, int len);
 QString ausLatin1(const QByteArray& b);
@@ -68,6 +90,10 @@ public:
     // Runs a statement without parameters and results (DDL, simple DML).
     void ausfuehren(const QString& sql);
 
+    // Declared length in characters of a text column, 0 for other columns
+    // and unknown ones. Read once per table and connection.
+    int spaltenLaenge(const QString& tabelle, const QString& spalte);
+
     Firebird::IAttachment* attachment() const { return att_; }
     Firebird::ITransaction* transaktion() const { return tra_; }
 
@@ -80,6 +106,7 @@ private:
     Firebird::IAttachment* att_ = nullptr;
     Firebird::ITransaction* tra_ = nullptr;
     qint64 letzteAktivitaet_ = 0;
+    QHash<QString, QHash<QString, int>> laengen_;
 };
 
 // A statement on the connection's transaction. Like a dataset: after oeffnen()

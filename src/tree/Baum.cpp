@@ -1,4 +1,5 @@
 #include "tree/Baum.h"
+#include "tree/Nachfuehrung.h"
 #include "tree/Kalender.h"
 #include "tree/Personen.h"
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,6 +67,7 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeMainClick(); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* neu, QTreeWidgetItem*) { TreeMainChange(knoten(neu)); });
+    nachfuehrung_ = new TBaumNachfuehrung(*this);
     geografischeErweiterungenSetzen();
     kalenderEinrichten(*this);
     personenEinrichten(*this);
@@ -517,31 +520,41 @@ TLesezeichenDaten TBaum::lesezeichenAusKnoten(TKnoten* k) const
     return l;
 }
 
-void TBaum::datensaetzePosten()
+bool TBaum::datensaetzePosten()
 {
     auto& dm = wk::db::dm1();
     wk::db::Datensatz* saetze[] = {&dm.SetRegion(), &dm.SetGebiet(),    &dm.SetGruppe(),   &dm.SetGipfel(),
                                    &dm.SetWege(),   &dm.SetBegehung(),  &dm.SetSeilschaft(), &dm.SetPersonen(),
                                    &dm.SetMSL(),    &dm.SetTagesnotiz()};
+    bool ok = true;
     for (wk::db::Datensatz* s : saetze) {
         if (!s->bearbeitet()) continue;
         try {
             s->post();
         } catch (const wk::db::DbFehler& e) {
-            wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+            // The edits stay in their form; the click waits until they can be kept.
+            wk::dialoge().fehler(e.meldung());
+            ok = false;
         }
     }
     try {
         dm.commitRetaining();
     } catch (const wk::db::DbFehler&) {
     }
+    return ok;
 }
 
 void TBaum::TreeMainClick()
 {
     BaumUmgebung& u = umgebung();
     for (auto& s : beimKlick_) s();
-    if (!u.bearbeitungGesperrt()) datensaetzePosten();
+    if (!u.bearbeitungGesperrt() && !datensaetzePosten()) {
+        if (vorher_ && vorher_ != ausgewaehlt()) {
+            const QSignalBlocker sperre(this);
+            setCurrentItem(vorher_);
+        }
+        return;
+    }
     u.fortschrittVerbergen();
     for (int p = 0; p < 3; ++p) u.statusText(p, QString());
     u.infoTextVerbergen();

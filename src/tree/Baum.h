@@ -20,6 +20,7 @@ struct Aenderung;
 namespace wk::tree {
 
 struct Vorfahren;
+class TBaumNachfuehrung;
 
 // Filter of the geographic view (set by the filter commands; every view
 // switch clears it).
@@ -150,6 +151,8 @@ public:
     // Follows a change notice: refreshes the nodes it concerns (a batch: the
     // whole view, keeping what was open).
     void aenderungVerarbeiten(const wk::db::Aenderung& a);
+    // Every node for which the test holds, depth first.
+    QList<TKnoten*> knotenMit(const std::function<bool(const TKnoten*)>& test) const;
     // Builds the view again and opens what was open, selecting the same node.
     void pcdAnsichtAuffrischen();
 
@@ -168,6 +171,9 @@ public:
 
     // Called by every node that goes away.
     void knotenEntfernt(TKnoten* k);
+
+    // How the tree follows the change notices; views add their rules there.
+    TBaumNachfuehrung& nachfuehrung() { return *nachfuehrung_; }
 
 Q_SIGNALS:
     // Form mode: the form for the node (Keins: the forms were hidden).
@@ -207,15 +213,15 @@ private:
     bool vorfahrenLesen(int knotentyp, int id, Vorfahren& v);
     void kommentarAktualisieren(TKnoten* k);
     void markierungAktualisieren(TKnoten* k);
-    // Every node for which the test holds, depth first.
-    QList<TKnoten*> knotenMit(const std::function<bool(const TKnoten*)>& test) const;
-    void datensaetzePosten();
+    // False when an edit could not be saved: the click is not taken.
+    bool datensaetzePosten();
     void zeigen(TKnoten* k);
     QString gebietKuerzel(TKnoten* k) const;
     void breiteAusSchluessel(const QString& schluessel);
     void erweitertGeaendert(QTreeWidgetItem* item, bool offen);
 
     BaumUmgebung* umgebung_ = nullptr;
+    TBaumNachfuehrung* nachfuehrung_ = nullptr;
     BaumUmgebung stilleUmgebung_;
     BaumAbfragen abfragen_;
     QHash<int, std::function<void(TBaum&)>> aufbau_;

@@ -1,4 +1,5 @@
 #include "TestDm.h"
+#include "db/Aenderungen.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -107,10 +108,11 @@ TEST_F(DM1Test, DatasetWritesItsColumnsAndRereadsDerivedValues)
     ds.setzeWert("GRDX", 7);
     ds.setzeWert("TYP", 0);
     int gespeichert = 0;
-    QObject::connect(&dm(), &TDM1::datensatzGespeichert, [&](const QString& name, int id) {
-        if (name == "SetWege") gespeichert = id;
+    const auto v = QObject::connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, [&](const wk::db::Aenderung& a) {
+        if (a.art == wk::db::Satzart::Weg) gespeichert = a.id;
     });
     ds.post();
+    QObject::disconnect(v);
     const int id = int(ds.zahl("ID"));
     EXPECT_GT(id, 0);
     EXPECT_EQ(gespeichert, id);

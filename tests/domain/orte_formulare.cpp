@@ -1,5 +1,6 @@
 // The place forms driven offscreen: editing and posting, the name rule, the
 // home region's fixed lists, the summit number and the start-point dialog.
+#include "db/Aenderungen.h"
 #include "orte_fixture.h"
 
 #include "config/Konfiguration.h"
@@ -26,7 +27,7 @@ TEST_F(OrteFormulare, GipfelBearbeitenUndSpeichern)
     f.show();
     f.anzeigen(7);
     EXPECT_FALSE(f.knopfSpeichern()->isEnabled());
-    QSignalSpy gespeichert(&dm(), &wk::db::TDM1::datensatzGespeichert);
+    QSignalSpy gespeichert(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert);
 
     QLineEdit* name = f.namensfeld();
     name->setFocus();
@@ -43,7 +44,10 @@ TEST_F(OrteFormulare, GipfelBearbeitenUndSpeichern)
     EXPECT_EQ(dm().fctSQLWert(QStringLiteral("select privat from gipfel where id=7"), QStringLiteral("PRIVAT")).toString(),
               QStringLiteral("T"));
     ASSERT_EQ(gespeichert.count(), 1);
-    EXPECT_EQ(gespeichert.at(0).at(0).toString(), QStringLiteral("SetGipfel"));
+    const auto notiz = gespeichert.at(0).at(0).value<wk::db::Aenderung>();
+    EXPECT_EQ(notiz.art, wk::db::Satzart::Gipfel);
+    EXPECT_EQ(notiz.id, 7);
+    EXPECT_EQ(notiz.vorgang, wk::db::Vorgang::Geaendert);
 
     // Blanks only count as missing.
     name->selectAll();

@@ -1,5 +1,7 @@
 // Shared main of every test program: a real QApplication (offscreen unless a
 // display is asked for) so windows and dialogs run for real.
+#include "domain/ui/Anwendung.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QApplication app(argc, argv);
+    wk::Anwendung app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Gratwerk-Test"));
     QApplication::setApplicationName(QStringLiteral("WKVI-Test"));
     ::testing::InitGoogleTest(&argc, argv);

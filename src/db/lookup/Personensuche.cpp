@@ -70,6 +70,7 @@ int fctPersonAnlegen(const QString& vorname, const QString& name, const QString&
         QStringLiteral("insert into personen (id,name,vorname,spitzname,x) values (:id,:name,:vorname,:spitzname,'F')"),
         {{QStringLiteral("ID"), id}, {QStringLiteral("NAME"), oderNull(n)}, {QStringLiteral("VORNAME"), oderNull(v)},
          {QStringLiteral("SPITZNAME"), oderNull(s)}});
+    if (ok) wk::db::melden(Satzart::Person, id, Vorgang::Angelegt);
     return ok ? id : 0;
 }
 

@@ -3,7 +3,9 @@
 #include "db/Aenderungen.h"
 
 #include "config/Dialoge.h"
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
 #include "domain/orte/Orte.h"
@@ -16,13 +18,6 @@ using wk::db::Sitzung;
 namespace {
 const char* const Monate[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
                               "August", "September", "Oktober", "November", "Dezember"};
-
-int optionZahl(const QString& schluessel, int vorgabe)
-{
-    bool ok = false;
-    const int n = wk::fctOption(schluessel).trimmed().toInt(&ok);
-    return ok ? n : vorgabe;
-}
 } // namespace
 
 QString monatsname(int monat)
@@ -111,7 +106,14 @@ bool fctBegehungLoeschen(int begehungId)
     if (!wk::dialoge().frageJaNein(QStringLiteral("Soll diese Begehung vom %1 mit allen Teilnehmern gelöscht werden?").arg(d)))
         return false;
     dm.commitRetaining();
+    const int weg = int(dm.fctSQLZahl(QStringLiteral("SELECT WEG_ID FROM BEGEHUNGEN WHERE ID=:ID"), {{"ID", begehungId}}));
     pcdNeueBegehungVerwerfen(begehungId);
+    wk::db::Aenderung a;
+    a.art = wk::db::Satzart::Begehung;
+    a.id = begehungId;
+    a.vorgang = wk::db::Vorgang::Geloescht;
+    a.eltern = weg;
+    wk::db::Aenderungen::instanz().melden(a);
     return true;
 }
 
@@ -144,9 +146,9 @@ int fctTeilnehmerZufuegen(int begehungId, int personId, int art, const QVariant&
         ds.setzeWert(QStringLiteral("V"), QStringLiteral("F"));
         ds.setzeWert(QStringLiteral("NOTIZ"), notiz.isEmpty() ? QVariant() : QVariant(notiz.left(300)));
         ds.post();
-    } catch (const std::exception& e) {
+    } catch (const wk::db::DbFehler& e) {
         if (ds.bearbeitet()) ds.abbrechen();
-        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+        wk::dialoge().fehler(e.meldung());
         return 0;
     }
     dm1().commitRetaining();
@@ -156,8 +158,8 @@ int fctTeilnehmerZufuegen(int begehungId, int personId, int art, const QVariant&
 int fctSchnellZufuegen(int begehungId, int personId)
 {
     if (personId <= 0 || fctIstTeilnehmer(begehungId, personId)) return 0;
-    int stil = optionZahl(QStringLiteral("VorgabeStil@Begehungen"), 0);
-    int art = optionZahl(QStringLiteral("VorgabeArt@Begehungen"), 1);
+    int stil = int(wk::einstellung::VorgabeStil.lesen());
+    int art = int(wk::einstellung::VorgabeArt.lesen());
     if (fctAnzahlTeilnehmer(begehungId) > 0) art = 10;
     if (art <= 0) art = 1;
     const qint64 typ = dm1().fctSQLZahl(
@@ -172,8 +174,10 @@ int fctSchnellZufuegen(int begehungId, int personId)
 bool fctTeilnehmerLoeschen(int seilschaftId)
 {
     if (!wk::dialoge().frageJaNein(QStringLiteral("Soll dieser Teilnehmer aus der Begehung gelöscht werden?"))) return false;
+    const int begehung = int(dm1().fctSQLZahl(QStringLiteral("SELECT BEGEHUNG_ID FROM SEILSCHAFT WHERE ID=:I"), {{"I", seilschaftId}}));
     const bool ok = dm1().fctSQLAusfuehren(QStringLiteral("DELETE FROM SEILSCHAFT WHERE ID=:ID"), {{"ID", seilschaftId}});
     dm1().commitRetaining();
+    if (ok) wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Geloescht, begehung);
     return ok;
 }
 
@@ -198,6 +202,7 @@ bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch)
                     && dm.fctSQLAusfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:P WHERE ID=:I"),
                                            {{"P", pi}, {"I", zeilen[j].value(QStringLiteral("ID"))}});
     dm.commitRetaining();
+    if (ok) wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Umnummeriert, begehung);
     return ok;
 }
 
@@ -365,10 +370,67 @@ void pcdNachSpeichern(int begehungId, const NachSpeichernAnzeige& anzeige)
         const QString name = dm.fctSQLErsterWert(
             QStringLiteral("SELECT G.GIPFEL FROM GIPFEL G JOIN WEGE W ON W.GIPFEL_ID=G.ID JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID "
                            "WHERE B.ID=:B"), {{"B", begehungId}}).toString().trimmed();
-        int sekunden = optionZahl(QStringLiteral("AutoOffTimer@Meldungen"), 7);
+        int sekunden = int(wk::einstellung::AutoOffTimer.lesen());
         if (anzeige.glueckwunsch) anzeige.glueckwunsch(name, glueckwunschText(n), sekunden, abschalten);
     } catch (const std::exception&) {
     }
+}
+
+QList<Teilnehmer> fctSeilschaft(int begehungId)
+{
+    QList<Teilnehmer> l;
+    const auto zeilen = dm1().fctSQLZeilen(
+        QStringLiteral("SELECT S.ID, S.PERSON_ID, S.V, S.NOTIZ, P.SPITZNAME, "
+                       "P.VORNAME || '  ' || P.NAME AS NAMEN, A.ART AS ARTTEXT, ST.STIL AS STILTEXT "
+                       "FROM SEILSCHAFT S JOIN PERSONEN P ON P.ID=S.PERSON_ID "
+                       "LEFT JOIN BEGART A ON A.ID=S.ART LEFT JOIN BEGSTIL ST ON ST.ID=S.STIL "
+                       "WHERE S.BEGEHUNG_ID=:B ORDER BY S.POSNR"),
+        {{QStringLiteral("B"), begehungId}});
+    for (const QVariantMap& z : zeilen) {
+        Teilnehmer t;
+        t.id = z.value(QStringLiteral("ID")).toInt();
+        t.personId = z.value(QStringLiteral("PERSON_ID")).toInt();
+        t.name = z.value(QStringLiteral("SPITZNAME")).toString().trimmed();
+        if (t.name.isEmpty()) t.name = z.value(QStringLiteral("NAMEN")).toString().trimmed();
+        t.art = z.value(QStringLiteral("ARTTEXT")).toString().trimmed();
+        t.stil = z.value(QStringLiteral("STILTEXT")).toString().trimmed();
+        t.notiz = z.value(QStringLiteral("NOTIZ")).toString().trimmed();
+        t.vorstieg = z.value(QStringLiteral("V")).toString() == QLatin1String("T");
+        l << t;
+    }
+    return l;
+}
+
+QDate fctLetztesDatum(int personId)
+{
+    return dm1()
+        .fctSQLErsterWert(QStringLiteral("SELECT MAX(B.DATUM) FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID "
+                                         "WHERE S.PERSON_ID=:P"),
+                          {{QStringLiteral("P"), personId}})
+        .toDate();
+}
+
+QDate fctDatumLetzteEintragung(int personId)
+{
+    return dm1()
+        .fctSQLErsterWert(QStringLiteral("SELECT FIRST 1 B.DATUM FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID "
+                                         "WHERE S.PERSON_ID=:P ORDER BY B.ID DESC"),
+                          {{QStringLiteral("P"), personId}})
+        .toDate();
+}
+
+QString fctPersonNamen(int personId)
+{
+    return dm1()
+        .fctSQLErsterWert(QStringLiteral("SELECT NAMEN FROM PERSONEN_AZ WHERE ID=:I"), {{QStringLiteral("I"), personId}})
+        .toString()
+        .trimmed();
+}
+
+int fctWegGrad(int begehungId)
+{
+    return int(dm1().fctSQLZahl(QStringLiteral("SELECT W.GRDX FROM WEGE W JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID WHERE B.ID=:B"),
+                                {{QStringLiteral("B"), begehungId}}));
 }
 
 } // namespace wk::begehungen

@@ -3,6 +3,7 @@
 // cancelling ascents, adding and removing participants, the checks of "OK"
 // and what follows a save.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -59,6 +60,25 @@ QString fctStatusText(int begehungId);
 // 1 af, 2 o.U., 3 RP. 0 when nothing was stored.
 int fctNeuerStil(const QString& stil, const QString& text, int bewertung);
 int fctAnzahlTeilnehmer(int begehungId);
+
+// One line of the rope-team list, in position order.
+struct Teilnehmer {
+    int id = 0;              // SEILSCHAFT.ID
+    int personId = 0;
+    QString name;            // nickname, else first name and name
+    QString art;
+    QString stil;
+    QString notiz;
+    bool vorstieg = false;
+};
+QList<Teilnehmer> fctSeilschaft(int begehungId);   // throws DbFehler
+// Date of the person's latest ascent, and of the ascent entered last.
+QDate fctLetztesDatum(int personId);
+QDate fctDatumLetzteEintragung(int personId);
+// The name a favourite button shows.
+QString fctPersonNamen(int personId);
+// Saxon grade of the route climbed in the ascent.
+int fctWegGrad(int begehungId);
 
 // The checks before "OK" posts: false stops the save (message shown).
 bool fctSpeichernErlaubt(int begehungId, const QVariant& gez);

@@ -3,6 +3,7 @@
 #include "config/Dialoge.h"
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
 
@@ -41,6 +42,24 @@ Anmeldung& Anmeldung::instanz()
 {
     static Anmeldung a;
     return a;
+}
+
+void pcdNutzerAnlegen(int personId)
+{
+    wk::db::Arbeitsschritt schritt;
+    dm1().ausfuehren(QStringLiteral("insert into nutzer (person, avatar) values (:PID, 'F')"), {{QStringLiteral("PID"), personId}});
+    const int id = zahlOder0(QStringLiteral("select id from nutzer where person=:PID"), {{QStringLiteral("PID"), personId}});
+    wk::db::melden(wk::db::Satzart::Nutzer, id, wk::db::Vorgang::Angelegt, personId);
+    schritt.abschliessen();
+}
+
+void pcdNutzerEntfernen(int personId)
+{
+    wk::db::Arbeitsschritt schritt;
+    const int id = zahlOder0(QStringLiteral("select id from nutzer where person=:PID"), {{QStringLiteral("PID"), personId}});
+    dm1().ausfuehren(QStringLiteral("delete from nutzer where person=:PID"), {{QStringLiteral("PID"), personId}});
+    wk::db::melden(wk::db::Satzart::Nutzer, id, wk::db::Vorgang::Geloescht, personId);
+    schritt.abschliessen();
 }
 
 QString fctFensterTitel()

@@ -29,6 +29,10 @@ Q_SIGNALS:
     void angemeldet(int nutzerId, int personId, const QString& name);
 };
 
+// The person becomes a user of the program, or stops being one (throw DbFehler).
+void pcdNutzerAnlegen(int personId);
+void pcdNutzerEntfernen(int personId);
+
 // "Wandkladde VI - [name]", or the text for no user.
 QString fctFensterTitel();
 

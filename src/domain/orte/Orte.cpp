@@ -2,6 +2,7 @@
 
 #include "config/Dialoge.h"
 #include "config/Konfiguration.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 
 #include <QLocale>
@@ -213,6 +214,122 @@ QString fctGipfelStatus(int nummer, bool geografisch, int anzahlBegehungen)
     return t;
 }
 
+// ------------------------------------------------------------ choice lists
+
+namespace {
+Auswahl tabelle(const QString& sql, const QString& textSpalte, const wk::db::Parameter& p = {})
+{
+    Auswahl r;
+    try {
+        for (const QVariantMap& z : dm1().fctSQLZeilen(sql, p))
+            r.append({z.value(textSpalte).toString().trimmed(), z.value(QStringLiteral("ID")).toInt()});
+    } catch (const wk::db::DbFehler& e) {
+        qWarning("Auswahlliste: %s", qPrintable(e.text()));
+    }
+    return r;
+}
+} // namespace
+
+Auswahl laenderAuswahl(bool alle)
+{
+    return tabelle(alle ? QStringLiteral("select id, land from land order by land")
+                        : QStringLiteral("select id, land from land where typisch='T' order by land"),
+                   QStringLiteral("LAND"));
+}
+Auswahl gesteinAuswahl() { return tabelle(QStringLiteral("select id, gestein from gesteine order by gestein"), QStringLiteral("GESTEIN")); }
+Auswahl skalenAuswahl() { return tabelle(QStringLiteral("select id, skala from skalen order by skala"), QStringLiteral("SKALA")); }
+Auswahl gipfeltypAuswahl() { return tabelle(QStringLiteral("select id, typ from gipfeltypen order by id"), QStringLiteral("TYP")); }
+Auswahl statusAuswahl() { return tabelle(QStringLiteral("select id, status from status order by id"), QStringLiteral("STATUS")); }
+
+Auswahl ortstypAuswahl() { return tabelle(QStringLiteral("select id, typ from ortstypen order by id"), QStringLiteral("TYP")); }
+
+int fctAusgangspunktSuchen(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return 0;
+    try {
+        return int(dm1().fctSQLZahl(QStringLiteral("select first 1 id from alporte where osupper(ort) = osupper(:N)"),
+                                    {{QStringLiteral("N"), text.trimmed()}}));
+    } catch (const wk::db::DbFehler&) {
+        return 0;
+    }
+}
+
+QStringList fctAusgangspunkte()
+{
+    QStringList r;
+    try {
+        for (const QVariantMap& z : dm1().fctSQLZeilen(QStringLiteral("select distinct ort from alporte")))
+            r << z.value(QStringLiteral("ORT")).toString();
+    } catch (const wk::db::DbFehler&) {
+    }
+    return r;
+}
+
+Auswahl gruppenAuswahl(int gebietId)
+{
+    return tabelle(QStringLiteral("select id, gruppe from gipfelgruppen where gebiet_id=:G order by gruppe"), QStringLiteral("GRUPPE"),
+                   {{QStringLiteral("G"), gebietId}});
+}
+
+Auswahl qAuswahl(const QString& hinweisSpalte)
+{
+    Auswahl r;
+    try {
+        for (const QVariantMap& z : dm1().QQ()) {
+            const QString hinweis = z.value(hinweisSpalte.toUpper()).toString().trimmed();
+            QString t = z.value(QStringLiteral("Q")).toString().trimmed();
+            if (!hinweis.isEmpty()) t += QStringLiteral("  ") + hinweis;
+            r.append({t, z.value(QStringLiteral("ID")).toInt()});
+        }
+    } catch (const wk::db::DbFehler& e) {
+        qWarning("Auswahlliste: %s", qPrintable(e.text()));
+    }
+    return r;
+}
+
+// ------------------------------------------------------------ summit groups
+
+int fctNeueGruppe(int gebietId)
+{
+    auto& dm = dm1();
+    wk::db::Arbeitsschritt schritt;
+    const int neu = dm.fctNeueID(QStringLiteral("GIPFELGRUPPEN"));
+    if (neu <= 0) throw wk::db::DbFehler(QStringLiteral("Es konnte kein Schlüssel für die neue Gruppe vergeben werden."));
+    dm.ausfuehren(QStringLiteral("insert into gipfelgruppen (id, gebiet_id, b) values (:ID, :G, 'F')"),
+                  {{QStringLiteral("ID"), neu}, {QStringLiteral("G"), gebietId}});
+    wk::db::melden(wk::db::Satzart::Gruppe, neu, wk::db::Vorgang::Angelegt, gebietId);
+    schritt.abschliessen();
+    return neu;
+}
+
+void pcdGipfelInGruppe(int gipfelId, int gruppeId)
+{
+    auto& dm = dm1();
+    wk::db::Arbeitsschritt schritt;
+    const int gebiet = int(dm.fctSQLZahl(QStringLiteral("select gebiet_id from gipfel where id=:ID"), {{QStringLiteral("ID"), gipfelId}}));
+    dm.ausfuehren(QStringLiteral("update gipfel set gruppe_id=:G where id=:ID"),
+                  {{QStringLiteral("G"), gruppeId}, {QStringLiteral("ID"), gipfelId}});
+    wk::db::Aenderung a;
+    a.art = wk::db::Satzart::Gipfel;
+    a.id = gipfelId;
+    a.vorgang = wk::db::Vorgang::Verschoben;
+    a.eltern = gebiet;
+    wk::db::Aenderungen::instanz().melden(a);
+    schritt.abschliessen();
+}
+
+void pcdUnbenannteGruppeVerwerfen(int gruppeId)
+{
+    auto& dm = dm1();
+    wk::db::Arbeitsschritt schritt;
+    const QVariant name = dm.fctSQLErsterWert(QStringLiteral("select gruppe from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}});
+    if (!name.toString().trimmed().isEmpty()) return;
+    const int gebiet = int(dm.fctSQLZahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}}));
+    if (dm.ausfuehrenAnzahl(QStringLiteral("delete from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}}) > 0)
+        wk::db::melden(wk::db::Satzart::Gruppe, gruppeId, wk::db::Vorgang::Geloescht, gebiet);
+    schritt.abschliessen();
+}
+
 // ------------------------------------------------------------ deletion
 
 QString textFremdeBegehungen(int art)
@@ -280,20 +397,30 @@ bool fctOrtLoeschen(int art, int id, const QString& name)
     if (!wk::dialoge().frageJaNein(textLoeschFrage(art, name))) return false;
     const QString nr = QString::number(id);
     bool ok = false;
+    int eltern = 0;
     switch (art) {
-    case art::Region: ok = regionLoeschen(id); break;
-    case art::Gebiet: ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM GEBIETE WHERE ID=") + nr); break;
+    case art::Region:
+        eltern = int(dm.fctSQLZahl(QStringLiteral("select land_id from regionen where id=:ID"), {{QStringLiteral("ID"), id}}));
+        ok = regionLoeschen(id);
+        break;
+    case art::Gebiet:
+        eltern = int(dm.fctSQLZahl(QStringLiteral("select region_id from gebiete where id=:ID"), {{QStringLiteral("ID"), id}}));
+        ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM GEBIETE WHERE ID=") + nr);
+        break;
     case art::Gipfel: {
-        const int gebietId = dm.fctSQLWert(QStringLiteral("select gebiet_id from gipfel where id=:ID"), QStringLiteral("GEBIET_ID"),
-                                           {{QStringLiteral("ID"), id}})
-                                 .toInt();
+        eltern = dm.fctSQLWert(QStringLiteral("select gebiet_id from gipfel where id=:ID"), QStringLiteral("GEBIET_ID"),
+                               {{QStringLiteral("ID"), id}})
+                     .toInt();
         ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM GIPFEL WHERE ID=") + nr);
-        if (ok) dm.pcdPosNrNeuGipfel(gebietId);
+        if (ok) dm.pcdPosNrNeuGipfel(eltern);
         break;
     }
     default: return false;
     }
-    if (ok) dm.commitRetaining();
+    if (ok) {
+        dm.commitRetaining();
+        wk::db::melden(wk::db::Satzart(art), id, wk::db::Vorgang::Geloescht, eltern);
+    }
     return ok;
 }
 
@@ -303,6 +430,7 @@ GruppeLoeschen fctGruppeLoeschen(int gruppeId, const std::function<bool()>& vorD
     dm.commitRetaining();
     if (!wk::dialoge().frageJaNein(TextGruppeLoeschen)) return GruppeLoeschen::Nein;
     if (vorDemLoeschen && !vorDemLoeschen()) return GruppeLoeschen::Nein;
+    const int gebiet = int(dm.fctSQLZahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}}));
     if (!dm.fctSQLAusfuehren(QStringLiteral("delete from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}}))
         return GruppeLoeschen::Nein;
     if (wk::dialoge().frageJaNeinAbbrechen(TextGruppeBestaetigen) != Antwort::Ja) {
@@ -310,6 +438,8 @@ GruppeLoeschen fctGruppeLoeschen(int gruppeId, const std::function<bool()>& vorD
         return GruppeLoeschen::Zurueckgenommen;
     }
     dm.commitRetaining();
+    // Its summits stay and now stand directly in the area.
+    wk::db::melden(wk::db::Satzart::Gruppe, gruppeId, wk::db::Vorgang::Geloescht, gebiet);
     return GruppeLoeschen::Geloescht;
 }
 

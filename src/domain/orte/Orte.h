@@ -77,6 +77,32 @@ int fctGipfelMitNummer(int n);
 // The second status panel of a shown summit.
 QString fctGipfelStatus(int nummer, bool geografisch, int anzahlBegehungen);
 
+// --- choice lists of the place forms: text and key, in display order
+using Auswahl = QList<QPair<QString, QVariant>>;
+Auswahl laenderAuswahl(bool alle);          // alle false: typical climbing countries only
+Auswahl gesteinAuswahl();
+Auswahl skalenAuswahl();
+Auswahl gipfeltypAuswahl();
+Auswahl statusAuswahl();
+Auswahl gruppenAuswahl(int gebietId);
+Auswahl ortstypAuswahl();   // kinds of alpine start points
+// Quality lists: Q with one hint column ("G_HINT", "K_HINT", "W_HINT").
+Auswahl qAuswahl(const QString& hinweisSpalte);
+
+// --- alpine start points
+// The start point named text (any case), 0 when there is none.
+int fctAusgangspunktSuchen(const QString& text);
+// Every name for the search list.
+QStringList fctAusgangspunkte();
+
+// --- summit groups made from the summit form
+// A new unnamed group in the area; its key (throws DbFehler).
+int fctNeueGruppe(int gebietId);
+// The summit joins the group (and says so).
+void pcdGipfelInGruppe(int gipfelId, int gruppeId);
+// A new group left without a name is not kept.
+void pcdUnbenannteGruppeVerwerfen(int gruppeId);
+
 // --- deletion
 // Ascents of other users of the program below the place (art::...).
 bool fctBegehungenAndererNutzer(int art, int id);

@@ -309,4 +309,23 @@ Autokorrektur& autokorrektur()
     return a;
 }
 
+QVector<QVariantMap> fctNachschlag(Nachschlag n)
+{
+    static const char* const sql[] = {
+        "select id, q, w_hint from q order by id",
+        "select id, akz, text from si order by id",
+        "select id, whaupt from wertunghaupt order by id",
+        "select id, wkkf from wertungkkf order by id",
+        "select id, ausrichtung from ausrichtung order by id",
+        "select id, status from status order by id",
+        "select grdxuiaa, grduiaa from gradeuiaa order by grdxuiaa",
+    };
+    try {
+        return dm1().fctSQLZeilen(QString::fromLatin1(sql[int(n)]));
+    } catch (const db::DbFehler& e) {
+        qWarning("Nachschlageliste: %s", qPrintable(e.text()));
+        return {};
+    }
+}
+
 } // namespace wk::wege

@@ -1,4 +1,6 @@
 #pragma once
+#include <QVariantMap>
+#include <QVector>
 // Route logic without widgets: property lists and texts, multi-pitch row,
 // first ascent, deletion, guidebook boxes and the route-name autocorrection.
 #include <QList>
@@ -57,6 +59,10 @@ int erstbegehungOeffnen(int wegId, bool* neu = nullptr);
 
 // Deletes a route or via ferrata after the checks and questions; true when deleted.
 bool wegLoeschen(int wegId, bool klettersteig);
+
+// Lookup lists of the route forms (rows with the key column and its texts).
+enum class Nachschlag { Q, SI, WertungHaupt, WertungKKF, Ausrichtung, Status, GradeUIAA };
+QVector<QVariantMap> fctNachschlag(Nachschlag n);
 
 // Route-name autocorrection from "sftext.txt".
 class Autokorrektur {

@@ -73,22 +73,27 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         if (uebernehmen()) accept();
     });
-    connect(BtnAbbrechen, &QPushButton::clicked, this, [this] {
-        verwerfen();
-        reject();
-    });
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &TDLG_Seilschaft::reject);
+}
+
+void TDLG_Seilschaft::reject()
+{
+    // Escape and the window's close button end up here too: nothing half-made stays.
+    verwerfen();
+    QDialog::reject();
 }
 
 void TDLG_Seilschaft::listenLesen()
 {
-    auto fuellen = [](QComboBox* c, const QString& sql, const char* text) {
+    auto fuellen = [](QComboBox* c, const QVector<QVariantMap>& zeilen, const char* text) {
         c->clear();
-        for (const QVariantMap& z : dm1().fctSQLZeilen(sql))
+        for (const QVariantMap& z : zeilen)
             c->addItem(z.value(QString::fromLatin1(text)).toString().trimmed(), z.value(QStringLiteral("ID")));
     };
-    fuellen(CmbPerson, QStringLiteral("SELECT ID, NAMEN FROM PERSONEN_AZ ORDER BY NAMEN"), "NAMEN");
-    fuellen(CmbArt, QStringLiteral("SELECT ID, ART FROM BEGART WHERE ID > 0 ORDER BY ID"), "ART");
-    fuellen(CmbStil, QStringLiteral("SELECT ID, STIL FROM BEGSTIL ORDER BY ID"), "STIL");
+    auto& dm = dm1();
+    fuellen(CmbPerson, dm.Q_AllePersonenAZ(), "NAMEN");
+    fuellen(CmbArt, dm.QArt(), "ART");
+    fuellen(CmbStil, dm.QStil(), "STIL");
 }
 
 void TDLG_Seilschaft::auswahlSetzen(QComboBox* c, const QVariant& id)
@@ -101,10 +106,9 @@ void TDLG_Seilschaft::neu(int begehungId)
     begehungId_ = begehungId;
     listenLesen();
     auto& ds = dm1().SetSeilschaft();
-    const int id = dm1().fctNeueID(QStringLiteral("SEILSCHAFT"));
-    ds.oeffnen(id);
+    // The key is drawn when the row is posted.
+    ds.oeffnen(-1);
     ds.einfuegen();
-    ds.setzeWert(QStringLiteral("ID"), id);
     ds.setzeWert(QStringLiteral("BEGEHUNG_ID"), begehungId);
     ds.setzeWert(QStringLiteral("V"), QStringLiteral("F"));
     ds.setzeWert(QStringLiteral("VERSUCH"), QStringLiteral("F"));
@@ -149,9 +153,7 @@ bool TDLG_Seilschaft::uebernehmen()
     auto& ds = dm1().SetSeilschaft();
     QVariant stil = CmbStil->currentIndex() >= 0 ? CmbStil->currentData() : QVariant();
     if (stil.toInt() == 3) {
-        const int grdx = int(dm1().fctSQLZahl(
-            QStringLiteral("SELECT W.GRDX FROM WEGE W JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID WHERE B.ID=:B"),
-            {{"B", begehungId_}}));
+        const int grdx = fctWegGrad(begehungId_);
         if (!wk::rpStilBehalten(grdx, 3)) {
             CmbStil->setCurrentIndex(-1);
             stil = QVariant();
@@ -176,8 +178,8 @@ bool TDLG_Seilschaft::uebernehmen()
         ds.setzeWert(QStringLiteral("NOTIZ"), notiz.isEmpty() ? QVariant() : QVariant(notiz));
         ds.post();
         dm1().commitRetaining();
-    } catch (const std::exception& e) {
-        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
         return false;
     }
     return true;

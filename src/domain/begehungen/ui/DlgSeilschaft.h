@@ -24,6 +24,7 @@ public:
     // The checks and the post of "OK"; false keeps the dialog open.
     bool uebernehmen();
     void verwerfen();                  // "Abbrechen"
+    void reject() override;
 
     QComboBox* CmbPerson = nullptr;
     QComboBox* CmbArt = nullptr;

@@ -3,6 +3,7 @@
 #include "config/Dialoge.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 
@@ -68,10 +69,11 @@ NachSpeichernAnzeige standardAnzeige(QWidget* eltern)
 }
 } // namespace
 
-TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(standardAnzeige(this))
+TFrameBegehung::TFrameBegehung(QWidget* parent) : FormBasis(dm1().SetBegehung(), parent), anzeige(standardAnzeige(this))
 {
     setObjectName(QStringLiteral("TFrameBegehung"));
-    setAutoFillBackground(true);   // the form area shows a picture behind the forms
+    // A saved ascent keeps every change at once; a new one has "OK" and "Abbrechen".
+    navigator()->hide();
     auto* l = new QVBoxLayout(this);
 
     auto* grp = new QGroupBox(QStringLiteral("Begehung"));
@@ -107,7 +109,8 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     zaehlZeile->addWidget(LblZaehlung, 1);
     lg->addLayout(zaehlZeile);
     lg->addWidget(new QLabel(QStringLiteral("Notizen zur Begehung")));
-    EdtNotiz = new QPlainTextEdit;
+    EdtNotiz = bindung().memo(new QPlainTextEdit, QStringLiteral("NOTIZ"));
+    EdtNotiz->setAccessibleName(QStringLiteral("Notizen zur Begehung"));
     EdtNotiz->setMaximumHeight(80);
     lg->addWidget(EdtNotiz);
     l->addWidget(grp);
@@ -170,16 +173,11 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : QWidget(parent), anzeige(stand
     });
     connect(BtnHeute, &QPushButton::clicked, this, [this] { datumSetzen(QDate::currentDate()); });
     connect(BtnLetztesDatum, &QPushButton::clicked, this, [this] {
-        const QDate d = dm1().fctSQLErsterWert(
-            QStringLiteral("SELECT MAX(B.DATUM) FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID WHERE S.PERSON_ID=:P"),
-            {{"P", Sitzung::personId}}).toDate();
+        const QDate d = fctLetztesDatum(Sitzung::personId);
         if (d.isValid()) datumSetzen(d);
     });
     connect(BtnLetzteEintragung, &QPushButton::clicked, this, [this] {
-        const QDate d = dm1().fctSQLErsterWert(
-            QStringLiteral("SELECT FIRST 1 B.DATUM FROM BEGEHUNGEN B JOIN SEILSCHAFT S ON S.BEGEHUNG_ID=B.ID "
-                           "WHERE S.PERSON_ID=:P ORDER BY B.ID DESC"),
-            {{"P", Sitzung::personId}}).toDate();
+        const QDate d = fctDatumLetzteEintragung(Sitzung::personId);
         if (d.isValid()) datumSetzen(d);
     });
     // The spinner only steps the count; its own number stays hidden.
@@ -235,6 +233,7 @@ void TFrameBegehung::begehungZeigen(int begehungId)
 void TFrameBegehung::anzeigen()
 {
     auto& ds = dm1().SetBegehung();
+    if (ds.bearbeitet() && ds.zahl(QStringLiteral("ID")) != begehungId_) ausstehendeSpeichern();
     if (ds.bearbeitet()) ds.abbrechen();
     ds.oeffnen(begehungId_);
     BtnOK->setVisible(neu_);
@@ -260,7 +259,7 @@ void TFrameBegehung::anzeigen()
     }
     const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     BtnHeute->setToolTip(QStringLiteral("Heute (%1)").arg(heute));
-    EdtNotiz->setPlainText(ds.text(QStringLiteral("NOTIZ")));
+    felderAnzeigen();
     datumAnzeigen();
     pcdSeilschaftAnzeigen(begehungId_);
 }
@@ -280,8 +279,8 @@ void TFrameBegehung::datumSetzen(const QDate& d)
         ds.setzeWert(QStringLiteral("DATUM"), d);
         ds.setzeWert(QStringLiteral("DU"), QStringLiteral("F"));
         ds.post();
-    } catch (const std::exception& e) {
-        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
     }
     datumAnzeigen();
 }
@@ -292,36 +291,24 @@ void TFrameBegehung::pcdSeilschaftAnzeigen(int begehungId)
     bool ich = false;
     QList<int> personen;
     try {
-        const auto zeilen = dm1().fctSQLZeilen(
-            QStringLiteral("SELECT S.ID, S.PERSON_ID, S.V, S.BEGNR, S.NOTIZ, S.POSNR, P.SPITZNAME, "
-                           "P.VORNAME || '  ' || P.NAME AS NAMEN, A.ART AS ARTTEXT, ST.STIL AS STILTEXT "
-                           "FROM SEILSCHAFT S JOIN PERSONEN P ON P.ID=S.PERSON_ID "
-                           "LEFT JOIN BEGART A ON A.ID=S.ART LEFT JOIN BEGSTIL ST ON ST.ID=S.STIL "
-                           "WHERE S.BEGEHUNG_ID=:B ORDER BY S.POSNR"),
-            {{"B", begehungId}});
-        for (const QVariantMap& z : zeilen) {
-            QString name = z.value(QStringLiteral("SPITZNAME")).toString().trimmed();
-            if (name.isEmpty()) name = z.value(QStringLiteral("NAMEN")).toString().trimmed();
-            auto* item = new QTreeWidgetItem(LstSeilschaft, {name, z.value(QStringLiteral("ARTTEXT")).toString().trimmed(),
-                                                             z.value(QStringLiteral("STILTEXT")).toString().trimmed()});
-            item->setData(0, RolleId, z.value(QStringLiteral("ID")));
+        for (const Teilnehmer& t : fctSeilschaft(begehungId)) {
+            auto* item = new QTreeWidgetItem(LstSeilschaft, {t.name, t.art, t.stil});
+            item->setData(0, RolleId, t.id);
             item->setData(0, RolleArt, 9);
-            const bool v = z.value(QStringLiteral("V")).toString() == QLatin1String("T");
-            for (int c = 0; c < 3; ++c) item->setForeground(c, v ? Qt::red : Qt::blue);
-            const QString notiz = z.value(QStringLiteral("NOTIZ")).toString().trimmed();
-            if (!notiz.isEmpty()) {
-                auto* n = new QTreeWidgetItem(item, {notiz});
-                n->setData(0, RolleId, z.value(QStringLiteral("ID")));
+            for (int c = 0; c < 3; ++c) item->setForeground(c, t.vorstieg ? Qt::red : Qt::blue);
+            if (!t.notiz.isEmpty()) {
+                auto* n = new QTreeWidgetItem(item, {t.notiz});
+                n->setData(0, RolleId, t.id);
                 n->setData(0, RolleArt, 11);
                 n->setForeground(0, Qt::gray);
                 n->setFirstColumnSpanned(true);
                 item->setExpanded(true);
             }
-            personen << z.value(QStringLiteral("PERSON_ID")).toInt();
-            if (personen.last() == Sitzung::personId) ich = true;
+            personen << t.personId;
+            if (t.personId == Sitzung::personId) ich = true;
         }
-    } catch (const std::exception&) {
-        wk::dialoge().fehler(QStringLiteral("FEHLER pcdSeilschaftAnzeigen(%1)").arg(begehungId));
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
     }
     LstSeilschaft->setRootIsDecorated(false);
     Q_EMIT statusGeaendert(fctStatusText(begehungId));
@@ -334,15 +321,15 @@ void TFrameBegehung::favoritenAnzeigen(const QList<int>& personen)
     QPushButton* const knoepfe[] = {BtnFavorit1, BtnFavorit2};
     for (int i = 0; i < 2; ++i) {
         QPushButton* b = knoepfe[i];
-        const int person = wk::fctOption(QStringLiteral("Person%1@Nutzer_%2@Favoriten").arg(i + 1).arg(Sitzung::nutzerId)).toInt();
+        const auto& schluessel = i == 0 ? wk::einstellung::Favorit1 : wk::einstellung::Favorit2;
+        const int person = schluessel.lesen(QString::number(Sitzung::nutzerId)).toInt();
         b->setProperty("person", person);
         if (person <= 0) {
             b->setEnabled(false);
             b->setToolTip(QStringLiteral("Noch keine Person zugeordnet"));
             continue;
         }
-        const QString name = dm1().fctSQLErsterWert(QStringLiteral("SELECT NAMEN FROM PERSONEN_AZ WHERE ID=:I"), {{"I", person}})
-                                 .toString().trimmed();
+        const QString name = fctPersonNamen(person);
         b->setText(name.isEmpty() ? QStringLiteral("Favorit %1").arg(i + 1) : name);
         b->setToolTip(name + QStringLiteral(" zufügen"));
         b->setEnabled(!personen.contains(person));
@@ -351,7 +338,6 @@ void TFrameBegehung::favoritenAnzeigen(const QList<int>& personen)
 
 void TFrameBegehung::teilnehmerZufuegen()
 {
-    notizUebernehmen();
     dlgSeilschaft->neu(begehungId_);
     dlgSeilschaft->open();
     connect(dlgSeilschaft, &QDialog::finished, this, [this] { pcdSeilschaftAnzeigen(begehungId_); },
@@ -362,7 +348,6 @@ void TFrameBegehung::teilnehmerBearbeiten()
 {
     QTreeWidgetItem* item = LstSeilschaft->currentItem();
     if (!item) return;
-    notizUebernehmen();
     dlgSeilschaft->bearbeiten(item->data(0, RolleId).toInt());
     dlgSeilschaft->open();
     connect(dlgSeilschaft, &QDialog::finished, this, [this] { pcdSeilschaftAnzeigen(begehungId_); },
@@ -385,15 +370,6 @@ void TFrameBegehung::verschieben(bool hoch)
     pcdSeilschaftAnzeigen(begehungId_);
     for (int i = 0; i < LstSeilschaft->topLevelItemCount(); ++i)
         if (LstSeilschaft->topLevelItem(i)->data(0, RolleId).toInt() == id) LstSeilschaft->setCurrentItem(LstSeilschaft->topLevelItem(i));
-}
-
-void TFrameBegehung::notizUebernehmen()
-{
-    auto& ds = dm1().SetBegehung();
-    const QString notiz = EdtNotiz->toPlainText();
-    if (notiz == ds.text(QStringLiteral("NOTIZ"))) return;
-    if (!ds.bearbeitet()) ds.bearbeiten();
-    ds.setzeWert(QStringLiteral("NOTIZ"), notiz.isEmpty() ? QVariant() : QVariant(notiz));
 }
 
 void TFrameBegehung::zaehlungEingeben()
@@ -419,8 +395,8 @@ void TFrameBegehung::zaehlungSetzen(const QVariant& gez)
         try {
             ds.post();
             dm1().commitRetaining();
-        } catch (const std::exception& e) {
-            wk::dialoge().fehler(QString::fromUtf8(e.what()));
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(e.meldung());
         }
     }
     LblZaehlung->setText(zaehlungText(gez));
@@ -435,24 +411,31 @@ bool TFrameBegehung::speichern()
 {
     auto& ds = dm1().SetBegehung();
     // Another form may have moved the shared dataset meanwhile.
-    if (!ds.aktiv() || ds.zahl(QStringLiteral("ID")) != begehungId_) ds.oeffnen(begehungId_);
-    notizUebernehmen();
-    if (!fctSpeichernErlaubt(begehungId_, ds.wert(QStringLiteral("GEZ")))) return false;
-    try {
-        if (!ds.bearbeitet()) ds.bearbeiten();
-        if (Sitzung::nutzerId > 0) ds.setzeWert(QStringLiteral("INNUTZER"), Sitzung::nutzerId);
-        ds.post();
-        dm1().commitRetaining();
-    } catch (const std::exception& e) {
-        wk::dialoge().fehler(QString::fromUtf8(e.what()));
-        return false;
+    if (!ds.aktiv() || ds.zahl(QStringLiteral("ID")) != begehungId_) {
+        if (ds.bearbeitet()) ausstehendeSpeichern();
+        ds.oeffnen(begehungId_);
     }
+    // "OK" also stands for a save without changes: the checks and the after-save steps run.
+    if (!ds.bearbeitet()) ds.bearbeiten();
+    return FormBasis::speichern();
+}
+
+bool TFrameBegehung::vorSpeichern()
+{
+    auto& ds = dm1().SetBegehung();
+    if (!neu_) return true;
+    if (!fctSpeichernErlaubt(begehungId_, ds.wert(QStringLiteral("GEZ")))) return false;
+    if (Sitzung::nutzerId > 0) ds.setzeWert(QStringLiteral("INNUTZER"), Sitzung::nutzerId);
+    return true;
+}
+
+void TFrameBegehung::nachSpeichern()
+{
+    if (!neu_) return;
     neu_ = false;
     const int id = begehungId_;
     pcdNachSpeichern(id, anzeige);
     begehungZeigen(id);
-    Q_EMIT gespeichert(id);
-    return true;
 }
 
 void TFrameBegehung::neuAbbrechen()

@@ -1,6 +1,7 @@
 #pragma once
 // The ascent form: date, count, notes and the rope-team list of one ascent.
 #include "domain/begehungen/Begehungen.h"
+#include "domain/ui/Formular.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ namespace wk::begehungen {
 
 class TDLG_Seilschaft;
 
-class TFrameBegehung : public QWidget {
+class TFrameBegehung : public wk::formular::FormBasis {
     Q_OBJECT
 public:
     explicit TFrameBegehung(QWidget* parent = nullptr);
@@ -65,16 +66,18 @@ public:
     TDLG_Seilschaft* dlgSeilschaft = nullptr;
 
 Q_SIGNALS:
-    void gespeichert(int begehungId);
     void abgebrochen(int begehungId);
     void geloescht(int begehungId);
     void statusGeaendert(const QString& text);   // the user's ascent and lead number
+
+protected:
+    bool vorSpeichern() override;
+    void nachSpeichern() override;
 
 private:
     void anzeigen();
     void datumAnzeigen();
     void datumSetzen(const QDate& d);
-    void notizUebernehmen();
     void teilnehmerBearbeiten();
     void verschieben(bool hoch);
     void favoritenAnzeigen(const QList<int>& personen);

@@ -4,6 +4,8 @@
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
 #include "domain/nutzer/Nutzer.h"
+#include "domain/personen/Personen.h"
+#include "domain/ui/Formular.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -52,27 +54,37 @@ public:
         auto* l = new QVBoxLayout(this);
         l->addLayout(form);
         l->addWidget(knoepfe);
-        for (QLineEdit* e : {name_, vorname_, spitzname_}) connect(e, &QLineEdit::textEdited, this, [this] { pruefen(); });
+        for (QLineEdit* e : {name_, vorname_, spitzname_}) {
+            // The same lengths as the person form.
+            e->setMaxLength(e == spitzname_ ? 30 : 40);
+            connect(e, &QLineEdit::textEdited, this, [this, e](const QString& t) {
+                wk::formular::zeichenPruefen(e, t);
+                pruefen();
+            });
+        }
         pruefen();
     }
 
     int anlegen() const
     {
-        const QString n = name_->text().trimmed(), v = vorname_->text().trimmed(), s = spitzname_->text().trimmed();
-        QString sql = QStringLiteral("SELECT ID FROM PERSONEN WHERE ");
-        sql += n.isEmpty() ? QStringLiteral(" ((name=:Name) or (name is null)) ") : QStringLiteral("  (name=:Name) ");
-        sql += v.isEmpty() ? QStringLiteral(" and ((vorname=:Vorname) or (vorname is null)) ") : QStringLiteral(" and  (vorname=:Vorname) ");
-        sql += s.isEmpty() ? QStringLiteral(" and ((spitzname=:Spitzname) or (spitzname is null)) ")
-                           : QStringLiteral(" and  (spitzname=:Spitzname) ");
         try {
-            const QVariant da = dm1().fctSQLErsterWert(
-                sql, {{QStringLiteral("NAME"), n}, {QStringLiteral("VORNAME"), v}, {QStringLiteral("SPITZNAME"), s}});
-            if (!da.isNull()) return -da.toInt();
+            return wk::personen::fctPersonNeu(vorname_->text(), name_->text(), spitzname_->text());
         } catch (const wk::db::DbFehler& e) {
-            qWarning("Neue Person: %s", qPrintable(e.text()));
+            wk::dialoge().fehler(e.meldung());
             return 0;
         }
-        return wk::db::fctPersonAnlegen(v, n, s);
+    }
+
+    void accept() override
+    {
+        // Names the database cannot hold stay in the inputs for correction.
+        for (QLineEdit* e : {name_, vorname_, spitzname_})
+            if (!wk::formular::zeichenPruefen(e, e->text())) {
+                wk::dialoge().fehler(wk::db::textNichtSpeicherbar(wk::db::nichtLatin1(e->text())));
+                e->setFocus();
+                return;
+            }
+        QDialog::accept();
     }
 
 private:
@@ -281,9 +293,11 @@ void TDLGNutzer::zufuegen()
     const int i = auswahlPerson_->currentIndex();
     const int personId = i >= 0 ? auswahlPerson_->itemData(i).toInt() : 0;
     if (personId <= 0) return;
-    if (dm1().fctSQLAusfuehren(QStringLiteral("insert into nutzer (person, avatar) values (:PID, 'F')"),
-                               {{QStringLiteral("PID"), personId}}))
-        dm1().commitRetaining();
+    try {
+        pcdNutzerAnlegen(personId);
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
+    }
     aktualisieren();
 }
 
@@ -297,8 +311,11 @@ void TDLGNutzer::loeschen()
         return;
     }
     if (!wk::dialoge().frageJaNein(item->text() + QStringLiteral(" als Nutzer löschen?"))) return;
-    if (dm1().fctSQLAusfuehren(QStringLiteral("delete from nutzer where person=:PID"), {{QStringLiteral("PID"), personId}}))
-        dm1().commitRetaining();
+    try {
+        pcdNutzerEntfernen(personId);
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
+    }
     aktualisieren();
 }
 

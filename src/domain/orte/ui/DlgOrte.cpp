@@ -2,12 +2,13 @@
 
 #include "config/Dialoge.h"
 #include "db/DM1.h"
+#include "domain/orte/Orte.h"
+#include "domain/ui/Formular.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,30 +17,6 @@
 namespace wk::orte {
 
 using wk::db::dm1;
-
-int fctAusgangspunktSuchen(const QString& text)
-{
-    if (text.trimmed().isEmpty()) return 0;
-    try {
-        return dm1()
-            .fctSQLWert(QStringLiteral("select id from alporte where osupper(ort)=") + wk::db::sqlText(text.toUpper()),
-                        QStringLiteral("ID"))
-            .toInt();
-    } catch (const wk::db::DbFehler&) {
-        return 0;
-    }
-}
-
-QStringList fctAusgangspunkte()
-{
-    QStringList r;
-    try {
-        for (const QVariantMap& z : dm1().fctSQLZeilen(QStringLiteral("select distinct ort from alporte")))
-            r << z.value(QStringLiteral("ORT")).toString();
-    } catch (const wk::db::DbFehler&) {
-    }
-    return r;
-}
 
 TDLG_Orte::TDLG_Orte(int aktuelleId, QWidget* eltern) : QDialog(eltern)
 {
@@ -52,20 +29,14 @@ TDLG_Orte::TDLG_Orte(int aktuelleId, QWidget* eltern) : QDialog(eltern)
     suche->setObjectName(QStringLiteral("Suche"));
     suche->setEditable(true);
     suche->setInsertPolicy(QComboBox::NoInsert);
-    suche->lineEdit()->installEventFilter(this);
     f->addRow(QStringLiteral("Name"), suche);
     typ = new QComboBox(this);
     typ->setObjectName(QStringLiteral("TYP"));
     typ->addItem(QString(), QVariant());
-    try {
-        for (const QVariantMap& z : dm1().fctSQLZeilen(QStringLiteral("select * from ortstypen order by id")))
-            typ->addItem(z.value(QStringLiteral("TYP")).toString(), z.value(QStringLiteral("ID")).toInt());
-    } catch (const wk::db::DbFehler&) {
-    }
+    for (const auto& [text, id] : ortstypAuswahl()) typ->addItem(text, id);
     f->addRow(QStringLiteral("Art"), typ);
     hoehe = new QLineEdit(this);
     hoehe->setObjectName(QStringLiteral("H"));
-    hoehe->setValidator(new QIntValidator(-999, 9999, hoehe));
     f->addRow(QStringLiteral("Höhe (m)"), hoehe);
     zugang = new QPlainTextEdit(this);
     zugang->setObjectName(QStringLiteral("ZUGANG"));
@@ -87,25 +58,17 @@ TDLG_Orte::TDLG_Orte(int aktuelleId, QWidget* eltern) : QDialog(eltern)
     connect(knopfNeu, &QPushButton::clicked, this, [this] { neuerOrt(); });
     connect(suche, &QComboBox::textActivated, this, [this](const QString& t) { suchen(t); });
 
+    // The fields stay read-only until a place is chosen or begun.
     auto& ds = dm1().SetOrte();
-    const auto schreiben = [this, &ds](const QString& spalte, const QVariant& w) {
-        if (liest_ || !ds.aktiv()) return;
-        ds.setzeWert(spalte, w);
-    };
-    connect(typ, &QComboBox::activated, this, [this, schreiben](int i) { schreiben(QStringLiteral("TYP"), typ->itemData(i)); });
-    connect(hoehe, &QLineEdit::textEdited, this, [schreiben](const QString& t) {
-        bool ok = false;
-        const int n = t.toInt(&ok);
-        schreiben(QStringLiteral("H"), ok ? QVariant(n) : QVariant());
-    });
-    connect(zeit, &QLineEdit::textEdited, this,
-            [schreiben](const QString& t) { schreiben(QStringLiteral("TZ"), t.isEmpty() ? QVariant() : QVariant(t)); });
-    connect(zugang, &QPlainTextEdit::textChanged, this, [this, schreiben] {
-        schreiben(QStringLiteral("ZUGANG"), zugang->toPlainText().isEmpty() ? QVariant() : QVariant(zugang->toPlainText()));
-    });
-    connect(notiz, &QPlainTextEdit::textChanged, this, [this, schreiben] {
-        schreiben(QStringLiteral("NOTIZ"), notiz->toPlainText().isEmpty() ? QVariant() : QVariant(notiz->toPlainText()));
-    });
+    bindung_ = new wk::formular::Bindung(ds, this);
+    bindung_->liste(typ, QStringLiteral("TYP"));
+    bindung_->zahl(hoehe, QStringLiteral("H"), -999, 9999);
+    bindung_->text(zeit, QStringLiteral("TZ"));
+    bindung_->memo(zugang, QStringLiteral("ZUGANG"));
+    bindung_->memo(notiz, QStringLiteral("NOTIZ"));
+    for (QWidget* w : std::initializer_list<QWidget*>{typ, hoehe, zeit, zugang, notiz})
+        w->setToolTip(QStringLiteral("Wähle zuerst einen Ausgangspunkt oder lege einen neuen an."));
+    suche->installEventFilter(this);
 
     ds.abbrechen();
     ds.oeffnen(aktuelleId > 0 ? aktuelleId : 0);
@@ -123,7 +86,8 @@ std::optional<int> TDLG_Orte::fctAuswaehlen(int aktuelleId, QWidget* eltern)
 
 bool TDLG_Orte::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == suche->lineEdit()) {
+    // The combo box takes the focus events itself; its line edit never sees them.
+    if (o == suche) {
         if (e->type() == QEvent::FocusIn && !listeGefuellt_) {
             const QString t = suche->currentText();
             suche->clear();
@@ -139,16 +103,10 @@ bool TDLG_Orte::eventFilter(QObject* o, QEvent* e)
 
 void TDLG_Orte::felderLesen()
 {
-    liest_ = true;
-    auto& ds = dm1().SetOrte();
-    const QVariant t = ds.wert(QStringLiteral("TYP"));
-    const int i = t.isNull() ? 0 : typ->findData(t.toInt());
-    typ->setCurrentIndex(i < 0 ? 0 : i);
-    hoehe->setText(ds.wert(QStringLiteral("H")).isNull() ? QString() : ds.text(QStringLiteral("H")));
-    zeit->setText(ds.text(QStringLiteral("TZ")));
-    zugang->setPlainText(ds.text(QStringLiteral("ZUGANG")));
-    notiz->setPlainText(ds.text(QStringLiteral("NOTIZ")));
-    liest_ = false;
+    bindung_->anzeigen();
+    const bool da = dm1().SetOrte().bearbeitet() || !dm1().SetOrte().leer();
+    for (QWidget* w : std::initializer_list<QWidget*>{typ, hoehe, zeit, zugang, notiz})
+        w->setToolTip(da ? QString() : QStringLiteral("Wähle zuerst einen Ausgangspunkt oder lege einen neuen an."));
 }
 
 void TDLG_Orte::suchen(const QString& text)
@@ -191,11 +149,16 @@ void TDLG_Orte::accept()
         wk::dialoge().warnung(TextOhneName);
         return;
     }
+    const QString problem = bindung_->pruefen();
+    if (!problem.isEmpty()) {
+        wk::dialoge().fehler(problem);
+        return;
+    }
     try {
         ds.post();
         dm1().commitRetaining();
     } catch (const wk::db::DbFehler& e) {
-        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+        wk::dialoge().fehler(e.meldung());
         return;
     }
     gewaehlt_ = ds.leer() ? 0 : int(ds.zahl(QStringLiteral("ID")));

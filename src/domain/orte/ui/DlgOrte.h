@@ -9,12 +9,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace wk::orte {
+namespace wk::formular {
+class Bindung;
+}
 
-// The start point named text (any case), 0 when there is none.
-int fctAusgangspunktSuchen(const QString& text);
-// Every name for the search list.
-QStringList fctAusgangspunkte();
+namespace wk::orte {
 
 class TDLG_Orte : public QDialog {
     Q_OBJECT
@@ -47,7 +46,7 @@ protected:
 
 private:
     void felderLesen();
-    bool liest_ = false;
+    wk::formular::Bindung* bindung_ = nullptr;
     bool listeGefuellt_ = false;
     int gewaehlt_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "domain/orte/ui/FrameOrte.h"
 
 #include "config/Dialoge.h"
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
 
@@ -48,85 +49,40 @@ private:
 
 // ================================================================ base
 
-TFrameOrt::TFrameOrt(Datensatz& ds, const QString& titel, QWidget* eltern) : QWidget(eltern), ds_(ds)
+TFrameOrt::TFrameOrt(Datensatz& ds, const QString& titel, QWidget* eltern) : FormBasis(ds, eltern)
 {
-    // The form area's picture must not show through the fields.
-    setAutoFillBackground(true);
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(4, 4, 4, 4);
     box_ = new QGroupBox(titel, this);
     aussen->addWidget(box_);
     spalte_ = new QVBoxLayout(box_);
     form_ = new QFormLayout;
+    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form_->setRowWrapPolicy(QFormLayout::WrapLongRows);
     spalte_->addLayout(form_);
-
-    auto* nav = new QHBoxLayout;
-    post_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    post_->setObjectName(QStringLiteral("NavPost"));
-    post_->setToolTip(QStringLiteral("Änderungen speichern"));
-    abbruch_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    abbruch_->setObjectName(QStringLiteral("NavAbbrechen"));
-    abbruch_->setToolTip(QStringLiteral("Änderungen verwerfen"));
-    nav->addWidget(post_);
-    nav->addWidget(abbruch_);
-    nav->addStretch();
-    aussen->addLayout(nav);
+    aussen->addWidget(navigator());
     aussen->addStretch();
-    connect(post_, &QPushButton::clicked, this, [this] { speichern(); });
-    connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
-    connect(&ds_, &Datensatz::zustandWechsel, this, [this] { navigatorAnpassen(); });
-    navigatorAnpassen();
 }
 
-int TFrameOrt::id() const { return int(ds_.zahl(QStringLiteral("ID"))); }
-
-void TFrameOrt::navigatorAnpassen()
-{
-    post_->setEnabled(ds_.bearbeitet());
-    abbruch_->setEnabled(ds_.bearbeitet());
-}
-
-bool TFrameOrt::speichern()
+bool TFrameOrt::vorSpeichern()
 {
     if (name_) nameVerlassen();
-    try {
-        ds_.post();
-        dm1().commitRetaining();
-    } catch (const wk::db::DbFehler& e) {
-        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
-        return false;
-    }
-    felderLesen();
     return true;
-}
-
-void TFrameOrt::abbrechen()
-{
-    ds_.abbrechen();
-    felderLesen();
 }
 
 void TFrameOrt::anzeigen(int id, const OrtKontext& kontext)
 {
+    if (!ausstehendeSpeichern()) return;
     kontext_ = kontext;
-    if (ds_.bearbeitet()) {
-        try {
-            ds_.post();
-        } catch (const wk::db::DbFehler& e) {
-            wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
-            ds_.abbrechen();
-        }
-        dm1().commitRetaining();
-    }
     for (QPushButton* k : aktionsKnoepfe_) k->setEnabled(!kontext.neuerfassung);
-    ds_.schliessen();
-    ds_.oeffnen(id);
-    listenFuellen(false);
-    felderLesen();
-    nachAnzeigen();
+    datensatz().schliessen();
+    datensatz().oeffnen(id);
+    listenFuellen();
+    felderAnzeigen();
+    nachOeffnen();
 }
 
-void TFrameOrt::listenFuellen(bool)
+void TFrameOrt::listenFuellen()
 {
     for (Liste& l : listen_) {
         if (l.gefuellt && !l.jedesMal) continue;
@@ -138,91 +94,26 @@ void TFrameOrt::listenFuellen(bool)
     }
 }
 
-void TFrameOrt::felderLesen()
-{
-    liest_ = true;
-    for (auto it = felder_.cbegin(); it != felder_.cend(); ++it) {
-        const QVariant w = ds_.wert(it.key());
-        QWidget* f = it.value();
-        QSignalBlocker b(f);
-        if (auto* e = qobject_cast<QLineEdit*>(f))
-            e->setText(leer(w) ? QString() : w.toString());
-        else if (auto* c = qobject_cast<QCheckBox*>(f))
-            c->setChecked(w.toString().trimmed() == QStringLiteral("T"));
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(f))
-            m->setPlainText(w.toString());
-        else if (auto* l = qobject_cast<QComboBox*>(f)) {
-            int i = leer(w) ? 0 : l->findData(w.toInt());
-            l->setCurrentIndex(i < 0 ? 0 : i);
-        }
-    }
-    pflichtFarbe();
-    nachFelderLesen();
-    liest_ = false;
-}
-
-QLineEdit* TFrameOrt::textFeld(const QString& spalte)
-{
-    auto* e = new QLineEdit(this);
-    const QString s = spalte.toUpper();
-    e->setObjectName(s);
-    felder_.insert(s, e);
-    connect(e, &QLineEdit::textEdited, this, [this, s](const QString& t) {
-        ds_.setzeWert(s, t.isEmpty() ? QVariant() : QVariant(t));
-    });
-    return e;
-}
+QLineEdit* TFrameOrt::textFeld(const QString& spalte) { return bindung().text(new QLineEdit(this), spalte); }
 
 QLineEdit* TFrameOrt::zahlFeld(const QString& spalte)
 {
-    auto* e = new QLineEdit(this);
-    const QString s = spalte.toUpper();
-    e->setObjectName(s);
-    e->setValidator(new QIntValidator(-99999, 99999, e));
+    auto* e = bindung().zahl(new QLineEdit(this), spalte);
     e->setMaximumWidth(80);
-    felder_.insert(s, e);
-    connect(e, &QLineEdit::textEdited, this, [this, s](const QString& t) {
-        bool ok = false;
-        const int n = t.toInt(&ok);
-        ds_.setzeWert(s, ok ? QVariant(n) : QVariant());
-    });
     return e;
 }
 
 QCheckBox* TFrameOrt::flagFeld(const QString& spalte, const QString& text)
 {
-    auto* c = new QCheckBox(text, this);
-    const QString s = spalte.toUpper();
-    c->setObjectName(s);
-    felder_.insert(s, c);
-    connect(c, &QCheckBox::toggled, this,
-            [this, s](bool an) { ds_.setzeWert(s, an ? QStringLiteral("T") : QStringLiteral("F")); });
-    return c;
+    return bindung().flag(new QCheckBox(text, this), spalte);
 }
 
-QPlainTextEdit* TFrameOrt::memoFeld(const QString& spalte)
-{
-    auto* m = new QPlainTextEdit(this);
-    const QString s = spalte.toUpper();
-    m->setObjectName(s);
-    m->setTabChangesFocus(true);
-    felder_.insert(s, m);
-    connect(m, &QPlainTextEdit::textChanged, this, [this, s, m] {
-        if (liest_) return;
-        const QString t = m->toPlainText();
-        ds_.setzeWert(s, t.isEmpty() ? QVariant() : QVariant(t));
-    });
-    return m;
-}
+QPlainTextEdit* TFrameOrt::memoFeld(const QString& spalte) { return bindung().memo(new QPlainTextEdit(this), spalte); }
 
-QComboBox* TFrameOrt::listeFeld(const QString& spalte, std::function<QList<QPair<QString, QVariant>>()> fuellen, bool jedesMal)
+QComboBox* TFrameOrt::listeFeld(const QString& spalte, std::function<Auswahl()> fuellen, bool jedesMal)
 {
-    auto* c = new QComboBox(this);
-    const QString s = spalte.toUpper();
-    c->setObjectName(s);
-    felder_.insert(s, c);
+    auto* c = bindung().liste(new QComboBox(this), spalte);
     listen_.append({c, std::move(fuellen), jedesMal});
-    connect(c, &QComboBox::activated, this, [this, s, c](int i) { ds_.setzeWert(s, c->itemData(i)); });
     return c;
 }
 
@@ -230,44 +121,35 @@ QLineEdit* TFrameOrt::nameFeld(const QString& spalte, QColor pflichtfarbe)
 {
     auto* e = new NamensEingabe([this] { nameVerlassen(); });
     e->setParent(this);
-    const QString s = spalte.toUpper();
-    e->setObjectName(s);
-    felder_.insert(s, e);
+    bindung().text(e, spalte);
+    e->setAccessibleName(QStringLiteral("Name"));
     name_ = e;
-    nameSpalte_ = s;
+    nameSpalte_ = spalte.toUpper();
     pflicht_ = pflichtfarbe;
-    connect(e, &QLineEdit::textEdited, this, [this, s](const QString& t) {
-        ds_.setzeWert(s, t.isEmpty() ? QVariant() : QVariant(t));
-    });
+    // The group's name is free text: not coloured unless a new group asks for it.
+    if (pflichtfarbe.isValid()) pflichtfeld(e, pflichtfarbe);
     return e;
 }
 
 void TFrameOrt::nameVerlassen()
 {
-    // The group's name is free text and not mandatory.
-    if (!name_ || !pflicht_.isValid()) return;
+    if (!name_ || !pflicht_.isValid() || name_->isReadOnly()) return;
     const QString vorher = name_->text();
     const QString neu = fctNameBereinigen(vorher);
     if (neu != vorher) {
         name_->setText(neu);
-        ds_.setzeWert(nameSpalte_, neu);
+        datensatz().setzeWert(nameSpalte_, neu);
     }
-    pflichtFarbe();
-}
-
-void TFrameOrt::pflichtFarbe(const QColor& farbe)
-{
-    if (!name_) return;
-    const QColor f = farbe.isValid() ? farbe : pflicht_;
-    QPalette p = name_->palette();
-    p.setColor(QPalette::Base, f.isValid() && name_->text().trimmed().isEmpty() ? f : palette().color(QPalette::Base));
-    name_->setPalette(p);
+    pflichtfarbenSetzen();
 }
 
 void TFrameOrt::namensfeldHervorheben()
 {
-    pflichtFarbe(fctFarbePflichtfeld());
-    if (name_) name_->setFocus();
+    if (!name_) return;
+    QPalette p = name_->palette();
+    if (name_->text().trimmed().isEmpty()) p.setColor(QPalette::Base, wk::formular::farbePflichtfeld());
+    name_->setPalette(p);
+    name_->setFocus();
 }
 
 QPushButton* TFrameOrt::knopf(const QString& text, const QString& hinweis, const QString& name)
@@ -275,6 +157,7 @@ QPushButton* TFrameOrt::knopf(const QString& text, const QString& hinweis, const
     auto* k = new QPushButton(text, this);
     k->setToolTip(hinweis);
     k->setObjectName(name);
+    k->setAccessibleName(hinweis);
     return k;
 }
 
@@ -286,52 +169,18 @@ void TFrameOrt::knopfLeiste(const QList<QPushButton*>& knoepfe)
     spalte_->addLayout(l);
 }
 
-QList<QPair<QString, QVariant>> TFrameOrt::tabellenListe(const QString& sql, const QString& textSpalte)
-{
-    QList<QPair<QString, QVariant>> r;
-    try {
-        for (const QVariantMap& z : dm1().fctSQLZeilen(sql))
-            r.append({z.value(textSpalte.toUpper()).toString(), z.value(QStringLiteral("ID")).toInt()});
-    } catch (const wk::db::DbFehler&) {
-    }
-    return r;
-}
-
-QList<QPair<QString, QVariant>> TFrameOrt::qListe(const QString& hinweisSpalte)
-{
-    QList<QPair<QString, QVariant>> r;
-    try {
-        for (const QVariantMap& z : dm1().QQ()) {
-            const QString hinweis = z.value(hinweisSpalte.toUpper()).toString().trimmed();
-            QString t = z.value(QStringLiteral("Q")).toString().trimmed();
-            if (!hinweis.isEmpty()) t += QStringLiteral("  ") + hinweis;
-            r.append({t, z.value(QStringLiteral("ID")).toInt()});
-        }
-    } catch (const wk::db::DbFehler&) {
-    }
-    return r;
-}
-
 // ================================================================ region
 
 TFrameRegion::TFrameRegion(QWidget* eltern) : TFrameOrt(dm1().SetRegion(), QStringLiteral("Region"), eltern)
 {
     setObjectName(QStringLiteral("FrameRegion"));
-    if (wk::fctOption(QStringLiteral("OptAlleLänder@FrameRegion@Forms")).isEmpty())
-        wk::pcdOptionSetzen(QStringLiteral("OptAlleLänder@FrameRegion@Forms"), QStringLiteral("NEIN"));
+    if (wk::einstellung::OptAlleLaender.leer()) wk::einstellung::OptAlleLaender.setzen(QStringLiteral("NEIN"));
     formular()->addRow(QStringLiteral("Name"), nameFeld(QStringLiteral("REGION"), fctFarbePflichtfeld()));
     auto* n2 = textFeld(QStringLiteral("NAME2"));
     n2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
     formular()->addRow(QString(), n2);
     auto* land = listeFeld(
-        QStringLiteral("LAND_ID"),
-        [] {
-            return tabellenListe(wk::fctOptionJa(QStringLiteral("OptAlleLänder@FrameRegion@Forms"))
-                                     ? QStringLiteral("select * from land order by land")
-                                     : QStringLiteral("select * from land where typisch='T' order by land"),
-                                 QStringLiteral("LAND"));
-        },
-        true);
+        QStringLiteral("LAND_ID"), [] { return laenderAuswahl(wk::istJaWert(wk::einstellung::OptAlleLaender.roh())); }, true);
     land->setToolTip(QStringLiteral("Land in dem die Region liegt"));
     knopfLaender = knopf(QStringLiteral("..."), QStringLiteral("Einstellungen zu Ländern ändern (alle anzeigen)"),
                          QStringLiteral("ButtonLaender"));
@@ -362,15 +211,14 @@ TFrameRegion::TFrameRegion(QWidget* eltern) : TFrameOrt(dm1().SetRegion(), QStri
 
 void TFrameRegion::laenderEinstellung()
 {
-    const QString schluessel = QStringLiteral("OptAlleLänder@FrameRegion@Forms");
-    const bool alle = wk::fctOptionJa(schluessel);
+    const bool alle = wk::istJaWert(wk::einstellung::OptAlleLaender.roh());
     const QString frage = alle ? QStringLiteral("Derzeit werden alle Länder angezeigt, möchtest du zukünftig nur typische "
                                                 "Kletterländer zur Auswahl anzeigen?")
                                : QStringLiteral("Derzeit werden nur typische Kletterländer angezeigt, möchtest du alle "
                                                 "Länder zur Auswahl anzeigen?");
     if (!wk::dialoge().frageJaNein(frage)) return;
-    wk::pcdOptionSetzen(schluessel, alle ? QStringLiteral("NEIN") : QStringLiteral("JA"));
-    listenFuellen(false);
+    wk::einstellung::OptAlleLaender.setzen(alle ? QStringLiteral("NEIN") : QStringLiteral("JA"));
+    listenFuellen();
     felderLesen();
 }
 
@@ -395,17 +243,13 @@ TFrameGebiet::TFrameGebiet(QWidget* eltern) : TFrameOrt(dm1().SetGebiet(), QStri
     auto* n2 = textFeld(QStringLiteral("NAME2"));
     n2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
     formular()->addRow(QString(), n2);
-    auto* gestein = listeFeld(QStringLiteral("GESTEIN"), [] {
-        return tabellenListe(QStringLiteral("select * from gesteine order by gestein"), QStringLiteral("GESTEIN"));
-    });
+    auto* gestein = listeFeld(QStringLiteral("GESTEIN"), [] { return gesteinAuswahl(); });
     gestein->setToolTip(QStringLiteral("Art des Gesteins im Gebiet"));
     formular()->addRow(QStringLiteral("Gestein"), gestein);
-    auto* skala = listeFeld(QStringLiteral("SKALA"), [] {
-        return tabellenListe(QStringLiteral("select * from skalen order by skala"), QStringLiteral("SKALA"));
-    });
+    auto* skala = listeFeld(QStringLiteral("SKALA"), [] { return skalenAuswahl(); });
     skala->setToolTip(QStringLiteral("die für die Einstufung im Gebiet benutzte Schwierigkeitsskala"));
     formular()->addRow(QStringLiteral("Skala"), skala);
-    auto* q = listeFeld(QStringLiteral("Q"), [] { return qListe(QStringLiteral("G_HINT")); });
+    auto* q = listeFeld(QStringLiteral("Q"), [] { return qAuswahl(QStringLiteral("G_HINT")); });
     q->setToolTip(QStringLiteral("Bewertung"));
     formular()->addRow(QStringLiteral("Qualität"), q);
     auto* b = flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend"));
@@ -422,7 +266,7 @@ TFrameGebiet::TFrameGebiet(QWidget* eltern) : TFrameOrt(dm1().SetGebiet(), QStri
     connect(knopfLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
 }
 
-void TFrameGebiet::nachAnzeigen()
+void TFrameGebiet::nachOeffnen()
 {
     // The home region's scale and rock are fixed.
     feld(QStringLiteral("SKALA"))->setEnabled(!kontext().heimatregion);
@@ -448,10 +292,10 @@ TFrameGipfelgruppe::TFrameGipfelgruppe(QWidget* eltern)
     auto* name = nameFeld(QStringLiteral("GRUPPE"), QColor());
     name->setToolTip(QStringLiteral("Name der Gruppe"));
     formular()->addRow(QStringLiteral("Name"), name);
-    auto* k = listeFeld(QStringLiteral("KINDFGR"), [] { return qListe(QStringLiteral("K_HINT")); });
+    auto* k = listeFeld(QStringLiteral("KINDFGR"), [] { return qAuswahl(QStringLiteral("K_HINT")); });
     k->setToolTip(QStringLiteral("Kinderfreundlichkeit des Einstiegsbereiches"));
     formular()->addRow(QStringLiteral("Kinderfreundlichkeit"), k);
-    formular()->addRow(QStringLiteral("Qualität"), listeFeld(QStringLiteral("QGR"), [] { return qListe(QStringLiteral("G_HINT")); }));
+    formular()->addRow(QStringLiteral("Qualität"), listeFeld(QStringLiteral("QGR"), [] { return qAuswahl(QStringLiteral("G_HINT")); }));
     auto* b = flagFeld(QStringLiteral("B"), QStringLiteral("besonders bedeutend"));
     b->setToolTip(QStringLiteral("bergsportlich von besonderer Bedeutung"));
     formular()->addRow(QString(), b);
@@ -485,28 +329,13 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
     auto* n2 = textFeld(QStringLiteral("NAME2"));
     n2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
     formular()->addRow(QString(), n2);
-    auto* typ = listeFeld(QStringLiteral("TYP"), [] {
-        return tabellenListe(QStringLiteral("select * from gipfeltypen order by id"), QStringLiteral("TYP"));
-    });
+    auto* typ = listeFeld(QStringLiteral("TYP"), [] { return gipfeltypAuswahl(); });
     typ->setToolTip(QStringLiteral("Typ des Kletterzieles (Gipfel, Massiv ...)"));
     connect(typ, &QComboBox::activated, this, [this] { typAnpassen(); });
     formular()->addRow(QStringLiteral("Typ"), typ);
 
     gruppen_ = listeFeld(
-        QStringLiteral("GRUPPE_ID"),
-        [this] {
-            QList<QPair<QString, QVariant>> r;
-            try {
-                for (const QVariantMap& z : dm1().fctSQLZeilen(
-                         QStringLiteral("select * from gipfelgruppen where gebiet_id=:gebiet_id "
-                                        "order by gipfelgruppen.GEBIET_ID, gipfelgruppen.GRUPPE"),
-                         {{QStringLiteral("GEBIET_ID"), datensatz().wert(QStringLiteral("GEBIET_ID"))}}))
-                    r.append({z.value(QStringLiteral("GRUPPE")).toString(), z.value(QStringLiteral("ID")).toInt()});
-            } catch (const wk::db::DbFehler&) {
-            }
-            return r;
-        },
-        true);
+        QStringLiteral("GRUPPE_ID"), [this] { return gruppenAuswahl(int(datensatz().zahl(QStringLiteral("GEBIET_ID")))); }, true);
     knopfNeueGruppe = knopf(QStringLiteral("+"), QStringLiteral("Neue Gruppe anlegen"), QStringLiteral("ButtonNeueGruppe"));
     knopfGruppeAufheben = knopf(QStringLiteral("-"), QStringLiteral("Zuordnung zur Gripfelgruppe aufheben"),
                                 QStringLiteral("ButtonGruppeAufheben"));
@@ -520,9 +349,9 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
     connect(knopfNeueGruppe, &QPushButton::clicked, this, [this] { neueGruppe(); });
     connect(knopfGruppeAufheben, &QPushButton::clicked, this, [this] { gruppeAufheben(); });
 
-    formular()->addRow(QStringLiteral("Qualität"), listeFeld(QStringLiteral("QG"), [] { return qListe(QStringLiteral("G_HINT")); }));
+    formular()->addRow(QStringLiteral("Qualität"), listeFeld(QStringLiteral("QG"), [] { return qAuswahl(QStringLiteral("G_HINT")); }));
     formular()->addRow(QStringLiteral("Kinderfreundlichkeit"),
-                       listeFeld(QStringLiteral("KINDF"), [] { return qListe(QStringLiteral("K_HINT")); }));
+                       listeFeld(QStringLiteral("KINDF"), [] { return qAuswahl(QStringLiteral("K_HINT")); }));
     auto* h = zahlFeld(QStringLiteral("H"));
     h->setToolTip(QStringLiteral("Höhe über NN bei alpinen Gipfeln, sonst maximale Wandhöhe"));
     auto* hZeile = new QHBoxLayout;
@@ -547,9 +376,7 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
     // Closure.
     auto* sperr = new QWidget(tabs);
     auto* sl = new QFormLayout(sperr);
-    auto* status = listeFeld(QStringLiteral("STATUS"), [] {
-        return tabellenListe(QStringLiteral("select * from status order by id"), QStringLiteral("STATUS"));
-    });
+    auto* status = listeFeld(QStringLiteral("STATUS"), [] { return statusAuswahl(); });
     connect(status, &QComboBox::activated, this, [this] { sperrFelderAnpassen(false); });
     sl->addRow(QStringLiteral("Status"), status);
     sperrVon = new QLineEdit(sperr);
@@ -652,7 +479,7 @@ void TFrameGipfel::vonVerlassen()
         const QString von = sperrung::verlassen(datensatz(), sperrVon->text(), sperrBis->text(), true);
         if (von != sperrVon->text()) sperrVon->setText(von);
     } catch (const wk::db::DbFehler& e) {
-        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+        wk::dialoge().fehler(e.meldung());
     }
 }
 
@@ -662,7 +489,7 @@ void TFrameGipfel::bisVerlassen()
         const QString von = sperrung::verlassen(datensatz(), sperrVon->text(), sperrBis->text(), false);
         if (von != sperrVon->text()) sperrVon->setText(von);
     } catch (const wk::db::DbFehler& e) {
-        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+        wk::dialoge().fehler(e.meldung());
     }
 }
 
@@ -699,7 +526,7 @@ void TFrameGipfel::nachFelderLesen()
     tabMarken();
 }
 
-void TFrameGipfel::nachAnzeigen()
+void TFrameGipfel::nachOeffnen()
 {
     const auto& ds = datensatz();
     QStringList panel;
@@ -721,17 +548,17 @@ void TFrameGipfel::gruppeAufheben()
 
 int TFrameGipfel::neueGruppe()
 {
-    auto& dm = dm1();
     const int gipfelId = id();
     const QVariant gebiet = datensatz().wert(QStringLiteral("GEBIET_ID"));
     if (gipfelId <= 0 || leer(gebiet)) return 0;
     if (!speichern()) return 0;
-    dm.commitRetaining();
-    const int neu = dm.fctNeueID(QStringLiteral("GIPFELGRUPPEN"));
-    if (neu <= 0) return 0;
-    if (!dm.fctSQLAusfuehren(QStringLiteral("insert into gipfelgruppen (id, gebiet_id, b) values (:ID, :GEBIET_ID, 'F')"),
-                             {{QStringLiteral("ID"), neu}, {QStringLiteral("GEBIET_ID"), gebiet}}))
+    int neu = 0;
+    try {
+        neu = fctNeueGruppe(gebiet.toInt());
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
         return 0;
+    }
     hide();
     Q_EMIT gruppeAngelegt(neu, gipfelId);
     return neu;

@@ -4,6 +4,7 @@
 // fields write into the dataset's buffer, the two-button navigator posts or
 // cancels. What the tree has to do afterwards leaves through the signals.
 #include "domain/orte/Orte.h"
+#include "domain/ui/Formular.h"
 
 #include <QHash>
 #include <QWidget>
@@ -35,22 +36,18 @@ struct OrtKontext {
     bool geografisch = true;     // shown from the geographic view
 };
 
-class TFrameOrt : public QWidget {
+class TFrameOrt : public wk::formular::FormBasis {
     Q_OBJECT
 public:
     TFrameOrt(wk::db::Datensatz& ds, const QString& titel, QWidget* eltern = nullptr);
 
-    // Shows the record: posts pending edits, reopens the dataset on id.
+    // Shows the record: saves pending edits first (stays on failure), reopens the dataset on id.
     void anzeigen(int id, const OrtKontext& kontext = {});
-    wk::db::Datensatz& datensatz() { return ds_; }
-    int id() const;
     const OrtKontext& kontext() const { return kontext_; }
 
     // The navigator.
-    bool speichern();
-    void abbrechen();
-    QPushButton* knopfSpeichern() const { return post_; }
-    QPushButton* knopfAbbrechen() const { return abbruch_; }
+    void abbrechen() { verwerfen(); }
+    QPushButton* knopfAbbrechen() const { return knopfVerwerfen(); }
     QGroupBox* gruppe() const { return box_; }
     QLineEdit* namensfeld() const { return name_; }
     // The name input coloured as missing and focused (a new record).
@@ -59,10 +56,9 @@ public:
     // The name rule, as when the name input loses the focus.
     void nameVerlassen();
     // The field bound to a column (tests and the tree reach them by name too).
-    QWidget* feld(const QString& spalte) const { return felder_.value(spalte.toUpper()); }
+    QWidget* feld(const QString& spalte) const { return const_cast<TFrameOrt*>(this)->bindung().feld(spalte); }
 
 Q_SIGNALS:
-    void statusText(int panel, const QString& text);
     // The child button: a new area, summit or route below the shown record.
     void neuesKind(int id);
     // The shown place was deleted (the tree removes its node).
@@ -74,8 +70,8 @@ protected:
     QLineEdit* zahlFeld(const QString& spalte);
     QCheckBox* flagFeld(const QString& spalte, const QString& text);
     QPlainTextEdit* memoFeld(const QString& spalte);
-    // A choice list filled by fuellen (pairs of text and key) on first showing.
-    QComboBox* listeFeld(const QString& spalte, std::function<QList<QPair<QString, QVariant>>()> fuellen, bool jedesMal = false);
+    // A choice list filled by fuellen on first showing (or every time).
+    QComboBox* listeFeld(const QString& spalte, std::function<Auswahl()> fuellen, bool jedesMal = false);
     // pflichtfarbe invalid: no name rule, coloured only when asked.
     QLineEdit* nameFeld(const QString& spalte, QColor pflichtfarbe);
     QFormLayout* formular() const { return form_; }
@@ -83,39 +79,31 @@ protected:
     QPushButton* knopf(const QString& text, const QString& hinweis, const QString& name);
     void knopfLeiste(const QList<QPushButton*>& knoepfe);
 
-    void felderLesen();
-    void listenFuellen(bool erstes);
-    void pflichtFarbe(const QColor& farbe = {});
-    virtual void nachAnzeigen() {}
+    void felderLesen() { felderAnzeigen(); }
+    void listenFuellen();
+    bool vorSpeichern() override;
+    void nachAnzeigen() override { nachFelderLesen(); }
+    // After a record was opened and shown.
+    virtual void nachOeffnen() {}
     virtual void nachFelderLesen() {}
     // Buttons that create children or delete: off while a new record is made.
     QList<QPushButton*> aktionsKnoepfe_;
-    bool liest_ = false;
-
-    // Lists of the Q table (Q and one hint column).
-    static QList<QPair<QString, QVariant>> qListe(const QString& hinweisSpalte);
-    static QList<QPair<QString, QVariant>> tabellenListe(const QString& sql, const QString& textSpalte);
 
 private:
     struct Liste {
         QComboBox* box;
-        std::function<QList<QPair<QString, QVariant>>()> fuellen;
+        std::function<Auswahl()> fuellen;
         bool jedesMal;
         bool gefuellt = false;
     };
-    void navigatorAnpassen();
 
-    wk::db::Datensatz& ds_;
     OrtKontext kontext_;
     QGroupBox* box_ = nullptr;
     QVBoxLayout* spalte_ = nullptr;
     QFormLayout* form_ = nullptr;
-    QPushButton* post_ = nullptr;
-    QPushButton* abbruch_ = nullptr;
     QLineEdit* name_ = nullptr;
     QString nameSpalte_;
     QColor pflicht_;
-    QHash<QString, QWidget*> felder_;
     QList<Liste> listen_;
 };
 
@@ -140,7 +128,7 @@ public:
     QPushButton* knopfLoeschen = nullptr;
 
 protected:
-    void nachAnzeigen() override;
+    void nachOeffnen() override;
 };
 
 class TFrameGipfelgruppe : public TFrameOrt {
@@ -188,7 +176,7 @@ Q_SIGNALS:
     void gruppeAngelegt(int gruppeId, int gipfelId);
 
 protected:
-    void nachAnzeigen() override;
+    void nachOeffnen() override;
     void nachFelderLesen() override;
 
 private:

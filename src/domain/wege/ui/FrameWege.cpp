@@ -60,14 +60,7 @@ QWidget* zeile(QWidget* a, QWidget* b, QWidget* c = nullptr)
     return w;
 }
 
-QVector<QVariantMap> liste(const char* sql)
-{
-    try {
-        return dm1().fctSQLZeilen(QString::fromLatin1(sql));
-    } catch (...) {
-        return {};
-    }
-}
+using wk::formular::Bindung;
 
 QString feld(const QVariantMap& r, const char* s) { return r.value(QString::fromLatin1(s)).toString(); }
 
@@ -76,9 +69,9 @@ QColor bgrFarbe(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 
 
 void komboListen(QComboBox* qw, QComboBox* si)
 {
-    Bindung::fuellen(qw, liste("select id, q, w_hint from q order by id"), S_ID,
+    Bindung::fuellen(qw, fctNachschlag(Nachschlag::Q), S_ID,
                      [](const QVariantMap& r) { return (feld(r, "Q") + QLatin1Char(' ') + feld(r, "W_HINT")).trimmed(); });
-    Bindung::fuellen(si, liste("select id, akz, text from si order by id"), S_ID,
+    Bindung::fuellen(si, fctNachschlag(Nachschlag::SI), S_ID,
                      [](const QVariantMap& r) { return (feld(r, "AKZ") + QLatin1Char(' ') + feld(r, "TEXT")).trimmed(); });
 }
 
@@ -163,7 +156,7 @@ bool TDLG_C::bearbeiten(Eigenschaft e, int wegId)
 
 // ---------------------------------------------------------------- TFrameMSL
 
-TFrameMSL::TFrameMSL(QWidget* parent) : QWidget(parent), bindung_(std::make_unique<Bindung>(dm1().SetMSL()))
+TFrameMSL::TFrameMSL(QWidget* parent) : QWidget(parent), bindung_(new Bindung(dm1().SetMSL(), this))
 {
     setObjectName(QStringLiteral("FrameMSL"));
     auto* l = new QVBoxLayout(this);
@@ -236,10 +229,9 @@ TFrameMSL::TFrameMSL(QWidget* parent) : QWidget(parent), bindung_(std::make_uniq
     Tabs->addTab(MemoSicherung, QStringLiteral("Sicherung"));
     l->addWidget(Tabs, 1);
 
-    for (auto* e : {EditNSL, EditL}) e->setValidator(new QIntValidator(0, 9999, e));
     auto& b = *bindung_;
-    b.text(EditNSL, QStringLiteral("NSL"));
-    b.text(EditL, QStringLiteral("L"));
+    b.zahl(EditNSL, QStringLiteral("NSL"), 0, 9999);
+    b.zahl(EditL, QStringLiteral("L"), 0, 9999);
     b.text(EditTK, QStringLiteral("TK"));
     b.liste(BoxUIAA, QStringLiteral("GRDXUIAA"));
     b.liste(BoxAUIAA, QStringLiteral("GRDXAUIAA"));
@@ -266,7 +258,7 @@ void TFrameMSL::listenOeffnen()
 {
     if (listenOffen_) return;
     listenOffen_ = true;
-    const auto uiaa = liste("select grdxuiaa, grduiaa from gradeuiaa order by grdxuiaa");
+    const auto uiaa = fctNachschlag(Nachschlag::GradeUIAA);
     for (auto* box : {BoxUIAA, BoxAUIAA}) {
         Bindung::fuellen(box, uiaa, QStringLiteral("GRDXUIAA"), [](const QVariantMap& r) { return feld(r, "GRDUIAA"); });
     }
@@ -295,7 +287,7 @@ bool TFrameMSL::posten()
         dm1().commitRetaining();
         return true;
     } catch (const db::DbFehler& f) {
-        dialoge().fehler(f.text());
+        dialoge().fehler(f.meldung());
         return false;
     }
 }
@@ -309,76 +301,45 @@ QString TFrameMSL::startpunktAnzeige() const
 
 // ---------------------------------------------------------------- common part
 
-WegFormBasis::WegFormBasis(QWidget* parent) : QWidget(parent), bindung_(std::make_unique<Bindung>(dm1().SetWege()))
+WegFormBasis::WegFormBasis(QWidget* parent) : FormBasis(dm1().SetWege(), parent)
 {
-    setAutoFillBackground(true);   // the form area shows a picture behind the forms
-    BtnPost = new QPushButton(QStringLiteral("Speichern"), this);
-    BtnPost->setToolTip(QStringLiteral("Änderungen speichern"));
-    BtnAbbrechen = new QPushButton(QStringLiteral("Verwerfen"), this);
-    BtnAbbrechen->setToolTip(QStringLiteral("Änderungen verwerfen"));
+    BtnPost = knopfSpeichern();
+    BtnAbbrechen = knopfVerwerfen();
     BtnBegehung = new QPushButton(QStringLiteral("Begehung"), this);
     BtnBegehung->setToolTip(QStringLiteral("Neue Begehung dieses Weges anlegen"));
+    BtnBegehung->setAccessibleName(QStringLiteral("Neue Begehung"));
     BtnWeg = new QPushButton(QStringLiteral("Weg"), this);
     BtnWeg->setToolTip(QStringLiteral("Diesen Weg löschen"));
+    BtnWeg->setAccessibleName(QStringLiteral("Weg löschen"));
     BtnWeg->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    connect(BtnPost, &QPushButton::clicked, this, [this] { posten(); });
-    connect(BtnAbbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
     connect(BtnBegehung, &QPushButton::clicked, this, [this] {
-        if (posten() && wegId_ > 0) Q_EMIT neueBegehung(wegId_);
+        if (speichern() && wegId_ > 0) Q_EMIT neueBegehung(wegId_);
     });
     connect(BtnWeg, &QPushButton::clicked, this, [this] { loeschen(); });
-    connect(&dm1().SetWege(), &db::Datensatz::zustandWechsel, this, [this] { navigatorAktualisieren(); });
-    navigatorAktualisieren();
 }
 
-bool WegFormBasis::posten()
+bool WegFormBasis::vorSpeichern()
 {
-    auto& s = dm1().SetWege();
-    if (s.bearbeitet()) {
-        if (s.text(QStringLiteral("WEG")).trimmed().isEmpty()) {
-            dialoge().warnung(klettersteig() ? QStringLiteral("Bitte gib einen Namen für den Klettersteig ein.")
-                                             : QStringLiteral("Bitte gib einen Namen für den Weg ein."));
-            return false;
-        }
-        try {
-            s.post();
-        } catch (const db::DbFehler& f) {
-            dialoge().fehler(QStringLiteral("Der Weg konnte nicht gespeichert werden:\n") + f.text());
-            return false;
-        }
-        dm1().commitRetaining();
-        wegId_ = int(s.zahl(S_ID));
-        neuAnlage_ = false;
-        knoepfeFreigeben(true);
-        bindung_->anzeigen();
-        nachAnzeige();
-        Q_EMIT gespeichert(wegId_);
+    if (dm1().SetWege().text(QStringLiteral("WEG")).trimmed().isEmpty()) {
+        dialoge().warnung(klettersteig() ? QStringLiteral("Bitte gib einen Namen für den Klettersteig ein.")
+                                         : QStringLiteral("Bitte gib einen Namen für den Weg ein."));
+        return false;
     }
     return true;
 }
 
-void WegFormBasis::abbrechen()
+void WegFormBasis::nachSpeichern()
 {
-    auto& s = dm1().SetWege();
-    if (!s.bearbeitet()) return;
-    s.abbrechen();
-    bindung_->anzeigen();
-    nachAnzeige();
+    wegId_ = id();
+    neuAnlage_ = false;
+    knoepfeFreigeben(true);
 }
 
-void WegFormBasis::vorOeffnen()
+bool WegFormBasis::vorOeffnen()
 {
-    auto& s = dm1().SetWege();
-    if (s.bearbeitet()) {
-        try {
-            s.post();
-        } catch (const db::DbFehler& f) {
-            dialoge().fehler(QStringLiteral("Der Weg konnte nicht gespeichert werden:\n") + f.text());
-            s.abbrechen();
-        }
-    }
-    dm1().commitRetaining();
+    if (!ausstehendeSpeichern()) return false;
     knoepfeFreigeben(!neuAnlage_);
+    return true;
 }
 
 void WegFormBasis::knoepfeFreigeben(bool an)
@@ -387,20 +348,13 @@ void WegFormBasis::knoepfeFreigeben(bool an)
     BtnWeg->setEnabled(an);
 }
 
-void WegFormBasis::navigatorAktualisieren()
-{
-    const bool b = dm1().SetWege().bearbeitet();
-    BtnPost->setEnabled(b);
-    BtnAbbrechen->setEnabled(b);
-}
-
 void WegFormBasis::loeschen()
 {
     if (dm1().SetWege().bearbeitet()) dm1().SetWege().abbrechen();
     const int id = wegId_;
     if (!wegLoeschen(id, klettersteig())) return;
     dm1().SetWege().schliessen();
-    bindung_->leeren();
+    bindung().leeren();
     wegId_ = 0;
     Q_EMIT geloescht(id);
 }
@@ -591,7 +545,7 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     knoepfe->addWidget(BtnWeg);
     haupt->addLayout(knoepfe);
 
-    auto& b = *bindung_;
+    auto& b = bindung();
     b.text(EditName, QStringLiteral("WEG"));
     b.text(EditName2, QStringLiteral("NAME2"));
     b.grad(BoxAF, QStringLiteral("GRDX"));
@@ -638,19 +592,19 @@ void TFrameWege::listenOeffnen()
     BoxRP->listeAusDb(dm1().verbindung());
     BoxSP->listeAusDb(dm1().verbindung());
     komboListen(BoxQW, BoxSI);
-    Bindung::fuellen(BoxWHaupt, liste("select id, whaupt from wertunghaupt order by id"), S_ID,
+    Bindung::fuellen(BoxWHaupt, fctNachschlag(Nachschlag::WertungHaupt), S_ID,
                      [](const QVariantMap& r) { return feld(r, "WHAUPT"); });
-    Bindung::fuellen(BoxWKKF, liste("select id, wkkf from wertungkkf order by id"), S_ID,
+    Bindung::fuellen(BoxWKKF, fctNachschlag(Nachschlag::WertungKKF), S_ID,
                      [](const QVariantMap& r) { return feld(r, "WKKF"); });
-    Bindung::fuellen(BoxAusrichtung, liste("select id, ausrichtung from ausrichtung order by id"), S_ID,
+    Bindung::fuellen(BoxAusrichtung, fctNachschlag(Nachschlag::Ausrichtung), S_ID,
                      [](const QVariantMap& r) { return feld(r, "AUSRICHTUNG"); });
-    Bindung::fuellen(BoxStatus, liste("select id, status from status order by id"), S_ID,
+    Bindung::fuellen(BoxStatus, fctNachschlag(Nachschlag::Status), S_ID,
                      [](const QVariantMap& r) { return feld(r, "STATUS"); });
 }
 
 void TFrameWege::wegZeigen(int id)
 {
-    vorOeffnen();
+    if (!vorOeffnen()) return;
     listenOeffnen();
     for (auto* e : EditEigenschaft) e->clear();
     EditMSL->clear();
@@ -669,8 +623,7 @@ void TFrameWege::wegZeigen(int id)
     wegId_ = id;
     dm1().SetWege().oeffnen(id);
     korrigiert_ = false;
-    bindung_->anzeigen();
-    nachAnzeige();
+    felderAnzeigen();
 }
 
 void TFrameWege::nachAnzeige()
@@ -873,7 +826,7 @@ TFrameKlettersteige::TFrameKlettersteige(QWidget* parent) : WegFormBasis(parent)
     knoepfe->addWidget(BtnWeg);
     haupt->addLayout(knoepfe);
 
-    auto& b = *bindung_;
+    auto& b = bindung();
     b.text(EditName, QStringLiteral("WEG"));
     b.text(EditName2, QStringLiteral("NAME2"));
     b.flag(CheckB, QStringLiteral("B"));
@@ -886,14 +839,14 @@ TFrameKlettersteige::TFrameKlettersteige(QWidget* parent) : WegFormBasis(parent)
 
 void TFrameKlettersteige::klettersteigZeigen(int id)
 {
-    vorOeffnen();
+    if (!vorOeffnen()) return;
     if (!listenOffen_) {
         listenOffen_ = true;
         komboListen(BoxQW, BoxSI);
     }
     wegId_ = id;
     dm1().SetWege().oeffnen(id);
-    bindung_->anzeigen();
+    felderAnzeigen();
 }
 
 } // namespace wk::wege

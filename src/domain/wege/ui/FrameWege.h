@@ -2,7 +2,7 @@
 // The route form, the via ferrata form, the multi-pitch details and the
 // property check-list dialog. They edit dm1().SetWege() and SetMSL(); the
 // database work lives in Wege.h.
-#include "domain/wege/ui/Bindung.h"
+#include "domain/ui/Formular.h"
 #include "domain/wege/Wege.h"
 
 #include <QDialog>
@@ -91,19 +91,19 @@ Q_SIGNALS:
     void geaendert();
 
 private:
-    std::unique_ptr<Bindung> bindung_;
+    wk::formular::Bindung* bindung_;
     bool listenOffen_ = false;
 };
 
 // Common parts of both route forms: navigator, "Begehung" and "Weg".
-class WegFormBasis : public QWidget {
+class WegFormBasis : public wk::formular::FormBasis {
     Q_OBJECT
 public:
     explicit WegFormBasis(QWidget* parent = nullptr);
     int wegId() const { return wegId_; }
     // Posts pending edits and commits; shows the error and keeps the edits on failure.
-    bool posten();
-    void abbrechen();
+    bool posten() { return speichern(); }
+    void abbrechen() { verwerfen(); }
     void setzeNeuAnlage(bool an) { neuAnlage_ = an; }
 
     QPushButton* BtnPost = nullptr;
@@ -114,17 +114,17 @@ public:
 Q_SIGNALS:
     void neueBegehung(int wegId);             // the ascent form takes over
     void geloescht(int wegId);                // the tree removes the node
-    void gespeichert(int wegId);
 
 protected:
-    void vorOeffnen();                        // step 1 of showing
+    bool vorOeffnen();                        // step 1 of showing; false: pending edits kept
     void knoepfeFreigeben(bool an);
-    void navigatorAktualisieren();
+    bool vorSpeichern() override;
+    void nachSpeichern() override;
+    void nachAnzeigen() override { nachAnzeige(); }
     virtual void nachAnzeige() {}
     virtual bool klettersteig() const { return false; }
     void loeschen();
 
-    std::unique_ptr<Bindung> bindung_;
     int wegId_ = 0;
     bool neuAnlage_ = false;
     bool listenOffen_ = false;

@@ -1,0 +1,38 @@
+#include "domain/ui/Anwendung.h"
+
+#include "config/Dialoge.h"
+#include "db/Fb.h"
+
+#include <QDebug>
+
+namespace wk {
+
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void ausnahmeMelden(const char* was)
+{
+    qCritical() << "Unerwarteter Fehler:" << was;
+    static bool zeigt = false;
+    if (zeigt) return;   // a message box of our own must not stack up more of them
+    zeigt = true;
+    wk::dialoge().fehler(QStringLiteral("Bei dieser Aktion ist ein unerwarteter Fehler aufgetreten; sie wurde nicht ausgeführt.\r"
+                                        "Deine gespeicherten Daten sind unverändert.\r\r%1")
+                             .arg(QString::fromUtf8(was)));
+    zeigt = false;
+}
+
+bool Anwendung::notify(QObject* empfaenger, QEvent* ereignis)
+{
+    try {
+        return QApplication::notify(empfaenger, ereignis);
+    } catch (const db::DbFehler& e) {
+        ausnahmeMelden(e.meldung().toUtf8().constData());
+    } catch (const std::exception& e) {
+        ausnahmeMelden(e.what());
+    } catch (...) {
+        ausnahmeMelden("unbekannte Ausnahme");
+    }
+    return false;
+}
+
+} // namespace wk

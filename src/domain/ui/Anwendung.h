@@ -1,0 +1,18 @@
+#pragma once
+// The application object with the last safety net: an exception that a slot
+// or event handler let out is reported in German and the event is dropped,
+// so the program and its data stay as they were instead of ending.
+#include <QApplication>
+
+namespace wk {
+
+class Anwendung : public QApplication {
+public:
+    Anwendung(int& argc, char** argv);
+    bool notify(QObject* empfaenger, QEvent* ereignis) override;
+};
+
+// Logs and tells the user; open edits stay as they are, so nothing typed is lost.
+void ausnahmeMelden(const char* was);
+
+} // namespace wk

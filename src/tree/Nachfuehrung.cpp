@@ -1,0 +1,212 @@
+#include "tree/Nachfuehrung.h"
+
+#include "tree/Baum.h"
+
+#include <QSignalBlocker>
+
+namespace wk::tree {
+
+using wk::db::Aenderung;
+using wk::db::Satzart;
+using wk::db::Vorgang;
+
+namespace {
+
+// The node types that stand for a record kind in the geographic view.
+bool istKnotenVon(const TKnoten* k, Satzart art)
+{
+    switch (art) {
+    case Satzart::Region: return k->typ() == typ::Region;
+    case Satzart::Gebiet: return k->typ() == typ::Gebiet;
+    case Satzart::Gruppe: return k->typ() == typ::Gruppe;
+    case Satzart::Gipfel: return k->typ() == typ::Gipfel;
+    case Satzart::Weg: return k->typ() == typ::Weg;
+    case Satzart::Begehung: return k->typ() == typ::Begehung;
+    default: return false;
+    }
+}
+
+quint16 elternTyp(Satzart art)
+{
+    switch (art) {
+    case Satzart::Region: return typ::Land;
+    case Satzart::Gebiet: return typ::Region;
+    case Satzart::Gruppe: return typ::Gebiet;
+    case Satzart::Gipfel: return typ::Gebiet;
+    case Satzart::Weg: return typ::Gipfel;
+    case Satzart::Begehung: return typ::Weg;
+    default: return 0;
+    }
+}
+
+struct Merkmal {
+    quint16 typ;
+    int id;
+    bool operator==(const Merkmal& o) const { return typ == o.typ && id == o.id; }
+};
+size_t qHash(const Merkmal& m, size_t seed = 0) { return ::qHash(quint64(m.typ) << 32 | quint32(m.id), seed); }
+
+void offeneMerken(QTreeWidgetItem* i, QSet<Merkmal>& offen)
+{
+    for (int c = 0; c < i->childCount(); ++c) {
+        QTreeWidgetItem* kind = i->child(c);
+        if (!kind->isExpanded()) continue;
+        if (TKnoten* k = TBaum::knoten(kind)) offen.insert({k->typ(), k->id()});
+        offeneMerken(kind, offen);
+    }
+}
+
+} // namespace
+
+TBaumNachfuehrung::TBaumNachfuehrung(TBaum& baum) : QObject(&baum), baum_(baum)
+{
+    connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this, &TBaumNachfuehrung::aenderung);
+}
+
+QList<TKnoten*> TBaumNachfuehrung::knoten(const std::function<bool(const TKnoten*)>& pruefen) const
+{
+    return baum_.knotenMit(pruefen);
+}
+
+QList<TKnoten*> TBaumNachfuehrung::elternKnoten(Satzart art, int elternId) const
+{
+    const quint16 t = elternTyp(art);
+    if (!t || elternId <= 0) return {};
+    QList<TKnoten*> r = knoten([&](const TKnoten* k) { return k->typ() == t && k->id() == elternId; });
+    // A summit may stand below a group of its area.
+    if (art == Satzart::Gipfel)
+        r += knoten([&](const TKnoten* k) {
+            const TKnoten* e = k->eltern();
+            return k->typ() == typ::Gruppe && e && e->typ() == typ::Gebiet && e->id() == elternId && k->isExpanded();
+        });
+    return r;
+}
+
+void TBaumNachfuehrung::ebeneNeuLesen(TKnoten* eltern)
+{
+    if (!eltern) return;
+    if (!eltern->isExpanded()) {
+        // Closed: it reads its children when opened; it may have some now.
+        if (eltern->childCount() == 0) eltern->setzeHatKinder(true);
+        return;
+    }
+    QSet<Merkmal> offen;
+    offeneMerken(eltern, offen);
+    TKnoten* gewaehlt = baum_.ausgewaehlt();
+    Merkmal auswahl{0, 0};
+    bool auswahlDarunter = false;
+    for (QTreeWidgetItem* a = gewaehlt; a; a = a->parent())
+        if (a == eltern && gewaehlt != eltern) {
+            auswahlDarunter = true;
+            auswahl = {gewaehlt->typ(), gewaehlt->id()};
+        }
+    {
+        const QSignalBlocker sperre(&baum_);
+        if (auswahlDarunter) baum_.setCurrentItem(eltern);
+        eltern->setExpanded(false);
+        baum_.TreeMainCollapsed(eltern);
+        eltern->setzeHatKinder(true);
+    }
+    baum_.expandieren(eltern);
+    // Open again what was open, level by level.
+    QList<QTreeWidgetItem*> ebene{eltern};
+    TKnoten* wieder = nullptr;
+    while (!ebene.isEmpty()) {
+        QList<QTreeWidgetItem*> naechste;
+        for (QTreeWidgetItem* i : ebene)
+            for (int c = 0; c < i->childCount(); ++c) {
+                TKnoten* k = TBaum::knoten(i->child(c));
+                if (!k) continue;
+                if (auswahlDarunter && k->typ() == auswahl.typ && k->id() == auswahl.id) wieder = k;
+                if (offen.contains({k->typ(), k->id()})) {
+                    baum_.expandieren(k);
+                    naechste << k;
+                }
+            }
+        ebene = naechste;
+    }
+    if (auswahlDarunter) {
+        const QSignalBlocker sperre(&baum_);
+        baum_.setCurrentItem(wieder ? wieder : eltern);
+    }
+    if (auswahlDarunter && !wieder) baum_.TreeMainClick();
+}
+
+void TBaumNachfuehrung::entfernen(TKnoten* k)
+{
+    if (!k) return;
+    TKnoten* gewaehlt = baum_.ausgewaehlt();
+    bool warAuswahl = false;
+    for (QTreeWidgetItem* a = gewaehlt; a; a = a->parent())
+        if (a == k) warAuswahl = true;
+    QTreeWidgetItem* eltern = k->parent();
+    {
+        const QSignalBlocker sperre(&baum_);
+        if (warAuswahl) baum_.setCurrentItem(eltern);
+        delete k;
+        if (eltern && eltern->childCount() == 0)
+            if (TKnoten* e = TBaum::knoten(eltern)) e->setzeHatKinder(false);
+    }
+    if (warAuswahl) baum_.TreeMainClick();
+}
+
+void TBaumNachfuehrung::aenderung(const Aenderung& a)
+{
+    // A notice sent while the tree works on one is taken afterwards.
+    if (aktiv_) {
+        warteschlange_ << a;
+        return;
+    }
+    aktiv_ = true;
+    QList<Aenderung> offen{a};
+    while (!offen.isEmpty()) {
+        const Aenderung n = offen.takeFirst();
+        try {
+            const auto r = regeln_.constFind(baum_.ansicht());
+            if ((r == regeln_.cend() || !(*r)(baum_, n)) && n.vorgang != Vorgang::Stapel) geografisch(n);
+        } catch (const std::exception& e) {
+            qWarning("Baum folgt der Änderung nicht: %s", e.what());
+        }
+        offen += warteschlange_;
+        warteschlange_.clear();
+    }
+    aktiv_ = false;
+}
+
+void TBaumNachfuehrung::geografisch(const Aenderung& a)
+{
+    if (!elternTyp(a.art)) return;
+    const auto eigene = [&] { return knoten([&](const TKnoten* k) { return istKnotenVon(k, a.art) && k->id() == a.id; }); };
+    switch (a.vorgang) {
+    case Vorgang::Geaendert:
+        // Not shown yet (a new ascent saved with "OK"): its open parent reads it.
+        if (eigene().isEmpty())
+            for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
+        break;
+    case Vorgang::Angelegt:
+        if (eigene().isEmpty())
+            for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
+        break;
+    case Vorgang::Geloescht: {
+        const QList<TKnoten*> weg = eigene();
+        QList<TKnoten*> oben;
+        for (TKnoten* k : weg)
+            if (TKnoten* e = k->eltern()) oben << e;
+        for (TKnoten* k : weg) entfernen(k);
+        // A deleted group's summits stand in the area now.
+        if (a.art == Satzart::Gruppe)
+            for (TKnoten* e : oben) ebeneNeuLesen(e);
+        break;
+    }
+    case Vorgang::Verschoben:
+        for (TKnoten* k : eigene()) entfernen(k);
+        for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
+        break;
+    case Vorgang::Umnummeriert:
+        for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
+        break;
+    case Vorgang::Stapel: break;
+    }
+}
+
+} // namespace wk::tree
