@@ -6,6 +6,7 @@
 #include "app/LetzteMeldung.h"
 #include "app/Splash.h"
 #include "config/Dialoge.h"
+#include "config/Einstellungen.h"
 #include "config/Fortschritt.h"
 #include "config/Konfiguration.h"
 
@@ -199,7 +200,7 @@ void TFormMain::oberflaecheBauen()
     aktion(menue::MenueNurgemeinsameBegehungen)->setVisible(false);
     verbinden(QLatin1String(menue::LetzteInfoAnzeigen), [this] { pcdLetzteMeldungAnzeigen(); });
     verbinden(QLatin1String(menue::DebugModeAus), [this] {
-        wk::pcdOptionSetzen(QStringLiteral("Meldungen@Fehlersuche"), QStringLiteral("OFF"));
+        wk::einstellung::Fehlersuche.setzen(QStringLiteral("OFF"));
         debugMeldungen_ = false;
         debugModusAnzeigen(false);
     });
@@ -670,11 +671,9 @@ void TFormMain::splitterBewegt()
     rechtsGewuenscht_ = breiteRechts();
     // Part of the remembered layout: per display mode and per view.
     // Whole pixels, as the tree reads them back.
-    const QString breite = QString::number(breiteRechts());
-    wk::pcdOptionSetzen(modus_ == Anzeigemodus::HTML ? QStringLiteral("HTML@Splitter1@Ansicht")
-                                                     : QStringLiteral("Formular@Splitter1@Ansicht"),
-                        breite);
-    wk::pcdOptionSetzen(QStringLiteral("A%1@Splitter1@Ansicht").arg(ansicht_), breite);
+    const int breite = breiteRechts();
+    (modus_ == Anzeigemodus::HTML ? wk::einstellung::SplitterHTML : wk::einstellung::SplitterFormular).setzen(breite);
+    wk::einstellung::SplitterAnsicht.setzen(breite, QString::number(ansicht_));
 }
 
 // --- colours

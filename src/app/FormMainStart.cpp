@@ -11,6 +11,9 @@
 #include "config/Dialoge.h"
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
+#include "config/Einstellungen.h"
+#include "db/lookup/Suche.h"
+#include "domain/start/Startschritte.h"
 #include "app/Module.h"
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
@@ -48,23 +51,11 @@ QString pfadAusKonfig(QString s)
     return s.trimmed();
 }
 
-QString leerDann(const QString& schluessel, const QString& vorgabe)
-{
-    if (wk::fctOption(schluessel).isEmpty()) wk::pcdOptionSetzen(schluessel, vorgabe);
-    return wk::fctOption(schluessel);
-}
-
 // Colour from its key; an empty key gets the default, which is stored.
-int farbeLesen(const QString& schluessel, int vorgabe)
+int farbeLesen(const wk::einstellung::Farbe& schluessel)
 {
-    const QString t = wk::fctOption(schluessel).trimmed();
-    if (t.isEmpty()) {
-        wk::pcdOptionSetzen(schluessel, QString::number(vorgabe));
-        return vorgabe;
-    }
-    bool ok = false;
-    const int wert = t.toInt(&ok);
-    return ok ? wert : vorgabe;
+    schluessel.vorgabeSichern();
+    return int(schluessel.lesen());
 }
 
 } // namespace
@@ -123,10 +114,10 @@ bool TFormMain::FormCreate()
         if (f) f->setVisible(false);
 
     // 9. Protocol file.
-    QString protokoll = pfadAusKonfig(wk::fctOption(QStringLiteral("ProtokollDatei@Pfade")));
+    QString protokoll = pfadAusKonfig(wk::einstellung::ProtokollDatei.roh());
     if (protokoll.isEmpty()) {
         protokoll = programmordner_ + QStringLiteral("Protokolle/protokoll.txt");
-        wk::pcdOptionSetzen(QStringLiteral("ProtokollDatei@Pfade"), protokoll);
+        wk::einstellung::ProtokollDatei.setzen(protokoll);
     }
     protokollDatei_ = protokoll;
     if (!QFileInfo::exists(protokoll)) {
@@ -142,12 +133,11 @@ bool TFormMain::FormCreate()
     statusAnordnen();
 
     // 12. True/false settings, "JA" when empty.
-    farbigeTexte_ = wk::istJaWert(leerDann(QStringLiteral("FarbigeText@Ansicht"), QStringLiteral("JA")));
-    gruppenExpandieren_ = wk::istJaWert(leerDann(QStringLiteral("GruppenExpandieren@Ansicht"), QStringLiteral("JA")));
+    farbigeTexte_ = wk::istJaWert(wk::einstellung::FarbigeTexte.vorgabeSichern());
+    gruppenExpandieren_ = wk::istJaWert(wk::einstellung::GruppenExpandieren.vorgabeSichern());
 
     // 13. Last used tag.
-    const QString tag = wk::fctOption(QStringLiteral("LetzteMarkierte_TAG_ID@Ansicht")).trimmed();
-    letzteTagId_ = tag.isEmpty() ? 0 : tag.toInt();
+    letzteTagId_ = int(wk::einstellung::LetzteMarkierteTag.lesen());
 
     // 14. Info texts.
     const QString infoDatei = programmordner_ + QStringLiteral("WKOInfoTexte.XML");
@@ -182,7 +172,7 @@ void TFormMain::konfigurationVorbereiten()
 
     try {
         // 6.1 Debug messages.
-        debugMeldungen_ = wk::fctOption(QStringLiteral("Meldungen@Fehlersuche")).trimmed() == QLatin1String("ON");
+        debugMeldungen_ = wk::einstellung::Fehlersuche.roh().trimmed() == QLatin1String("ON");
         debugModusAnzeigen(debugMeldungen_);
 
         // 6.2 Folder of automatic backups.
@@ -200,22 +190,23 @@ void TFormMain::konfigurationVorbereiten()
         QDir().mkpath(sicherung);
 
         // 6.4 Report folder (the key stays empty).
-        if (wk::fctOption(QStringLiteral("Reports@Pfade")).isEmpty())
+        if (wk::einstellung::Reports.leer())
             QDir().mkpath(wkDokumentenordner() + QStringLiteral("/Reporte"));
 
         // 6.5 Defaults.
-        const std::pair<const char*, const char*> vorgaben[] = {
-            {"SSZ@UnbestiegeneGipfel@Reports", "JA"}, {"BSZ@UnbestiegeneGipfel@Reports", "JA"},
-            {"connect@online", "1"}, {"VorgabeStil@Begehungen", "1"}, {"VorgabeArt@Begehungen", "1"},
-            {"Anzeigen@LesezeichenBrush@Ansicht", "JA"}, {"AutoOffTimer@Meldungen", "7"}};
-        for (const auto& [schluessel, wert] : vorgaben) leerDann(QLatin1String(schluessel), QLatin1String(wert));
+        namespace e = wk::einstellung;
+        for (const e::Schluessel* s : std::initializer_list<const e::Schluessel*>{
+                 &e::UnbestiegeneSSZ, &e::UnbestiegeneBSZ, &e::OnlineVerbinden, &e::VorgabeStil, &e::VorgabeArt,
+                 &e::LesezeichenFarbeAnzeigen, &e::AutoOffTimer})
+            s->vorgabeSichern();
 
         // 6.6 Window position; with Top 0 or missing the design geometry stays.
-        const int top = wk::fctOption(QStringLiteral("Top@FormMain@Forms")).trimmed().toInt();
+        const QString fenster = QStringLiteral("FormMain");
+        const int top = int(wk::einstellung::FensterOben.lesen(fenster));
         if (top > 0) {
-            const int left = wk::fctOption(QStringLiteral("Left@FormMain@Forms")).trimmed().toInt();
-            const int breite = wk::fctOption(QStringLiteral("Width@FormMain@Forms")).trimmed().toInt();
-            const int hoehe = wk::fctOption(QStringLiteral("Height@FormMain@Forms")).trimmed().toInt();
+            const int left = int(wk::einstellung::FensterLinks.lesen(fenster));
+            const int breite = int(wk::einstellung::FensterBreite.lesen(fenster));
+            const int hoehe = int(wk::einstellung::FensterHoehe.lesen(fenster));
             QRect r(left, top, qMax(breite, minimumSizeHint().width()), qMax(hoehe, minimumSizeHint().height()));
             // A window stored on a screen that is gone comes back where it can be seen.
             bool sichtbar = false;
@@ -268,10 +259,10 @@ bool TFormMain::datenbankPfadWaehlen()
 
 void TFormMain::farbenLesen()
 {
-    grundfarbe_ = farbeLesen(QStringLiteral("Grundfarbe@Farben@Ansicht"), 15793151);
-    editFeldFarbe_ = farbeLesen(QStringLiteral("EditFeldFarbe@Farben@Ansicht"), 15793151);
-    farbePflichtfeld_ = farbeLesen(QStringLiteral("FarbePflichtfeld@Farben@Ansicht"), 14672893);
-    lesezeichenBrush_ = farbeLesen(QStringLiteral("Lesezeichen_Brush@Farben@Ansicht"), 15793151);
+    grundfarbe_ = farbeLesen(wk::einstellung::Grundfarbe);
+    editFeldFarbe_ = farbeLesen(wk::einstellung::EditFeldFarbe);
+    farbePflichtfeld_ = farbeLesen(wk::einstellung::FarbePflichtfeld);
+    lesezeichenBrush_ = farbeLesen(wk::einstellung::LesezeichenFarbe);
 }
 
 // ---------------------------------------------------------------- FormShow
@@ -303,8 +294,8 @@ bool TFormMain::FormShow()
 
     // 2. Installation identifier, 3. date of the online check.
     installationsIdBestimmen();
-    if (wk::fctOption(QStringLiteral("letzte@online")).trimmed() == QLatin1String("0"))
-        wk::pcdOptionSetzen(QStringLiteral("letzte@online"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    if (wk::einstellung::OnlineLetzte.roh().trimmed() == QLatin1String("0"))
+        wk::einstellung::OnlineLetzte.setzen(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 
     // 4. Database version and local patches.
     splashStatus(QStringLiteral("Updateprüfung ...."));
@@ -323,16 +314,10 @@ bool TFormMain::FormShow()
     schritt([&] { dm.pcdDatenpflege(); });
 
     // 6. The predefined tag "Neuer Weg".
-    schritt([&] {
-        if (dm.fctSQLWert(QStringLiteral("select titel from tags where id=68 "), QStringLiteral("TITEL")).toString().isEmpty())
-            dm.fctSQLAusfuehren(QStringLiteral(
-                "INSERT INTO TAGS (ID, TITEL, INFO, PARENT_TAG_ID, EBENE,  POSNR, GIF, ICON, VORGABE, SHK)  "
-                "VALUES (68, 'Neuer Weg', 'Wege, die noch nicht im Kletterführer enthalten sind'  , NULL, 0, NULL, "
-                "NULL, 128, 'F', 'T') "));
-    });
+    schritt([&] { wk::start::pcdTag68Sicherstellen(); });
 
     // 7. Standard region.
-    leerDann(QStringLiteral("StandardRegion@Favoriten"), QStringLiteral("SSZ"));
+    wk::einstellung::StandardRegion.vorgabeSichern();
 
     // 8. Current user.
     schritt([&] {
@@ -343,10 +328,9 @@ bool TFormMain::FormShow()
             wk::db::Sitzung::nutzerId = 0;
             wk::db::Sitzung::personId = 0;
             bool ok = false;
-            const int id = wk::fctOption(QStringLiteral("AktuellerNutzer")).trimmed().toInt(&ok);
+            const int id = wk::einstellung::AktuellerNutzer.lesen().trimmed().toInt(&ok);
             if (ok && id > 0) {
-                const int person = int(dm.fctSQLZahl(QStringLiteral("select person from nutzer where id=:ID"),
-                                                     {{QStringLiteral("ID"), id}}));
+                const int person = wk::db::fctNutzerPerson(id);
                 if (person > 0) {
                     wk::db::Sitzung::nutzerId = id;
                     wk::db::Sitzung::personId = person;
@@ -364,7 +348,7 @@ bool TFormMain::FormShow()
     schritt([&] { guidReparatur(); });
 
     // 12. Display mode.
-    if (leerDann(QStringLiteral("Anzeigemodus@Ansicht"), QStringLiteral("Formular")) == QLatin1String("HTML")) {
+    if (wk::einstellung::Anzeigemodus.vorgabeSichern() == QLatin1String("HTML")) {
         setzeAnzeigemodus(Anzeigemodus::HTML);
         if (schritte_.htmlAnsicht) schritt(schritte_.htmlAnsicht);
     } else {
@@ -373,23 +357,23 @@ bool TFormMain::FormShow()
 
     // 13. Tree.
     splashStatus(QStringLiteral("Daten lesen ..."));
-    tagsHinterKnoten_ = wk::fctOptionJa(QStringLiteral("TAGsHinterKnotenAnzeigen@Ansicht"));
+    tagsHinterKnoten_ = wk::einstellung::TagsHinterKnoten.lesen();
     if (schritte_.baumAufbauen) schritt(schritte_.baumAufbauen);
 
     // 14. Default region.
     if (standardRegionId_ == 0)
-        schritt([&] { standardRegionId_ = int(dm.fctSQLZahl(QStringLiteral("SELECT ID FROM REGIONEN WHERE MID_R='SSZ' "))); });
+        schritt([&] { standardRegionId_ = wk::start::fctHeimatregionId(); });
 
     // 15. Expansion queries, route editor, colours.
     if (schritte_.baumVorbereiten) schritt(schritte_.baumVorbereiten);
     pcdFarbenAnwenden();
 
     // 16. Summit kinds counted.
-    leerDann(QStringLiteral("Typen@Gipfelzählung"), QStringLiteral("Gipfel"));
+    wk::einstellung::GipfelzaehlungTypen.vorgabeSichern();
 
     // 17. Menus of the previous version's import.
     bool wk5Daten = false;
-    schritt([&] { wk5Daten = dm.fctSQLZahl(QStringLiteral("select count(reg_r) as n from IMPORT_WK5_REGIONEN")) > 0; });
+    schritt([&] { wk5Daten = wk::start::fctWk5DatenVorhanden(); });
     eintragFreigeben(QLatin1String(menue::WK5Importieren), wk5Daten);
     eintragFreigeben(QLatin1String(menue::WK5DatenLoeschen), wk5Daten);
     eintragFreigeben(QLatin1String(menue::WK5Datenuebertragung), QFileInfo::exists(programmordner_ + QStringLiteral("WK_PDX2FB.EXE")));
@@ -405,10 +389,7 @@ bool TFormMain::FormShow()
 
     // 20. Offer to import the previous version's data.
     schritt([&] {
-        const qint64 n = dm.fctSQLZahl(QStringLiteral(
-            "SELECT Count(ID) AS n FROM begehungen where (wk_vorsteiger is not null) or (wk_seilschaft is not null) "
-            "or (wk_begnr is not null)"));
-        if (n != 0 || !wk::fctOption(QStringLiteral("LetzterImport@wk5@import")).isEmpty()) return;
+        if (wk::start::fctWk5BegehungenVorhanden() || !wk::einstellung::LetzterImportWk5.leer()) return;
         const QString ordner = pfadAusKonfig(
             wk::fctRegistryLesenSchluessel(QStringLiteral("Software\\Gratwerk WK"), QStringLiteral("DatenPfad")));
         if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/begehungen.db"))) return;
@@ -430,14 +411,14 @@ bool TFormMain::FormShow()
 void TFormMain::installationsIdBestimmen()
 {
     QString id = wk::fctRegistryLesen(wk::RegistryMaschine, QStringLiteral("ID")).trimmed();
-    const QString ausKonfig = wk::fctOption(QStringLiteral("ID")).trimmed();
+    const QString ausKonfig = wk::einstellung::InstallationsId.roh().trimmed();
     if (id.isEmpty()) {
         id = ausKonfig;
         if (id.isEmpty()) id = wk::db::TDM1::fctNeueGUID();
         // Machine scope often cannot be written; the setting carries it then.
         wk::pcdRegistrySchreiben(wk::RegistryMaschine, QStringLiteral("ID"), id);
     }
-    if (ausKonfig.isEmpty() && !id.isEmpty()) wk::pcdOptionSetzen(QStringLiteral("ID"), id);
+    if (ausKonfig.isEmpty() && !id.isEmpty()) wk::einstellung::InstallationsId.setzen(id);
     installationsId_ = id;
 }
 
@@ -451,38 +432,29 @@ void TFormMain::nutzerAnzeigen()
         online->setEnabled(false);
         return;
     }
-    wk::pcdOptionSetzen(QStringLiteral("AktuellerNutzer"), QString::number(nutzer));
+    wk::einstellung::AktuellerNutzer.setzen(QString::number(nutzer));
     const QString name = wk::db::fctNutzerName(nutzer);
     setWindowTitle(QStringLiteral("Wandkladde VI - [") + name + QLatin1Char(']'));
     if (schritte_.avatarAnzeigen) schritte_.avatarAnzeigen();
     online->setEnabled(true);
     ButtonAnsicht30->setEnabled(true);
 
-    const QString schluessel = QStringLiteral("N%1@ReportVerzeichnisse@Pfade").arg(nutzer);
-    if (wk::fctOption(schluessel).isEmpty()) {
+    const QString teil = QString::number(nutzer);
+    if (wk::einstellung::ReportOrdnerNutzer.leer(teil)) {
         QString ordnerName = name.isEmpty() ? QStringLiteral("Nutzer %1").arg(nutzer) : name;
         // A name is one folder, never a path.
         ordnerName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
         if (ordnerName == QLatin1String(".") || ordnerName == QLatin1String("..")) ordnerName = QStringLiteral("Nutzer %1").arg(nutzer);
         const QString ordner = wkDokumentenordner() + QStringLiteral("/Reporte/") + ordnerName;
-        wk::pcdOptionSetzen(schluessel, ordner);
+        wk::einstellung::ReportOrdnerNutzer.setzen(ordner, teil);
         QDir().mkpath(ordner);
     }
 }
 
 void TFormMain::guidReparatur()
 {
-    auto& dm = wk::db::dm1();
-    if (dm.fctSQLZahl(QStringLiteral("select count(id) as nid from begehungen where beg_guid is null")) <= 0) return;
-    splashStatus(QStringLiteral("fehlende GUID generieren ..."));
-    const auto zeilen = dm.fctSQLZeilen(QStringLiteral("select id from begehungen where beg_guid is null"));
-    for (const QVariantMap& z : zeilen) {
-        const QString guid = wk::db::TDM1::fctNeueGUID();
-        if (guid.isEmpty()) continue;
-        dm.fctSQLAusfuehren(QStringLiteral("UPDATE begehungen SET beg_guid=:GUID WHERE beg_guid is null AND id=:ID"),
-                            {{QStringLiteral("GUID"), guid}, {QStringLiteral("ID"), z.value(QStringLiteral("ID"))}});
-    }
-    dm.commitRetaining();
+    splashStatus(QStringLiteral("Daten prüfen ..."));
+    wk::start::fctFehlendeGuidsErgaenzen();
 }
 
 // ---------------------------------------------------------------- FormClose
@@ -520,7 +492,7 @@ void TFormMain::FormClose()
 
     // 3. Last used tag.
     if (formShowGelaufen_)
-        still([&] { wk::pcdOptionSetzen(QStringLiteral("LetzteMarkierte_TAG_ID@Ansicht"), QString::number(letzteTagId_)); });
+        still([&] { wk::einstellung::LetzteMarkierteTag.setzen(letzteTagId_); });
 
     // 4. Disconnect.
     still([&] {
@@ -534,10 +506,11 @@ void TFormMain::FormClose()
         if (!k.geladen()) return;
         const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
         const QPoint oben = isMaximized() || isMinimized() ? r.topLeft() : pos();
-        wk::pcdOptionSetzen(QStringLiteral("Top@FormMain@Forms"), QString::number(oben.y()));
-        wk::pcdOptionSetzen(QStringLiteral("Left@FormMain@Forms"), QString::number(oben.x()));
-        wk::pcdOptionSetzen(QStringLiteral("Width@FormMain@Forms"), QString::number(r.width()));
-        wk::pcdOptionSetzen(QStringLiteral("Height@FormMain@Forms"), QString::number(r.height()));
+        const QString fenster = QStringLiteral("FormMain");
+        wk::einstellung::FensterOben.setzen(oben.y(), fenster);
+        wk::einstellung::FensterLinks.setzen(oben.x(), fenster);
+        wk::einstellung::FensterBreite.setzen(r.width(), fenster);
+        wk::einstellung::FensterHoehe.setzen(r.height(), fenster);
         k.speichern(programmordner_ + wk::Konfiguration::Dateiname);
         k.schliessen();
     });

@@ -13,6 +13,12 @@ QString Schluessel::pfad(const QString& teil) const
 QString Schluessel::roh(const QString& teil) const { return wk::fctOption(pfad(teil)); }
 void Schluessel::setzenRoh(const QString& wert, const QString& teil) const { wk::pcdOptionSetzen(pfad(teil), wert); }
 
+QString Schluessel::vorgabeSichern(const QString& teil) const
+{
+    if (leer(teil)) setzenRoh(vorgabe(), teil);
+    return roh(teil);
+}
+
 QString Text::lesen(const QString& teil) const
 {
     const QString w = roh(teil);

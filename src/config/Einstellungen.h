@@ -34,6 +34,9 @@ public:
     QString roh(const QString& teil = {}) const;
     void setzenRoh(const QString& wert, const QString& teil = {}) const;
     bool leer(const QString& teil = {}) const { return roh(teil).trimmed().isEmpty(); }
+    // Writes the default when nothing is stored (the start does this for the
+    // values a user may want to find in the file) and returns the stored text.
+    QString vorgabeSichern(const QString& teil = {}) const;
 
 protected:
     const char* s_;
@@ -122,6 +125,7 @@ struct Farbe : Zahl {
     X(Zahl, MehrfachbesteigungSchwelle, "Schwelle@Mehrfachbesteigung@Ansicht", "", "Ansicht") \
     X(Zahl, SplitterFormular, "Formular@Splitter1@Ansicht", "", "Ansicht") \
     X(Zahl, SplitterHTML, "HTML@Splitter1@Ansicht", "", "Ansicht") \
+    X(Zahl, SplitterAnsicht, "A%1@Splitter1@Ansicht", "", "Ansicht") \
     X(Text, KnotentypModus, "T%1@Typen@Ansicht", "", "Ansicht") \
     X(Zahl, LetzteKommentareAnzahl, "Anzahl@LetzteKommentare@Ansicht", "", "Ansicht") \
     X(Text, OptAlleLaender, "OptAlleLänder@FrameRegion@Forms", "", "Ansicht") \

@@ -39,7 +39,7 @@ struct Leeren {
     }
 };
 
-bool fehlersuche() { return wk::fctOption(QStringLiteral("Meldungen@Fehlersuche")).trimmed() == QLatin1String("ON"); }
+bool fehlersuche() { return wk::einstellung::Fehlersuche.roh().trimmed() == QLatin1String("ON"); }
 } // namespace
 
 QString sqlText(const QString& s)
@@ -86,13 +86,13 @@ TDM1::~TDM1()
 
 QString TDM1::benutzerName()
 {
-    const QString b = wk::fctOption(QStringLiteral("Benutzer@Datenbank")).trimmed();
+    const QString b = wk::einstellung::DatenbankBenutzer.roh().trimmed();
     return b.isEmpty() ? StandardBenutzer : b;
 }
 
 QString TDM1::passwort()
 {
-    const QString p = wk::fctOption(QStringLiteral("Passwort@Datenbank"));
+    const QString p = wk::einstellung::DatenbankPasswort.roh();
     return p.isEmpty() ? StandardPasswort : p;
 }
 
@@ -366,7 +366,7 @@ void TDM1::pcdProtokollBegehung(int begehungId, int personId)
 
 void TDM1::protokollSchreiben(const QString& bedingung, const Parameter& p)
 {
-    if (wk::fctOption(QStringLiteral("ProtokollBegehungenSchreiben@DatenSicherung")) != QLatin1String("JA")) return;
+    if (wk::einstellung::ProtokollBegehungen.roh() != QLatin1String("JA")) return;
     const QString sql = QStringLiteral(
         "select coalesce(cast(b.datum as varchar(12)), '') || ' ' || g.gipfel || ', ' || w.weg || ' ' || coalesce(w.grad, '') as text, "
         "coalesce(p.vorname, '') || ' ' || coalesce(p.name, '') as name, a.art as art, coalesce(st.stil, '') as stil "
@@ -381,7 +381,7 @@ void TDM1::protokollSchreiben(const QString& bedingung, const Parameter& p)
         return;
     }
     if (rows.isEmpty()) return;
-    QString pfad = wk::fctOptionPfad(QStringLiteral("ProtokollDatei@Pfade"));
+    QString pfad = wk::einstellung::ProtokollDatei.roh().isEmpty() ? QString() : wk::einstellung::ProtokollDatei.lesen();
     if (pfad.isEmpty()) pfad = wk::konfiguration().programmordner() + QStringLiteral("Protokolle/protokoll.txt");
     QFileInfo fi(pfad);
     QDir().mkpath(fi.absolutePath());

@@ -23,15 +23,6 @@ namespace wk::tree {
 
 namespace {
 
-QString typSchluessel(int knotentyp)
-{
-    return QStringLiteral("T%1@Typen@Ansicht").arg(knotentyp);
-}
-
-QString breitenSchluessel(int ansichtCode)
-{
-    return QStringLiteral("A%1@Splitter1@Ansicht").arg(ansichtCode);
-}
 
 } // namespace
 
@@ -162,11 +153,9 @@ void TBaum::changeEvent(QEvent* e)
 void TBaum::pcdBaumAufbauen()
 {
     pcdZeichenEinstellungenLesen();
-    const QString modus = wk::fctOption(QStringLiteral("Anzeigemodus@Ansicht"));
-    if (modus.isEmpty()) wk::pcdOptionSetzen(QStringLiteral("Anzeigemodus@Ansicht"), QStringLiteral("Formular"));
+    const QString modus = wk::einstellung::Anzeigemodus.vorgabeSichern();
     umgebung().setzeAnzeigemodus(modus == QStringLiteral("HTML") ? Anzeigemodus::HTML : Anzeigemodus::Formular);
-    if (wk::fctOption(QStringLiteral("StandardRegion@Favoriten")).isEmpty())
-        wk::pcdOptionSetzen(QStringLiteral("StandardRegion@Favoriten"), QStringLiteral("SSZ"));
+    wk::einstellung::StandardRegion.vorgabeSichern();
     ansicht_ = ansicht::Geografisch;
     umgebung().ansichtAnzeigen(ansicht_);
     pcdGeografischeWurzel();
@@ -202,7 +191,7 @@ void TBaum::pcdAnsichtKnopf(int code)
 void TBaum::pcdAnsichtWechseln(int code)
 {
     BaumUmgebung& u = umgebung();
-    wk::pcdOptionSetzen(breitenSchluessel(ansicht_), QString::number(u.breiteRechts()));
+    wk::einstellung::SplitterAnsicht.setzen(u.breiteRechts(), QString::number(ansicht_));
 
     ansicht_ = code;
     u.ansichtAnzeigen(code);
@@ -269,14 +258,14 @@ void TBaum::pcdAnsichtWechseln(int code)
         break;
     }
 
-    breiteAusSchluessel(breitenSchluessel(code));
+    breiteAusSchluessel(wk::einstellung::SplitterAnsicht, QString::number(code));
     Q_EMIT ansichtGewechselt(code);
 }
 
-void TBaum::breiteAusSchluessel(const QString& schluessel)
+void TBaum::breiteAusSchluessel(const wk::einstellung::Zahl& schluessel, const QString& teil)
 {
     bool ok = false;
-    const int b = wk::fctOption(schluessel).trimmed().toInt(&ok);
+    const int b = schluessel.roh(teil).trimmed().toInt(&ok);
     if (ok) umgebung().setzeBreiteRechts(b);
 }
 
@@ -611,14 +600,14 @@ void TBaum::zeigen(TKnoten* k)
 void TBaum::TreeMainChange(TKnoten* neu)
 {
     if (!neu) return;
-    const QString modus = wk::fctOption(typSchluessel(neu->typ()));
+    const QString modus = wk::einstellung::KnotentypModus.roh(QString::number(neu->typ()));
     BaumUmgebung& u = umgebung();
     if (modus == QStringLiteral("Formular")) {
         u.setzeAnzeigemodus(Anzeigemodus::Formular);
-        breiteAusSchluessel(QStringLiteral("Formular@Splitter1@Ansicht"));
+        breiteAusSchluessel(wk::einstellung::SplitterFormular);
     } else if (modus == QStringLiteral("HTML")) {
         u.setzeAnzeigemodus(Anzeigemodus::HTML);
-        breiteAusSchluessel(QStringLiteral("HTML@Splitter1@Ansicht"));
+        breiteAusSchluessel(wk::einstellung::SplitterHTML);
     }
 }
 
@@ -628,9 +617,9 @@ void TBaum::pcdAnzeigemodus(Anzeigemodus m)
     u.setzeAnzeigemodus(m);
     TKnoten* k = ausgewaehlt();
     const QString wert = m == Anzeigemodus::HTML ? QStringLiteral("HTML") : QStringLiteral("Formular");
-    if (k) wk::pcdOptionSetzen(typSchluessel(k->typ()), wert);
+    if (k) wk::einstellung::KnotentypModus.setzen(wert, QString::number(k->typ()));
     if (m == Anzeigemodus::HTML)
-        breiteAusSchluessel(QStringLiteral("HTML@Splitter1@Ansicht"));
+        breiteAusSchluessel(wk::einstellung::SplitterHTML);
     else
         u.setzeBreiteRechts(365);
     TreeMainClick();

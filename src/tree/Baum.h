@@ -2,6 +2,7 @@
 // TreeMain: the navigation tree of the main window. One item tree serves every
 // view; each node carries its TKnotenDaten. Children are read from the
 // database when a node is expanded and dropped again when it is collapsed.
+#include "config/Einstellungen.h"
 #include "tree/BaumAbfragen.h"
 #include "tree/BaumUmgebung.h"
 #include "tree/Knoten.h"
@@ -217,7 +218,7 @@ private:
     bool datensaetzePosten();
     void zeigen(TKnoten* k);
     QString gebietKuerzel(TKnoten* k) const;
-    void breiteAusSchluessel(const QString& schluessel);
+    void breiteAusSchluessel(const wk::einstellung::Zahl& schluessel, const QString& teil = {});
     void erweitertGeaendert(QTreeWidgetItem* item, bool offen);
 
     BaumUmgebung* umgebung_ = nullptr;

@@ -1,6 +1,7 @@
 // The geographic view: countries, regions, areas, summit groups, summits,
 // routes, ascents and comments, each level read when its parent opens.
 #include "tree/Baum.h"
+#include "config/Einstellungen.h"
 #include "tree/Beschriftung.h"
 #include "tree/Kalender.h"
 #include "tree/Personen.h"
@@ -33,7 +34,7 @@ struct Sanduhr {
 
 QString standardRegionKuerzel()
 {
-    const QString k = wk::fctOption(QStringLiteral("StandardRegion@Favoriten")).trimmed();
+    const QString k = wk::einstellung::StandardRegion.lesen().trimmed();
     return k.isEmpty() ? QStringLiteral("SSZ") : k;
 }
 
@@ -164,8 +165,7 @@ void TBaum::gipfelAnhaengen(TKnoten* eltern, int gebietId, int gruppeId)
     QList<TKnoten*> gruppen;
     eltern->addChildren(gipfelLesen(eltern->typ() == typ::Gruppe, gebietId, gruppeId, gruppen));
     if (gruppen.isEmpty()) return;
-    const QString schluessel = wk::fctOption(QStringLiteral("GruppenExpandieren@Ansicht"));
-    if (schluessel.trimmed().isEmpty() || wk::istJaWert(schluessel) || filter_.aktiv)
+    if (wk::einstellung::GruppenExpandieren.lesen() || filter_.aktiv)
         for (TKnoten* g : gruppen) expandieren(g);
 }
 

@@ -311,7 +311,7 @@ int fctNeuerGipfel(int begehungId)
 
 namespace {
 // Offers to remove one of the user's route tags after a save.
-void tagAnbieten(int tag, int wegId, const QString& immerSchluessel, const QString& meldungSchluessel,
+void tagAnbieten(int tag, int wegId, const wk::einstellung::Ja& immerSchluessel, const QString& meldung,
                  const QString& text, const NachSpeichernAnzeige& anzeige)
 {
     auto& dm = dm1();
@@ -320,12 +320,12 @@ void tagAnbieten(int tag, int wegId, const QString& immerSchluessel, const QStri
         {{"N", Sitzung::nutzerId}, {"T", tag}, {"W", wegId}});
     if (zeilen.size() != 1) return;
     const int vtag = zeilen.first().value(QStringLiteral("ID")).toInt();
-    bool loeschen = wk::fctOptionJa(immerSchluessel);
+    bool loeschen = immerSchluessel.lesen();
     if (!loeschen) {
-        if (wk::fctOptionJa(meldungSchluessel) || !anzeige.frage) return;
-        const int antwort = anzeige.frage(text, meldungSchluessel);
+        if (wk::einstellung::NichtMehrAnzeigen.lesen(meldung) || !anzeige.frage) return;
+        const int antwort = anzeige.frage(text, wk::einstellung::NichtMehrAnzeigen.pfad(meldung));
         loeschen = antwort == 1 || antwort == 2;
-        if (antwort == 2) wk::pcdOptionSetzen(immerSchluessel, QStringLiteral("JA"));
+        if (antwort == 2) immerSchluessel.setzen(true);
     }
     if (loeschen) {
         dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM VTAG WHERE ID=:ID"), {{"ID", vtag}});
@@ -350,14 +350,12 @@ void pcdNachSpeichern(int begehungId, const NachSpeichernAnzeige& anzeige)
     const QString nutzer = QString::number(Sitzung::nutzerId);
     try {
         if (vorstieg && !versuch)
-            tagAnbieten(3, weg, QStringLiteral("ImmerLöschen@TAGVorstieg@TAGsNachBegehung@Meldungen"),
-                        QStringLiteral("Meldung_1@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer),
+            tagAnbieten(3, weg, wk::einstellung::ImmerLoeschenVorstieg, QStringLiteral("Meldung_1@Nutzer%1").arg(nutzer),
                         QStringLiteral("Glückwunsch!\rDieser Weg war zum VORSTEIGEN markiert,\rsoll diese Markierung jetzt "
                                        "entfernt werden?"),
                         anzeige);
         if (!versuch)
-            tagAnbieten(2, weg, QStringLiteral("ImmerLöschen@TAGNachstieg@TAGsNachBegehung@Meldungen"),
-                        QStringLiteral("Meldung_3@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer),
+            tagAnbieten(2, weg, wk::einstellung::ImmerLoeschenNachstieg, QStringLiteral("Meldung_3@Nutzer%1").arg(nutzer),
                         QStringLiteral("Glückwunsch!\rDieser Weg war zum NACHSTEIGEN markiert,\rsoll diese Markierung jetzt "
                                        "entfernt werden?"),
                         anzeige);
@@ -365,8 +363,9 @@ void pcdNachSpeichern(int begehungId, const NachSpeichernAnzeige& anzeige)
     }
     try {
         const int n = fctNeuerGipfel(begehungId);
-        const QString abschalten = QStringLiteral("Meldung_2@Nutzer%1@NichtMehrAnzeigen@Meldungen").arg(nutzer);
-        if (n <= 0 || wk::fctOptionJa(abschalten)) return;
+        const QString meldung = QStringLiteral("Meldung_2@Nutzer%1").arg(nutzer);
+        if (n <= 0 || wk::einstellung::NichtMehrAnzeigen.lesen(meldung)) return;
+        const QString abschalten = wk::einstellung::NichtMehrAnzeigen.pfad(meldung);
         const QString name = dm.fctSQLErsterWert(
             QStringLiteral("SELECT G.GIPFEL FROM GIPFEL G JOIN WEGE W ON W.GIPFEL_ID=G.ID JOIN BEGEHUNGEN B ON B.WEG_ID=W.ID "
                            "WHERE B.ID=:B"), {{"B", begehungId}}).toString().trimmed();

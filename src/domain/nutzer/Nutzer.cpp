@@ -1,6 +1,7 @@
 #include "domain/nutzer/Nutzer.h"
 
 #include "config/Dialoge.h"
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
 #include "db/Aenderungen.h"
@@ -82,7 +83,7 @@ bool pcdNutzerAnmelden(int personId)
     Sitzung::personId = personId;
     const QString schluessel = QString::number(nutzerId);
     wk::pcdRegistrySchreibenBenutzer(SchluesselAktuellerNutzer, schluessel);
-    wk::pcdOptionSetzen(SchluesselAktuellerNutzer, schluessel);
+    wk::einstellung::AktuellerNutzer.setzen(schluessel);
     Q_EMIT Anmeldung::instanz().angemeldet(nutzerId, personId, name);
     return true;
 }
@@ -92,7 +93,7 @@ StartWahl fctNutzerBeimStartWaehlen(const std::function<void()>& verwaltungOeffn
     Sitzung::nutzerId = 0;
     Sitzung::personId = 0;
     bool ok = false;
-    const int gespeichert = wk::fctOption(SchluesselAktuellerNutzer).trimmed().toInt(&ok);
+    const int gespeichert = wk::einstellung::AktuellerNutzer.roh().trimmed().toInt(&ok);
     if (ok && gespeichert > 0) {
         const int person = zahlOder0(QStringLiteral("select person from nutzer where id=:ID"), {{QStringLiteral("ID"), gespeichert}});
         if (person >= 1) {

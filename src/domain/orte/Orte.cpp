@@ -1,6 +1,7 @@
 #include "domain/orte/Orte.h"
 
 #include "config/Dialoge.h"
+#include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
@@ -22,10 +23,8 @@ QString fctNameBereinigen(const QString& name)
 
 QColor fctFarbePflichtfeld()
 {
-    bool ok = false;
-    const int bgr = wk::fctOption(QStringLiteral("FarbePflichtfeld@Farben@Ansicht")).trimmed().toInt(&ok);
-    const int v = ok ? bgr : 14672893;
-    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+    const qint64 v = wk::einstellung::FarbePflichtfeld.lesen();
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
 }
 
 // ------------------------------------------------------------ closure period
@@ -162,8 +161,7 @@ QString anzeige(const QVariant& wert, QChar dezimal)
 
 int fctGipfelNummer(int gipfelId)
 {
-    QString typen = wk::fctOption(QStringLiteral("Typen@Gipfelzählung"));
-    if (typen.isEmpty()) typen = wk::pcdOptionSetzen(QStringLiteral("Typen@Gipfelzählung"), QStringLiteral("Gipfel"));
+    QString typen = wk::einstellung::GipfelzaehlungTypen.vorgabeSichern();
     QString prozedur;
     if (typen == QStringLiteral("Gipfel"))
         prozedur = QStringLiteral("BESTIEGENE_GIPFEL");
