@@ -258,8 +258,10 @@ END^
 
 /* ------------------------------------------------------------------ */
 /* Statistik: Jahreszahlen je Person in TMP_STATISTIK_JAHRE           */
-/* Tage zählen Wege mit Typ < 30, Begehungen und Vorstiege Typ < 10,   */
-/* jeweils nur erfolgreiche; Versuche zählen für sich.                 */
+/* Begehungen und Vorstiege zählen erfolgreiche Begehungen von Wegen  */
+/* mit Typ < 10. Klettertage sind die Tage mit irgendeiner Begehung   */
+/* (auch Versuche) von Wegen mit Typ < 30; ein unsicheres Datum nennt */
+/* keinen Tag und zählt deshalb nicht als Klettertag.                 */
 /* ------------------------------------------------------------------ */
 
 CREATE PROCEDURE STAT_JAHRE_1 (PID INTEGER)
@@ -267,50 +269,64 @@ AS
 BEGIN
   DELETE FROM TMP_STATISTIK_JAHRE WHERE PID = :PID;
   INSERT INTO TMP_STATISTIK_JAHRE (PID, JAHR, KLETTERTAGE, BEGEHUNGEN, VORSTIEGE, WEGE, VERSUCHE)
-    SELECT :PID, S.JAHR,
-           COUNT(DISTINCT IIF(S.VERSUCH = 'F' AND S.WEG_TYP < 30, S.DATUM, NULL)),
-           SUM(IIF(S.VERSUCH = 'F' AND S.WEG_TYP < 10, 1, 0)),
-           SUM(IIF(S.VERSUCH = 'F' AND S.WEG_TYP < 10 AND S.V = 'T', 1, 0)),
-           COUNT(DISTINCT IIF(S.VERSUCH = 'F' AND S.WEG_TYP < 10, S.ID_WEG, NULL)),
+    SELECT :PID, EXTRACT(YEAR FROM B.DATUM),
+           COUNT(DISTINCT IIF(COALESCE(W.TYP, 0) < 30 AND B.DU IS DISTINCT FROM 'T', B.DATUM, NULL)),
+           SUM(IIF(S.VERSUCH = 'F' AND COALESCE(W.TYP, 0) < 10, 1, 0)),
+           SUM(IIF(S.VERSUCH = 'F' AND COALESCE(W.TYP, 0) < 10 AND S.V = 'T', 1, 0)),
+           COUNT(DISTINCT IIF(S.VERSUCH = 'F' AND COALESCE(W.TYP, 0) < 10, W.ID, NULL)),
            SUM(IIF(S.VERSUCH = 'T', 1, 0))
-      FROM STATISTIK S
-     WHERE S.ID_PERSON = :PID AND S.JAHR IS NOT NULL
-     GROUP BY S.JAHR;
+      FROM SEILSCHAFT S
+      JOIN BEGEHUNGEN B ON B.ID = S.BEGEHUNG_ID
+      JOIN WEGE W ON W.ID = B.WEG_ID
+     WHERE S.PERSON_ID = :PID AND B.DATUM IS NOT NULL
+     GROUP BY 2;
 END^
 
+/* Neue Wege, erste Vorstiege und neue Gipfel im Heimatgebiet je Jahr:
+   ein Durchgang über die Zeilen der Person statt einer Zählung je Jahr. */
 CREATE PROCEDURE STAT_JAHRE_BEG_1 (PID INTEGER)
 AS
+DECLARE VARIABLE J INTEGER;
+DECLARE VARIABLE N INTEGER;
 BEGIN
-  UPDATE TMP_STATISTIK_JAHRE T SET
-    NEUEGIPFEL_SS = (SELECT COUNT(*) FROM MINJAHR_GIPFEL_SS M
-                      WHERE M.ID_PERSON = T.PID AND M.JAHR = T.JAHR),
-    NEUEWEGE_SS = (SELECT COUNT(*) FROM MINJAHR_WEG_SS M
-                    WHERE M.ID_PERSON = T.PID AND M.JAHR = T.JAHR),
-    ERSTVORSTIEGE_SS = (SELECT COUNT(*) FROM MINJAHR_WEG_SS_V M
-                         WHERE M.ID_PERSON = T.PID AND M.JAHR = T.JAHR)
-   WHERE T.PID = :PID;
+  UPDATE TMP_STATISTIK_JAHRE SET NEUEWEGE_SS = 0, ERSTVORSTIEGE_SS = 0, NEUEGIPFEL_SS = 0 WHERE PID = :PID;
+  FOR SELECT JAHR, COUNT(*) FROM MINJAHR_WEG_SS WHERE ID_PERSON = :PID AND JAHR IS NOT NULL
+       GROUP BY JAHR INTO :J, :N DO
+    UPDATE TMP_STATISTIK_JAHRE SET NEUEWEGE_SS = :N WHERE PID = :PID AND JAHR = :J;
+  FOR SELECT JAHR, COUNT(*) FROM MINJAHR_WEG_SS_V WHERE ID_PERSON = :PID AND JAHR IS NOT NULL
+       GROUP BY JAHR INTO :J, :N DO
+    UPDATE TMP_STATISTIK_JAHRE SET ERSTVORSTIEGE_SS = :N WHERE PID = :PID AND JAHR = :J;
+  FOR SELECT JAHR, COUNT(*) FROM MINJAHR_GIPFEL_SS WHERE ID_PERSON = :PID AND JAHR IS NOT NULL
+       GROUP BY JAHR INTO :J, :N DO
+    UPDATE TMP_STATISTIK_JAHRE SET NEUEGIPFEL_SS = :N WHERE PID = :PID AND JAHR = :J;
 END^
 
-/* Vor- und Nachstiege je Grad im Heimatgebiet; die Spalten heißen nach
-   den Gradtexten (GRADE.GRDR + '_V_SS' / '_N_SS'). */
+/* Vor- und Nachstiege je Grad im Heimatgebiet (Kletterwege, Typ 0); die
+   Spalten heißen nach den Gradtexten (GRADE.GRDR + '_V_SS' / '_N_SS').
+   Gezählt wird in einem Durchgang, geschrieben wird nur, was nicht 0 ist
+   (die Spalten beginnen mit 0). */
 CREATE PROCEDURE STAT_JAHRE_BEG_2 (PID INTEGER)
 AS
-DECLARE VARIABLE G INTEGER;
+DECLARE VARIABLE J INTEGER;
 DECLARE VARIABLE SP VARCHAR(20);
+DECLARE VARIABLE VOR CHAR(1);
+DECLARE VARIABLE N INTEGER;
 BEGIN
-  FOR SELECT GRDX, UPPER(TRIM(GRDR)) FROM GRADE WHERE GRDX BETWEEN 1 AND 24 ORDER BY GRDX
-        INTO :G, :SP
-  DO BEGIN
-    EXECUTE STATEMENT (
-      'UPDATE TMP_STATISTIK_JAHRE T SET '
-      || SP || '_V_SS = (SELECT COUNT(*) FROM STATISTIK S WHERE S.ID_PERSON = T.PID'
-      || ' AND S.JAHR = T.JAHR AND S.MID_R = ''SSZ'' AND S.VERSUCH = ''F'''
-      || ' AND S.V = ''T'' AND S.GRDXBEG = ' || G || '), '
-      || SP || '_N_SS = (SELECT COUNT(*) FROM STATISTIK S WHERE S.ID_PERSON = T.PID'
-      || ' AND S.JAHR = T.JAHR AND S.MID_R = ''SSZ'' AND S.VERSUCH = ''F'''
-      || ' AND S.V IS DISTINCT FROM ''T'' AND S.GRDXBEG = ' || G || ')'
-      || ' WHERE T.PID = ?') (:PID);
-  END
+  FOR SELECT EXTRACT(YEAR FROM B.DATUM), UPPER(TRIM(G.GRDR)), IIF(S.V = 'T', 'V', 'N'), COUNT(*)
+        FROM SEILSCHAFT S
+        JOIN BEGEHUNGEN B ON B.ID = S.BEGEHUNG_ID
+        JOIN WEGE W ON W.ID = B.WEG_ID
+        JOIN GIPFEL GI ON GI.ID = W.GIPFEL_ID
+        JOIN GEBIETE A ON A.ID = GI.GEBIET_ID
+        JOIN REGIONEN R ON R.ID = A.REGION_ID
+        JOIN GRADE G ON G.GRDX = S.GRDXBEG
+       WHERE S.PERSON_ID = :PID AND S.VERSUCH = 'F' AND R.MID_R = 'SSZ' AND COALESCE(W.TYP, 0) = 0
+         AND B.DATUM IS NOT NULL AND S.GRDXBEG BETWEEN 1 AND 24
+       GROUP BY 1, 2, 3
+        INTO :J, :SP, :VOR, :N
+  DO
+    EXECUTE STATEMENT ('UPDATE TMP_STATISTIK_JAHRE SET ' || SP || '_' || VOR || '_SS = ? WHERE PID = ? AND JAHR = ?')
+      (:N, :PID, :J);
 END^
 
 /* Jahreszahlen für den Jahresbericht; gerechnet wird für alle Jahre der

@@ -1,0 +1,696 @@
+#include "stats/Statistik.h"
+
+#include "config/Fortschritt.h"
+#include "db/Aenderungen.h"
+#include "domain/begehungen/Begehungen.h"
+#include "domain/grade/Grade.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace wk::stats {
+
+using wk::db::DbFehler;
+using wk::db::FbAbfrage;
+using wk::db::Parameter;
+
+namespace sql {
+
+// The person's rope-team rows with ascent and route.
+#define WK_ZEILEN "from seilschaft s join begehungen b on b.id = s.begehung_id join wege w on w.id = b.weg_id "
+#define WK_GEBIET "join gipfel gi on gi.id = w.gipfel_id join gebiete a on a.id = gi.gebiet_id "
+#define WK_REGION WK_GEBIET "join regionen r on r.id = a.region_id "
+// Stored on 31 December with DU = 'T': only the year is known.
+#define WK_NUR_JAHR \
+    "(coalesce(b.du, 'F') = 'T' and extract(month from b.datum) = 12 and extract(day from b.datum) = 31)"
+
+QString gradzaehlung(const QString& bedingung, bool mitRegion)
+{
+    return QStringLiteral("select g.grdx, g.grdr, coalesce(x.n, 0) as n from grade g left join "
+                          "(select s.grdxbeg as grdx, count(*) as n " WK_ZEILEN) +
+           (mitRegion ? QStringLiteral(WK_REGION) : QString()) +
+           QStringLiteral("where s.person_id = :PID and w.typ = 0 and ") + bedingung +
+           (mitRegion ? QStringLiteral(" and r.mid_r = :MID_R") : QString()) +
+           QStringLiteral(" group by s.grdxbeg) x on x.grdx = g.grdx "
+                          "where g.grdx > 0 and g.grdx <= (select max(m.grdxbeg) from seilschaft m where m.person_id = :PID) "
+                          "order by g.grdx");
+}
+
+const char* const Wochentage =
+    "select extract(weekday from b.datum) as wt, count(distinct b.datum) as n " WK_ZEILEN
+    "where s.person_id = :PID and w.typ = 0 and b.datum is not null and coalesce(b.du, 'F') <> 'T' group by 1";
+
+const char* const Monate =
+    "select extract(month from b.datum) as monat, count(*) as beg, "
+    "count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as dat " WK_ZEILEN
+    "where s.person_id = :PID and w.typ = 0 and b.datum is not null and not " WK_NUR_JAHR " group by 1 order by 1";
+
+const char* const Gebiete =
+    "select a.gebiet, count(*) as nbeg, count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as nday " WK_ZEILEN
+    WK_GEBIET "where s.person_id = :PID and w.typ = 0 and a.region_id = :RID and b.datum between :VON and :BIS "
+    "group by a.gebiet order by a.gebiet";
+
+const char* const Top10Tage =
+    "select first 10 extract(year from b.datum) as jahr, extract(month from b.datum) as mon, m.monat, "
+    "count(distinct b.datum) as n from seilschaft s join begehungen b on b.id = s.begehung_id "
+    "join monatsnamen m on m.id = extract(month from b.datum) "
+    "where s.person_id = :PID and b.datum is not null and coalesce(b.du, 'F') <> 'T' "
+    "group by 1, 2, 3 order by 4 desc, 1, 2";
+
+const char* const Top10Begehungen =
+    "select first 10 extract(year from b.datum) as jahr, extract(month from b.datum) as mon, m.monat, "
+    "count(*) as n from seilschaft s join begehungen b on b.id = s.begehung_id "
+    "join monatsnamen m on m.id = extract(month from b.datum) "
+    "where s.person_id = :PID and b.datum is not null and coalesce(b.du, 'F') <> 'T' "
+    "and coalesce(s.versuch, 'F') <> 'T' group by 1, 2, 3 order by 4 desc, 1, 2";
+
+const char* const Leistungsdichte =
+    "select first 10 extract(year from b.datum) as jahr, extract(month from b.datum) as mon, m.monat, "
+    "count(*) as n, sum(s.grdxbeg) as summe, max(s.grdxbeg) as hoechster " WK_ZEILEN WK_GEBIET
+    "join monatsnamen m on m.id = extract(month from b.datum) "
+    "where s.person_id = :PID and s.versuch = 'F' and s.v = 'T' and a.region_id = :RID "
+    "and b.datum is not null and coalesce(b.du, 'F') <> 'T' "
+    "and s.grdxbeg > (select max(x.grdxbeg) from seilschaft x where x.person_id = :PID) - 6 "
+    "group by 1, 2, 3 having count(*) > 5 "
+    "order by cast(sum(s.grdxbeg) as double precision) / count(*) desc, sum(s.grdxbeg) / count(*) desc, "
+    "max(s.grdxbeg) desc, count(*), 1, 2";
+
+const char* const ErsteWegeGrad =
+    "select first 10 w.id, min(b.datum) as dat " WK_ZEILEN WK_REGION
+    "where s.person_id = :PID and s.versuch = 'F' and s.v = :ART and s.grdxbeg = :GRDX and r.mid_r = :MID_R "
+    "group by w.id order by 2 nulls last, 1";
+
+const char* const GipfelJeGebiet =
+    "select a.gebiet, a.id as gebietid, count(gi.id) as ngipfel, "
+    "sum(iif(c.c_v > 0 or c.c_n > 0, 1, 0)) as bestiegen, sum(iif(c.c_v > 0, 1, 0)) as vor "
+    "from gebiete a join gipfel gi on gi.gebiet_id = a.id "
+    "left join count_gipfelbest c on c.gipfel_id = gi.id and c.person_id = :PID "
+    "where a.region_id = :RID and gi.typ = 1 and (gi.status <> 3 or gi.status is null) "
+    "group by a.gebiet, a.id order by a.gebiet, a.id";
+
+const char* const GradeMonate =
+    "select extract(month from b.datum) as monat, s.grdxbeg as grdx, count(*) as n " WK_ZEILEN WK_REGION
+    "where s.person_id = :PID and s.versuch = 'F' and w.typ = 0 and r.mid_r = :MID_R "
+    "and b.datum between :VON and :BIS and not " WK_NUR_JAHR " group by 1, 2";
+
+const char* const Jahreszahlen = "select * from tmp_statistik_jahre where pid = :PID order by jahr";
+
+} // namespace sql
+
+namespace {
+
+const char* const AnzahlImCache = "select count(jahr) as n from tmp_statistik_jahre where pid = :PID";
+const char* const AnzahlJahre =
+    "select count(distinct extract(year from b.datum)) from begehungen b "
+    "join seilschaft s on b.id = s.begehung_id where s.person_id = :PID";
+const char* const Gradliste =
+    "select grdr from grade where grdx between 1 and "
+    "(select max(grdxbeg) from seilschaft where person_id = :PID) order by grdx";
+const char* const HeimatId = "select first 1 id from regionen where mid_r = :MID_R order by id";
+const char* const HeimatName = "select first 1 region from regionen where mid_r = :MID_R order by id";
+
+Parameter mit(Parameter p, const char* name, const QVariant& wert)
+{
+    p.emplace_back(QString::fromLatin1(name), wert);
+    return p;
+}
+
+QDate jahresanfang(int j) { return QDate(j, 1, 1); }
+QDate jahresende(int j) { return QDate(j, 12, 31); }
+
+// Changes after which cached figures may be wrong.
+bool betrifftZahlen(const wk::db::Aenderung& a)
+{
+    using wk::db::Satzart;
+    using wk::db::Vorgang;
+    if (a.vorgang == Vorgang::Stapel)
+        return a.betrifft(Satzart::Begehung) || a.betrifft(Satzart::Seilschaft) || a.betrifft(Satzart::Weg) ||
+               a.betrifft(Satzart::Gipfel) || a.betrifft(Satzart::Gebiet) || a.betrifft(Satzart::Region) ||
+               a.betrifft(Satzart::Person);
+    switch (a.art) {
+    case Satzart::Begehung:
+    case Satzart::Seilschaft:
+        return true;
+    // A route's grade, a summit's region or an area's region decide what counts where.
+    case Satzart::Weg:
+    case Satzart::Gipfel:
+    case Satzart::Gebiet:
+    case Satzart::Region:
+    case Satzart::Person:
+        return a.vorgang != Vorgang::Angelegt && a.vorgang != Vorgang::Umnummeriert;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct TDM_Statistik::Abfragen {
+    wk::db::FbVerbindung* verbindung = nullptr;
+    void* attachment = nullptr;
+    QHash<QString, std::shared_ptr<FbAbfrage>> liste;
+};
+
+// Closes a prepared statement in every way out.
+struct Schliesser {
+    FbAbfrage& q;
+    ~Schliesser()
+    {
+        try {
+            q.schliessen();
+        } catch (...) {
+        }
+    }
+};
+
+TDM_Statistik::TDM_Statistik(QObject* eltern) : QObject(eltern), abfragen_(std::make_unique<Abfragen>())
+{
+    setObjectName(QStringLiteral("DM_Statistik"));
+    connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this,
+            [this](const wk::db::Aenderung& a) { aenderung(a); });
+}
+
+TDM_Statistik::~TDM_Statistik() = default;
+
+FbAbfrage& TDM_Statistik::abfrage(const QString& text)
+{
+    auto& v = wk::db::dm1().verbindung();
+    Abfragen& a = *abfragen_;
+    if (&v != a.verbindung || static_cast<void*>(v.attachment()) != a.attachment) {
+        a.liste.clear();
+        a.verbindung = &v;
+        a.attachment = v.attachment();
+    }
+    auto it = a.liste.find(text);
+    if (it == a.liste.end()) {
+        auto q = std::make_shared<FbAbfrage>(v);
+        q->setSql(text);
+        it = a.liste.insert(text, q);
+    }
+    return **it;
+}
+
+qint64 TDM_Statistik::zahl(const QString& text, const Parameter& p)
+{
+    FbAbfrage& q = abfrage(text);
+    Schliesser s{q};
+    for (const auto& [name, wert] : p) q.param(name, wert);
+    q.oeffnen();
+    return q.eof() ? 0 : q.wert(0).toLongLong();
+}
+
+void TDM_Statistik::aenderung(const wk::db::Aenderung& a)
+{
+    if (!betrifftZahlen(a)) return;
+    pcdCacheLeeren();
+}
+
+void TDM_Statistik::pcdCacheLeeren()
+{
+    // In the one transaction: a change that is rolled back takes this with it.
+    try {
+        FbAbfrage q(wk::db::dm1().verbindung());
+        q.setSql(QStringLiteral("delete from tmp_statistik_jahre"));
+        q.ausfuehren();
+    } catch (const std::exception& e) {
+        qWarning("Statistik: Zwischenspeicher nicht geleert: %s", e.what());
+    }
+    Q_EMIT datenGeaendert();
+}
+
+// ---------------------------------------------------------------- yearly cache
+
+int TDM_Statistik::fctJahreImCache(int pid)
+{
+    try {
+        return int(zahl(QString::fromLatin1(AnzahlImCache), {{QStringLiteral("PID"), pid}}));
+    } catch (const DbFehler&) {
+        return 0;
+    }
+}
+
+int TDM_Statistik::fctAnzahlJahre(int pid)
+{
+    try {
+        return int(zahl(QString::fromLatin1(AnzahlJahre), {{QStringLiteral("PID"), pid}}));
+    } catch (const DbFehler&) {
+        return 0;
+    }
+}
+
+bool TDM_Statistik::pcdJahreVorbereiten(int pid)
+{
+    auto& f = wk::fortschritt();
+    const bool sichtbar = f.sichtbar();
+    const QString text = sichtbar ? f.text() : QString();
+    if (fctJahreImCache(pid) >= 2) return true;
+
+    auto& dm = wk::db::dm1();
+    // Half-done work must not stay: with two rows the cache would be trusted.
+    wk::db::Arbeitsschritt schritt(dm);
+    const char* prozeduren[] = {"STAT_JAHRE_1", "STAT_JAHRE_BEG_1", "STAT_JAHRE_BEG_2"};
+    for (int i = 0; i < 3; ++i) {
+        if (f.sichtbar()) f.setzeText(text + QString(i + 1, QLatin1Char('.')));
+        f.statusBalkenPosition(i + 1);
+        wk::ereignisseVerarbeiten();
+        if (wk::abbruchAngefordert()) return false;
+        FbAbfrage q(dm.verbindung());
+        q.setSql(QStringLiteral("execute procedure %1(:PID)").arg(QString::fromLatin1(prozeduren[i])));
+        q.param(QStringLiteral("PID"), pid);
+        q.ausfuehren();
+    }
+    wk::ereignisseVerarbeiten();
+    if (wk::abbruchAngefordert()) return false;
+    schritt.abschliessen();
+    f.statusBalkenPosition(4);
+    return true;
+}
+
+QStringList TDM_Statistik::gradliste(int pid)
+{
+    QStringList l;
+    FbAbfrage& q = abfrage(QString::fromLatin1(Gradliste));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    for (q.oeffnen(); !q.eof(); q.weiter()) l << q.text(QStringLiteral("GRDR")).trimmed();
+    return l;
+}
+
+QVector<Jahreszahlen> TDM_Statistik::jahreszahlen(int pid)
+{
+    const QStringList grade = gradliste(pid);
+    QVector<Jahreszahlen> l;
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Jahreszahlen));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    for (q.oeffnen(); !q.eof(); q.weiter()) {
+        Jahreszahlen j;
+        j.jahr = q.ganz(QStringLiteral("JAHR"));
+        j.begehungen = q.ganz(QStringLiteral("BEGEHUNGEN"));
+        j.vorstiege = q.ganz(QStringLiteral("VORSTIEGE"));
+        j.klettertage = q.ganz(QStringLiteral("KLETTERTAGE"));
+        j.neueWegeSS = q.ganz(QStringLiteral("NEUEWEGE_SS"));
+        j.erstvorstiegeSS = q.ganz(QStringLiteral("ERSTVORSTIEGE_SS"));
+        j.neueGipfelSS = q.ganz(QStringLiteral("NEUEGIPFEL_SS"));
+        for (const QString& g : grade) {
+            const QString v = g.toUpper() + QStringLiteral("_V_SS"), n = g.toUpper() + QStringLiteral("_N_SS");
+            j.vorSS << (q.hatFeld(v) ? q.ganz(v) : 0);
+            j.nachSS << (q.hatFeld(n) ? q.ganz(n) : 0);
+        }
+        l << j;
+    }
+    return l;
+}
+
+QString TDM_Statistik::fctEinzelwert(const QString& text, const Parameter& p)
+{
+    try {
+        const QVariant v = wk::db::dm1().fctSQLErsterWert(text, p);
+        return v.isNull() ? QString() : v.toString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int TDM_Statistik::heimatRegionId()
+{
+    return int(zahl(QString::fromLatin1(HeimatId), {{QStringLiteral("MID_R"), Heimat}}));
+}
+
+bool TDM_Statistik::heimatRegionName(QString& name)
+{
+    try {
+        FbAbfrage& q = abfrage(QString::fromLatin1(HeimatName));
+        Schliesser s{q};
+        q.param(QStringLiteral("MID_R"), Heimat);
+        q.oeffnen();
+        name = q.eof() ? QString() : q.text(QStringLiteral("REGION")).trimmed();
+        return true;
+    } catch (const DbFehler&) {
+        name.clear();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- figures
+
+Reihe TDM_Statistik::gradreihe(const QString& text, const Parameter& p)
+{
+    Reihe r;
+    FbAbfrage& q = abfrage(text);
+    Schliesser s{q};
+    for (const auto& [name, wert] : p) q.param(name, wert);
+    for (q.oeffnen(); !q.eof(); q.weiter())
+        r << Wert{q.text(QStringLiteral("GRDR")).trimmed(), double(q.zahl(QStringLiteral("N")))};
+    return r;
+}
+
+Reihe TDM_Statistik::wochentage(int pid)
+{
+    int tage[7] = {};
+    {
+        FbAbfrage& q = abfrage(QString::fromLatin1(sql::Wochentage));
+        Schliesser s{q};
+        q.param(QStringLiteral("PID"), pid);
+        for (q.oeffnen(); !q.eof(); q.weiter()) {
+            const int wt = q.ganz(QStringLiteral("WT"));
+            if (wt >= 0 && wt < 7) tage[wt] = q.ganz(QStringLiteral("N"));
+        }
+    }
+    // Monday first; the database counts Sunday as 0.
+    static const char* const namen[] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+    Reihe r;
+    for (int wt : {1, 2, 3, 4, 5, 6, 0}) r << Wert{QString::fromLatin1(namen[wt]), double(tage[wt])};
+    return r;
+}
+
+QVector<MonatsZahl> TDM_Statistik::monate(int pid)
+{
+    QVector<MonatsZahl> l;
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Monate));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    for (q.oeffnen(); !q.eof(); q.weiter())
+        l << MonatsZahl{q.ganz(QStringLiteral("MONAT")), q.ganz(QStringLiteral("BEG")), q.ganz(QStringLiteral("DAT"))};
+    return l;
+}
+
+Reihe TDM_Statistik::gebiete(int pid, const QString& art, const QDate& von, const QDate& bis)
+{
+    const bool tage = art.trimmed().compare(QLatin1String("tage"), Qt::CaseInsensitive) == 0;
+    const int rid = heimatRegionId();
+    Reihe r;
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Gebiete));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    q.param(QStringLiteral("RID"), rid);
+    q.param(QStringLiteral("VON"), von);
+    q.param(QStringLiteral("BIS"), bis);
+    for (q.oeffnen(); !q.eof(); q.weiter())
+        r << Wert{q.text(QStringLiteral("GEBIET")).trimmed(), double(q.zahl(tage ? QStringLiteral("NDAY") : QStringLiteral("NBEG")))};
+    return r;
+}
+
+Reihe TDM_Statistik::gradeGesamt(int pid, bool vorstieg)
+{
+    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and s.v = :V"), false),
+                     {{QStringLiteral("PID"), pid}, {QStringLiteral("V"), vorstieg ? QStringLiteral("T") : QStringLiteral("F")}});
+}
+
+Reihe TDM_Statistik::gradeHeimat(int pid, bool vorstieg)
+{
+    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and s.v = :V"), true),
+                     {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
+                      {QStringLiteral("V"), vorstieg ? QStringLiteral("T") : QStringLiteral("F")}});
+}
+
+Reihe TDM_Statistik::gradVersuche(int pid)
+{
+    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'T'"), true),
+                     {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat}});
+}
+
+Reihe TDM_Statistik::gradeJahr(int pid, int jahr, bool vorstieg)
+{
+    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and s.v = :V and b.datum between :VON and :BIS"), true),
+                     {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
+                      {QStringLiteral("V"), vorstieg ? QStringLiteral("T") : QStringLiteral("F")},
+                      {QStringLiteral("VON"), jahresanfang(jahr)}, {QStringLiteral("BIS"), jahresende(jahr)}});
+}
+
+Reihe TDM_Statistik::durchschnittslinie(int pid)
+{
+    const int jahre = fctAnzahlJahre(pid);
+    Reihe r = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F'"), true),
+                        {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat}});
+    for (Wert& w : r) w.zahl = jahre > 0 ? w.zahl / jahre : 0;
+    return r;
+}
+
+QVector<Zeitraumzeile> TDM_Statistik::jahreszeitraum(int pid, const QDate& heute)
+{
+    QVector<Zeitraumzeile> l;
+    if (fctJahreImCache(pid) <= 1) return l;
+    // The mean is taken over the cached years before this one.
+    int frueher = 0;
+    for (const Jahreszahlen& j : jahreszahlen(pid))
+        if (j.jahr < heute.year()) ++frueher;
+    const int tag = heute.dayOfYear() - 1;   // the database counts from 0
+    const Parameter p = {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
+                         {QStringLiteral("JAHR"), heute.year()}, {QStringLiteral("TAG"), tag}};
+    auto& f = wk::fortschritt();
+    f.statusBalkenPosition(2);
+    const Reihe alle = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and extract(year from b.datum) < :JAHR "
+                                                                  "and extract(yearday from b.datum) <= :TAG"), true), p);
+    f.statusBalkenPosition(3);
+    const Reihe vorjahr = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and extract(year from b.datum) = :JAHR "
+                                                                     "and extract(yearday from b.datum) <= :TAG"), true),
+                                    {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
+                                     {QStringLiteral("JAHR"), heute.year() - 1}, {QStringLiteral("TAG"), tag}});
+    f.statusBalkenPosition(4);
+    const Reihe dieses = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and extract(year from b.datum) = :JAHR"), true),
+                                   {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat}, {QStringLiteral("JAHR"), heute.year()}});
+    for (int i = 0; i < alle.size(); ++i) {
+        Zeitraumzeile z;
+        z.grad = alle[i].text;
+        z.mittel = frueher > 0 ? alle[i].zahl / frueher : 0;
+        z.vorjahr = vorjahr.value(i).zahl;
+        z.diesesJahr = dieses.value(i).zahl;
+        l << z;
+        f.statusBalkenPosition(5 + i);
+    }
+    return l;
+}
+
+QVector<Reihe> TDM_Statistik::gradeMonate(int pid, const QDate& heute)
+{
+    const QStringList grade = gradliste(pid);
+    QVector<QVector<int>> n(12, QVector<int>(grade.size(), 0));
+    {
+        FbAbfrage& q = abfrage(QString::fromLatin1(sql::GradeMonate));
+        Schliesser s{q};
+        q.param(QStringLiteral("PID"), pid);
+        q.param(QStringLiteral("MID_R"), Heimat);
+        q.param(QStringLiteral("VON"), jahresanfang(heute.year()));
+        q.param(QStringLiteral("BIS"), jahresende(heute.year()));
+        for (q.oeffnen(); !q.eof(); q.weiter()) {
+            const int m = q.ganz(QStringLiteral("MONAT")), g = q.ganz(QStringLiteral("GRDX"));
+            if (m >= 1 && m <= 12 && g >= 1 && g <= grade.size()) n[m - 1][g - 1] = q.ganz(QStringLiteral("N"));
+        }
+    }
+    QVector<Reihe> l(12);
+    for (int m = 0; m < 12; ++m)
+        for (int g = 0; g < grade.size(); ++g) l[m] << Wert{grade[g], double(n[m][g])};
+    return l;
+}
+
+QVector<GipfelZahlen> TDM_Statistik::gipfelJeGebiet(int pid, int regionId)
+{
+    QVector<GipfelZahlen> l;
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::GipfelJeGebiet));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    q.param(QStringLiteral("RID"), regionId);
+    for (q.oeffnen(); !q.eof(); q.weiter()) {
+        GipfelZahlen z;
+        z.gebiet = q.text(QStringLiteral("GEBIET")).trimmed();
+        z.gebietId = q.ganz(QStringLiteral("GEBIETID"));
+        z.gesamt = q.ganz(QStringLiteral("NGIPFEL"));
+        z.bestiegen = q.ganz(QStringLiteral("BESTIEGEN"));
+        z.vorgestiegen = q.ganz(QStringLiteral("VOR"));
+        l << z;
+    }
+    return l;
+}
+
+GipfelZahlen TDM_Statistik::gipfelSumme(int pid, int regionId)
+{
+    GipfelZahlen s;
+    for (const GipfelZahlen& z : gipfelJeGebiet(pid, regionId)) {
+        s.gesamt += z.gesamt;
+        s.bestiegen += z.bestiegen;
+        s.vorgestiegen += z.vorgestiegen;
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------- text entries
+
+QString TDM_Statistik::gradText(int grdx) { return wk::GradRoemisch(grdx); }
+
+QString TDM_Statistik::zahlText(double z)
+{
+    QLocale de(QLocale::German, QLocale::Germany);
+    de.setNumberOptions(QLocale::OmitGroupSeparator);
+    return de.toString(z, 'f', 2);
+}
+
+QString TDM_Statistik::textTageszeile(int jahr, int tage, int begehungen)
+{
+    QString t = QString::number(jahr) + QStringLiteral(": ") + QString::number(tage);
+    if (tage > 0) {
+        const int r = begehungen / tage;
+        const int d = (begehungen % tage) * 10 / tage;
+        if (r > 0)
+            t += QStringLiteral("   (\u00D8 ") + QString::number(r) + QLatin1Char(',') + QString::number(d) +
+                 QStringLiteral(" Wege am Tag)");
+    }
+    return t;
+}
+
+QString TDM_Statistik::textLeistungsdichte(const QString& monat, int jahr, int summe, int anzahl, int hoechster)
+{
+    if (anzahl <= 0) return {};
+    const int mittel = summe / anzahl;
+    const double genau = double(summe) / anzahl;
+    // Only the fraction, as ",45".
+    QString bruch = QLocale(QLocale::German, QLocale::Germany).toString(genau - mittel, 'f', 2);
+    if (bruch.startsWith(QLatin1Char('0'))) bruch.remove(0, 1);
+    return monat + QLatin1Char(' ') + QString::number(jahr) + QStringLiteral("  \u00D8:  ") + gradText(mittel) +
+           QStringLiteral("  ( ") + bruch + QStringLiteral(")  ") + QStringLiteral(" (Begehungen: ") +
+           QString::number(anzahl) + QStringLiteral(", schwerster Weg: ") + gradText(hoechster) + QStringLiteral(" )");
+}
+
+QVector<Textzeile> TDM_Statistik::tageszeilen(int pid)
+{
+    QVector<Textzeile> l;
+    for (const Jahreszahlen& j : jahreszahlen(pid)) l << Textzeile{textTageszeile(j.jahr, j.klettertage, j.begehungen), 121};
+    return l;
+}
+
+QVector<Textzeile> TDM_Statistik::jahreszeilen(int pid, int jahr, const std::function<void(const QString&)>& status)
+{
+    const auto melden = [&status](const char* text) {
+        if (status) status(QString::fromUtf8(text));
+    };
+    const bool alle = jahr == 0;
+    const QString zeit = alle ? QString() : QStringLiteral(" and b.datum between :VON and :BIS");
+    Parameter p = {{QStringLiteral("PID"), pid}};
+    if (!alle) p = mit(mit(p, "VON", jahresanfang(jahr)), "BIS", jahresende(jahr));
+    const Parameter pr = mit(p, "RID", heimatRegionId());
+    const Parameter pj = {{QStringLiteral("PID"), pid}, {QStringLiteral("JAHR"), jahr}};
+
+    QVector<Textzeile> l;
+    melden("analysiere Klettertage ...");
+    const qint64 k = zahl(QStringLiteral("select count(distinct b.datum) " WK_ZEILEN
+                                         "where s.person_id = :PID and w.typ < 30 and coalesce(b.du, 'F') <> 'T'") + zeit, p);
+    l << Textzeile{QString::number(k) + QStringLiteral(" Klettertage"), 121};
+    melden("analysiere Begehungen ...");
+    const qint64 b = zahl(QStringLiteral("select count(*) " WK_ZEILEN "where s.person_id = :PID and s.versuch = 'F' and w.typ < 10") + zeit, p);
+    l << Textzeile{QString::number(b) + QStringLiteral(" Begehungen"), 111};
+    melden("analysiere Vorstiege ...");
+    const qint64 v = zahl(QStringLiteral("select count(*) " WK_ZEILEN
+                                         "where s.person_id = :PID and s.versuch = 'F' and s.v = 'T' and w.typ < 10") + zeit, p);
+    l << Textzeile{QString::number(v) + QStringLiteral(" Vorstiege"), 115};
+    melden("analysiere Wege ...");
+    const qint64 w = zahl(QStringLiteral("select count(distinct w.id) " WK_ZEILEN WK_GEBIET
+                                         "where s.person_id = :PID and s.versuch = 'F' and w.typ < 30 and a.region_id = :RID") + zeit, pr);
+    if (w != 0) l << Textzeile{QString::number(w) + QStringLiteral(" verschiedene Wege"), 111};
+    if (!alle) {
+        melden("analysiere neue Wege ...");
+        const qint64 m = zahl(QStringLiteral("select count(*) from minjahr_weg_ss where id_person = :PID and jahr = :JAHR"), pj);
+        if (m != 0)
+            l << Textzeile{QString::number(m) + QStringLiteral(" neu (") + (w != 0 ? zahlText(100.0 / w * m) : QString()) +
+                               QStringLiteral("%)"), 111};
+    }
+    melden("analysiere bestiegene Gipfel ...");
+    const qint64 g = zahl(QStringLiteral("select count(distinct gi.id) " WK_ZEILEN WK_GEBIET
+                                         "where s.person_id = :PID and s.versuch = 'F' and gi.typ = 1 and a.region_id = :RID") + zeit, pr);
+    if (g != 0) l << Textzeile{QString::number(g), 1};
+    if (!alle) {
+        melden("analysiere neue Gipfel ...");
+        const qint64 n = zahl(QStringLiteral("select count(*) from minjahr_gipfel_ss where id_person = :PID and jahr = :JAHR"), pj);
+        if (n != 0) l << Textzeile{QString::number(n) + QStringLiteral(" neu"), 1};
+    }
+    return l;
+}
+
+namespace {
+QVector<Monatszeile> monatszeilen(FbAbfrage& q, int pid, const char* einheit)
+{
+    QVector<Monatszeile> l;
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    for (q.oeffnen(); !q.eof(); q.weiter()) {
+        Monatszeile z;
+        z.jahr = q.ganz(QStringLiteral("JAHR"));
+        z.monat = q.ganz(QStringLiteral("MON"));
+        z.text = q.text(QStringLiteral("MONAT")).trimmed() + QLatin1Char(' ') + QString::number(z.jahr) + QStringLiteral(":  ") +
+                 QString::number(q.zahl(QStringLiteral("N"))) + QLatin1Char(' ') + QString::fromLatin1(einheit);
+        l << z;
+    }
+    return l;
+}
+} // namespace
+
+QVector<Monatszeile> TDM_Statistik::top10Tage(int pid)
+{
+    return monatszeilen(abfrage(QString::fromLatin1(sql::Top10Tage)), pid, "Klettertage");
+}
+
+QVector<Monatszeile> TDM_Statistik::top10Begehungen(int pid)
+{
+    return monatszeilen(abfrage(QString::fromLatin1(sql::Top10Begehungen)), pid, "Begehungen");
+}
+
+QVector<Monatszeile> TDM_Statistik::leistungsdichte(int pid)
+{
+    const int rid = heimatRegionId();
+    QVector<Monatszeile> l;
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Leistungsdichte));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    q.param(QStringLiteral("RID"), rid);
+    for (q.oeffnen(); !q.eof(); q.weiter()) {
+        Monatszeile z;
+        z.jahr = q.ganz(QStringLiteral("JAHR"));
+        z.monat = q.ganz(QStringLiteral("MON"));
+        z.text = textLeistungsdichte(q.text(QStringLiteral("MONAT")).trimmed(), z.jahr, q.ganz(QStringLiteral("SUMME")),
+                                     q.ganz(QStringLiteral("N")), q.ganz(QStringLiteral("HOECHSTER")));
+        l << z;
+    }
+    return l;
+}
+
+QVector<int> TDM_Statistik::gekletterteGrade(int pid)
+{
+    QVector<int> l;
+    FbAbfrage& q = abfrage(QStringLiteral("select distinct grdxbeg from seilschaft where person_id = :PID "
+                                          "and grdxbeg > 0 and versuch = 'F' order by 1"));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    for (q.oeffnen(); !q.eof(); q.weiter()) l << q.ganz(QStringLiteral("GRDXBEG"));
+    return l;
+}
+
+ErsterWeg TDM_Statistik::fctErsterWegImGrad(int pid, int grdx, bool vorstieg, int n)
+{
+    n = std::clamp(n, 1, 10);
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::ErsteWegeGrad));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    q.param(QStringLiteral("ART"), vorstieg ? QStringLiteral("T") : QStringLiteral("F"));
+    q.param(QStringLiteral("GRDX"), grdx);
+    q.param(QStringLiteral("MID_R"), Heimat);
+    q.oeffnen();
+    for (int i = 1; i < n && !q.eof(); ++i) q.weiter();
+    if (q.eof()) return {};
+    return ErsterWeg{q.ganz(QStringLiteral("ID")), q.datum(QStringLiteral("DAT"))};
+}
+
+int TDM_Statistik::fctBegangen(int pid, int wegId)
+{
+    return int(zahl(QStringLiteral("select max(iif(s.v = 'T', 2, 1)) from seilschaft s join begehungen b on b.id = s.begehung_id "
+                                   "where b.weg_id = :W and s.person_id = :PID and s.versuch = 'F'"),
+                    {{QStringLiteral("W"), wegId}, {QStringLiteral("PID"), pid}}));
+}
+
+int TDM_Statistik::fctBegehungNr(int n) { return wk::begehungen::fctBegehungMitNummer(n); }
+int TDM_Statistik::fctVorstiegNr(int n) { return wk::begehungen::fctVorstiegMitNummer(n); }
+
+#undef WK_ZEILEN
+#undef WK_GEBIET
+#undef WK_REGION
+#undef WK_NUR_JAHR
+
+} // namespace wk::stats
