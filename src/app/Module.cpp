@@ -5,6 +5,7 @@
 #include "app/EinbindungImport.h"
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
+#include "app/EinbindungStatistik.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
 #include "app/FormMain.h"
@@ -123,6 +124,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     htmlEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);
     importEinbinden(f_);
+    statistikEinbinden(f_, *baum_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };
