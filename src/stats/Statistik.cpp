@@ -26,14 +26,38 @@ namespace sql {
 
 QString gradzaehlung(const QString& bedingung, bool mitRegion)
 {
-    return QStringLiteral("select g.grdx, g.grdr, coalesce(x.n, 0) as n from grade g left join "
-                          "(select s.grdxbeg as grdx, count(*) as n " WK_ZEILEN) +
-           (mitRegion ? QStringLiteral(WK_REGION) : QString()) +
-           QStringLiteral("where s.person_id = :PID and w.typ = 0 and ") + bedingung +
-           (mitRegion ? QStringLiteral(" and r.mid_r = :MID_R") : QString()) +
-           QStringLiteral(" group by s.grdxbeg) x on x.grdx = g.grdx "
-                          "where g.grdx > 0 and g.grdx <= (select max(m.grdxbeg) from seilschaft m where m.person_id = :PID) "
-                          "order by g.grdx");
+    return QStringLiteral("select s.grdxbeg as grdx, s.v, count(*) as n " WK_ZEILEN) +
+           (mitRegion ? QStringLiteral(WK_GEBIET) : QString()) +
+           QStringLiteral("where s.person_id = :PID and w.typ = 0 and s.grdxbeg > 0 and ") + bedingung +
+           (mitRegion ? QStringLiteral(" and a.region_id = :RID") : QString()) + QStringLiteral(" group by 1, 2");
+}
+
+const char* const Gradliste =
+    "select grdr from grade where grdx between 1 and "
+    "(select max(grdxbeg) from seilschaft where person_id = :PID) order by grdx";
+
+// Per grade, up to the day of the year TAG: all years before JAHR, the year
+// VORJAHR, and the whole year JAHR.
+const char* const Jahreszeitraum =
+    "select s.grdxbeg as grdx, "
+    "sum(iif(extract(year from b.datum) < :JAHR and extract(yearday from b.datum) <= :TAG, 1, 0)) as alle, "
+    "sum(iif(extract(year from b.datum) = :VORJAHR and extract(yearday from b.datum) <= :TAG, 1, 0)) as vorjahr, "
+    "sum(iif(extract(year from b.datum) = :JAHR, 1, 0)) as dieses " WK_ZEILEN WK_GEBIET
+    "where s.person_id = :PID and w.typ = 0 and s.grdxbeg > 0 and s.versuch = 'F' and a.region_id = :RID "
+    "and b.datum is not null group by 1";
+
+// The lines of a year entry (or of all years) in one pass: days, ascents,
+// leads, different routes and summits of the home region (PID, RID, VON, BIS).
+QString jahreszeilen(bool mitJahr)
+{
+    return QStringLiteral(
+               "select count(distinct iif(w.typ < 30 and coalesce(b.du, 'F') <> 'T', b.datum, null)) as k, "
+               "sum(iif(s.versuch = 'F' and w.typ < 10, 1, 0)) as b, "
+               "sum(iif(s.versuch = 'F' and w.typ < 10 and s.v = 'T', 1, 0)) as v, "
+               "count(distinct iif(s.versuch = 'F' and w.typ < 30 and a.region_id = :RID, w.id, null)) as w, "
+               "count(distinct iif(s.versuch = 'F' and gi.typ = 1 and a.region_id = :RID, gi.id, null)) as g " WK_ZEILEN WK_GEBIET
+               "where s.person_id = :PID") +
+           (mitJahr ? QStringLiteral(" and b.datum between :VON and :BIS") : QString());
 }
 
 const char* const Wochentage =
@@ -103,9 +127,6 @@ const char* const AnzahlImCache = "select count(jahr) as n from tmp_statistik_ja
 const char* const AnzahlJahre =
     "select count(distinct extract(year from b.datum)) from begehungen b "
     "join seilschaft s on b.id = s.begehung_id where s.person_id = :PID";
-const char* const Gradliste =
-    "select grdr from grade where grdx between 1 and "
-    "(select max(grdxbeg) from seilschaft where person_id = :PID) order by grdx";
 const char* const HeimatId = "select first 1 id from regionen where mid_r = :MID_R order by id";
 const char* const HeimatName = "select first 1 region from regionen where mid_r = :MID_R order by id";
 
@@ -269,7 +290,7 @@ bool TDM_Statistik::pcdJahreVorbereiten(int pid)
 QStringList TDM_Statistik::gradliste(int pid)
 {
     QStringList l;
-    FbAbfrage& q = abfrage(QString::fromLatin1(Gradliste));
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Gradliste));
     Schliesser s{q};
     q.param(QStringLiteral("PID"), pid);
     for (q.oeffnen(); !q.eof(); q.weiter()) l << q.text(QStringLiteral("GRDR")).trimmed();
@@ -334,15 +355,24 @@ bool TDM_Statistik::heimatRegionName(QString& name)
 
 // ---------------------------------------------------------------- figures
 
-Reihe TDM_Statistik::gradreihe(const QString& text, const Parameter& p)
+Gradpaar TDM_Statistik::gradpaar(int pid, const QString& text, const Parameter& p)
 {
-    Reihe r;
+    const QStringList grade = gradliste(pid);
+    Gradpaar g;
+    for (const QString& t : grade) {
+        g.vor << Wert{t, 0};
+        g.nach << Wert{t, 0};
+    }
     FbAbfrage& q = abfrage(text);
     Schliesser s{q};
     for (const auto& [name, wert] : p) q.param(name, wert);
-    for (q.oeffnen(); !q.eof(); q.weiter())
-        r << Wert{q.text(QStringLiteral("GRDR")).trimmed(), double(q.zahl(QStringLiteral("N")))};
-    return r;
+    for (q.oeffnen(); !q.eof(); q.weiter()) {
+        const int i = q.ganz(QStringLiteral("GRDX")) - 1;
+        if (i < 0 || i >= grade.size()) continue;
+        Reihe& r = q.text(QStringLiteral("V")).trimmed() == QLatin1String("T") ? g.vor : g.nach;
+        r[i].zahl += double(q.zahl(QStringLiteral("N")));
+    }
+    return g;
 }
 
 Reihe TDM_Statistik::wochentage(int pid)
@@ -391,38 +421,44 @@ Reihe TDM_Statistik::gebiete(int pid, const QString& art, const QDate& von, cons
     return r;
 }
 
-Reihe TDM_Statistik::gradeGesamt(int pid, bool vorstieg)
+Gradpaar TDM_Statistik::gradeGesamt(int pid)
 {
-    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and s.v = :V"), false),
-                     {{QStringLiteral("PID"), pid}, {QStringLiteral("V"), vorstieg ? QStringLiteral("T") : QStringLiteral("F")}});
+    return gradpaar(pid, sql::gradzaehlung(QStringLiteral("s.versuch = 'F'"), false), {{QStringLiteral("PID"), pid}});
 }
 
-Reihe TDM_Statistik::gradeHeimat(int pid, bool vorstieg)
+Gradpaar TDM_Statistik::gradeHeimat(int pid)
 {
-    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and s.v = :V"), true),
-                     {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
-                      {QStringLiteral("V"), vorstieg ? QStringLiteral("T") : QStringLiteral("F")}});
+    return gradpaar(pid, sql::gradzaehlung(QStringLiteral("s.versuch = 'F'"), true),
+                    {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()}});
 }
+
+namespace {
+// Leads and follows together.
+Reihe summe(const Gradpaar& g)
+{
+    Reihe r = g.vor;
+    for (int i = 0; i < r.size() && i < g.nach.size(); ++i) r[i].zahl += g.nach[i].zahl;
+    return r;
+}
+} // namespace
 
 Reihe TDM_Statistik::gradVersuche(int pid)
 {
-    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'T'"), true),
-                     {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat}});
+    return summe(gradpaar(pid, sql::gradzaehlung(QStringLiteral("s.versuch = 'T'"), true),
+                          {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()}}));
 }
 
-Reihe TDM_Statistik::gradeJahr(int pid, int jahr, bool vorstieg)
+Gradpaar TDM_Statistik::gradeJahr(int pid, int jahr)
 {
-    return gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and s.v = :V and b.datum between :VON and :BIS"), true),
-                     {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
-                      {QStringLiteral("V"), vorstieg ? QStringLiteral("T") : QStringLiteral("F")},
-                      {QStringLiteral("VON"), jahresanfang(jahr)}, {QStringLiteral("BIS"), jahresende(jahr)}});
+    return gradpaar(pid, sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and b.datum between :VON and :BIS"), true),
+                    {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()},
+                     {QStringLiteral("VON"), jahresanfang(jahr)}, {QStringLiteral("BIS"), jahresende(jahr)}});
 }
 
 Reihe TDM_Statistik::durchschnittslinie(int pid)
 {
     const int jahre = fctAnzahlJahre(pid);
-    Reihe r = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F'"), true),
-                        {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat}});
+    Reihe r = summe(gradeHeimat(pid));
     for (Wert& w : r) w.zahl = jahre > 0 ? w.zahl / jahre : 0;
     return r;
 }
@@ -435,30 +471,25 @@ QVector<Zeitraumzeile> TDM_Statistik::jahreszeitraum(int pid, const QDate& heute
     int frueher = 0;
     for (const Jahreszahlen& j : jahreszahlen(pid))
         if (j.jahr < heute.year()) ++frueher;
-    const int tag = heute.dayOfYear() - 1;   // the database counts from 0
-    const Parameter p = {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
-                         {QStringLiteral("JAHR"), heute.year()}, {QStringLiteral("TAG"), tag}};
     auto& f = wk::fortschritt();
     f.statusBalkenPosition(2);
-    const Reihe alle = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and extract(year from b.datum) < :JAHR "
-                                                                  "and extract(yearday from b.datum) <= :TAG"), true), p);
-    f.statusBalkenPosition(3);
-    const Reihe vorjahr = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and extract(year from b.datum) = :JAHR "
-                                                                     "and extract(yearday from b.datum) <= :TAG"), true),
-                                    {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
-                                     {QStringLiteral("JAHR"), heute.year() - 1}, {QStringLiteral("TAG"), tag}});
-    f.statusBalkenPosition(4);
-    const Reihe dieses = gradreihe(sql::gradzaehlung(QStringLiteral("s.versuch = 'F' and extract(year from b.datum) = :JAHR"), true),
-                                   {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat}, {QStringLiteral("JAHR"), heute.year()}});
-    for (int i = 0; i < alle.size(); ++i) {
-        Zeitraumzeile z;
-        z.grad = alle[i].text;
-        z.mittel = frueher > 0 ? alle[i].zahl / frueher : 0;
-        z.vorjahr = vorjahr.value(i).zahl;
-        z.diesesJahr = dieses.value(i).zahl;
-        l << z;
-        f.statusBalkenPosition(5 + i);
+    const QStringList grade = gradliste(pid);
+    for (const QString& g : grade) l << Zeitraumzeile{g, 0, 0, 0};
+    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Jahreszeitraum));
+    Schliesser s{q};
+    q.param(QStringLiteral("PID"), pid);
+    q.param(QStringLiteral("RID"), heimatRegionId());
+    q.param(QStringLiteral("JAHR"), heute.year());
+    q.param(QStringLiteral("VORJAHR"), heute.year() - 1);
+    q.param(QStringLiteral("TAG"), heute.dayOfYear() - 1);   // the database counts from 0
+    for (q.oeffnen(); !q.eof(); q.weiter()) {
+        const int i = q.ganz(QStringLiteral("GRDX")) - 1;
+        if (i < 0 || i >= l.size()) continue;
+        l[i].mittel = frueher > 0 ? double(q.zahl(QStringLiteral("ALLE"))) / frueher : 0;
+        l[i].vorjahr = double(q.zahl(QStringLiteral("VORJAHR")));
+        l[i].diesesJahr = double(q.zahl(QStringLiteral("DIESES")));
     }
+    f.statusBalkenPosition(5);
     return l;
 }
 
@@ -564,43 +595,45 @@ QVector<Textzeile> TDM_Statistik::jahreszeilen(int pid, int jahr, const std::fun
         if (status) status(QString::fromUtf8(text));
     };
     const bool alle = jahr == 0;
-    const QString zeit = alle ? QString() : QStringLiteral(" and b.datum between :VON and :BIS");
-    Parameter p = {{QStringLiteral("PID"), pid}};
+    Parameter p = {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()}};
     if (!alle) p = mit(mit(p, "VON", jahresanfang(jahr)), "BIS", jahresende(jahr));
-    const Parameter pr = mit(p, "RID", heimatRegionId());
     const Parameter pj = {{QStringLiteral("PID"), pid}, {QStringLiteral("JAHR"), jahr}};
 
+    // A failing step ends the list: what was found so far is kept.
     QVector<Textzeile> l;
-    melden("analysiere Klettertage ...");
-    const qint64 k = zahl(QStringLiteral("select count(distinct b.datum) " WK_ZEILEN
-                                         "where s.person_id = :PID and w.typ < 30 and coalesce(b.du, 'F') <> 'T'") + zeit, p);
-    l << Textzeile{QString::number(k) + QStringLiteral(" Klettertage"), 121};
-    melden("analysiere Begehungen ...");
-    const qint64 b = zahl(QStringLiteral("select count(*) " WK_ZEILEN "where s.person_id = :PID and s.versuch = 'F' and w.typ < 10") + zeit, p);
-    l << Textzeile{QString::number(b) + QStringLiteral(" Begehungen"), 111};
-    melden("analysiere Vorstiege ...");
-    const qint64 v = zahl(QStringLiteral("select count(*) " WK_ZEILEN
-                                         "where s.person_id = :PID and s.versuch = 'F' and s.v = 'T' and w.typ < 10") + zeit, p);
-    l << Textzeile{QString::number(v) + QStringLiteral(" Vorstiege"), 115};
-    melden("analysiere Wege ...");
-    const qint64 w = zahl(QStringLiteral("select count(distinct w.id) " WK_ZEILEN WK_GEBIET
-                                         "where s.person_id = :PID and s.versuch = 'F' and w.typ < 30 and a.region_id = :RID") + zeit, pr);
-    if (w != 0) l << Textzeile{QString::number(w) + QStringLiteral(" verschiedene Wege"), 111};
-    if (!alle) {
-        melden("analysiere neue Wege ...");
-        const qint64 m = zahl(QStringLiteral("select count(*) from minjahr_weg_ss where id_person = :PID and jahr = :JAHR"), pj);
-        if (m != 0)
-            l << Textzeile{QString::number(m) + QStringLiteral(" neu (") + (w != 0 ? zahlText(100.0 / w * m) : QString()) +
-                               QStringLiteral("%)"), 111};
-    }
-    melden("analysiere bestiegene Gipfel ...");
-    const qint64 g = zahl(QStringLiteral("select count(distinct gi.id) " WK_ZEILEN WK_GEBIET
-                                         "where s.person_id = :PID and s.versuch = 'F' and gi.typ = 1 and a.region_id = :RID") + zeit, pr);
-    if (g != 0) l << Textzeile{QString::number(g), 1};
-    if (!alle) {
-        melden("analysiere neue Gipfel ...");
-        const qint64 n = zahl(QStringLiteral("select count(*) from minjahr_gipfel_ss where id_person = :PID and jahr = :JAHR"), pj);
-        if (n != 0) l << Textzeile{QString::number(n) + QStringLiteral(" neu"), 1};
+    try {
+        melden("analysiere Klettertage ...");
+        FbAbfrage& q = abfrage(sql::jahreszeilen(!alle));
+        qint64 w = 0, g = 0;
+        {
+            Schliesser s{q};
+            for (const auto& [name, wert] : p) q.param(name, wert);
+            q.oeffnen();
+            l << Textzeile{QString::number(q.zahl(QStringLiteral("K"))) + QStringLiteral(" Klettertage"), 121};
+            melden("analysiere Begehungen ...");
+            l << Textzeile{QString::number(q.zahl(QStringLiteral("B"))) + QStringLiteral(" Begehungen"), 111};
+            melden("analysiere Vorstiege ...");
+            l << Textzeile{QString::number(q.zahl(QStringLiteral("V"))) + QStringLiteral(" Vorstiege"), 115};
+            melden("analysiere Wege ...");
+            w = q.zahl(QStringLiteral("W"));
+            g = q.zahl(QStringLiteral("G"));
+        }
+        if (w != 0) l << Textzeile{QString::number(w) + QStringLiteral(" verschiedene Wege"), 111};
+        if (!alle) {
+            melden("analysiere neue Wege ...");
+            const qint64 m = zahl(QStringLiteral("select count(*) from minjahr_weg_ss where id_person = :PID and jahr = :JAHR"), pj);
+            if (m != 0)
+                l << Textzeile{QString::number(m) + QStringLiteral(" neu (") + (w != 0 ? zahlText(100.0 / w * m) : QString()) +
+                                   QStringLiteral("%)"), 111};
+        }
+        melden("analysiere bestiegene Gipfel ...");
+        if (g != 0) l << Textzeile{QString::number(g), 1};
+        if (!alle) {
+            melden("analysiere neue Gipfel ...");
+            const qint64 n = zahl(QStringLiteral("select count(*) from minjahr_gipfel_ss where id_person = :PID and jahr = :JAHR"), pj);
+            if (n != 0) l << Textzeile{QString::number(n) + QStringLiteral(" neu"), 1};
+        }
+    } catch (const DbFehler&) {
     }
     return l;
 }

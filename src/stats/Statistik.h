@@ -120,12 +120,21 @@ struct ErsterWeg {
     QDate datum;
 };
 
+// Leads and follows per grade, grades 1 .. the person's highest ascent grade.
+struct Gradpaar {
+    Reihe vor, nach;
+};
+
 // The statements, public so the benchmark can time them bare.
 namespace sql {
-// Grade counts of the family: every grade from 1 to the person's highest
-// ascent grade, with the person's rows that meet the condition (PID, and
-// MID_R when mitRegion).
+// Rows per grade and lead flag (GRDX, V, N) of the person's rows on climbing
+// routes that meet the condition (PID; RID, the home region, when mitRegion).
+// The grades themselves come from Gradliste, so every grade from 1 to the
+// highest one gets its value, 0 where nothing was climbed.
 QString gradzaehlung(const QString& bedingung, bool mitRegion);
+extern const char* const Gradliste;
+extern const char* const Jahreszeitraum;
+QString jahreszeilen(bool mitJahr);
 extern const char* const Wochentage;
 extern const char* const Monate;
 extern const char* const Gebiete;
@@ -171,10 +180,10 @@ public:
     QVector<MonatsZahl> monate(int pid);                              // 204
     // Areas of the home region; art "tage" (trimmed, any case): climbing days, else ascents.
     Reihe gebiete(int pid, const QString& art, const QDate& von, const QDate& bis);
-    Reihe gradeGesamt(int pid, bool vorstieg);                        // 400, 403, 404
-    Reihe gradeHeimat(int pid, bool vorstieg);                        // 405, 401, 402
+    Gradpaar gradeGesamt(int pid);                                    // 400, 403, 404, 407
+    Gradpaar gradeHeimat(int pid);                                    // 405, 401, 402, "Alle"
     Reihe gradVersuche(int pid);                                      // 406
-    Reihe gradeJahr(int pid, int jahr, bool vorstieg);                // a year entry
+    Gradpaar gradeJahr(int pid, int jahr);                            // a year entry
     Reihe durchschnittslinie(int pid);                                // per grade, home region, per year
     // 600: empty when the person has fewer than two cached years.
     QVector<Zeitraumzeile> jahreszeitraum(int pid, const QDate& heute);
@@ -216,7 +225,8 @@ Q_SIGNALS:
 private:
     void aenderung(const wk::db::Aenderung& a);
     wk::db::FbAbfrage& abfrage(const QString& text);
-    Reihe gradreihe(const QString& text, const wk::db::Parameter& p);
+    // The counts of the statement on the person's grade list.
+    Gradpaar gradpaar(int pid, const QString& text, const wk::db::Parameter& p);
     qint64 zahl(const QString& text, const wk::db::Parameter& p);
 
     struct Abfragen;

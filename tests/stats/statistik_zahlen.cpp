@@ -124,16 +124,16 @@ TEST_F(Statistik, FiguresOfEveryTopic)
         {"503 Gebiete 2025", [&] { return st().gebiete(p, QStringLiteral("begehungen"), QDate(2025, 1, 1), QDate(2025, 12, 31)); },
          {{"Bielatal", 2}, {"Rathen", 1}}},
         // Leads on climbing routes anywhere: R1 R3 R4 R7 R9 (the alpine R8 and the via ferrata are no grades).
-        {"400/403 Vorstiege gesamt", [&] { return st().gradeGesamt(p, true); }, grade({{"VI", 1}, {"VIIa", 2}, {"VIIb", 1}, {"VIIc", 1}})},
-        {"400/404 Nachstiege gesamt", [&] { return st().gradeGesamt(p, false); }, grade({{"V", 3}, {"VIIa", 1}})},
+        {"400/403 Vorstiege gesamt", [&] { return st().gradeGesamt(p).vor; }, grade({{"VI", 1}, {"VIIa", 2}, {"VIIb", 1}, {"VIIc", 1}})},
+        {"400/404 Nachstiege gesamt", [&] { return st().gradeGesamt(p).nach; }, grade({{"V", 3}, {"VIIa", 1}})},
         // The same in the home region: R4 leaves.
-        {"405/401 Vorstiege SSZ", [&] { return st().gradeHeimat(p, true); }, grade({{"VI", 1}, {"VIIa", 2}, {"VIIc", 1}})},
-        {"405/402 Nachstiege SSZ", [&] { return st().gradeHeimat(p, false); }, grade({{"V", 3}, {"VIIa", 1}})},
+        {"405/401 Vorstiege SSZ", [&] { return st().gradeHeimat(p).vor; }, grade({{"VI", 1}, {"VIIa", 2}, {"VIIc", 1}})},
+        {"405/402 Nachstiege SSZ", [&] { return st().gradeHeimat(p).nach; }, grade({{"V", 3}, {"VIIa", 1}})},
         {"406 Versuche", [&] { return st().gradVersuche(p); }, grade({{"VIIa", 1}})},
-        {"501 2024 Vorstiege", [&] { return st().gradeJahr(p, 2024, true); }, grade({{"VIIa", 1}, {"VIIc", 1}})},
-        {"501 2024 Nachstiege", [&] { return st().gradeJahr(p, 2024, false); }, grade({{"V", 1}})},
-        {"501 2025 Vorstiege", [&] { return st().gradeJahr(p, 2025, true); }, grade({{"VI", 1}, {"VIIa", 1}})},
-        {"501 2025 Nachstiege", [&] { return st().gradeJahr(p, 2025, false); }, grade({{"VIIa", 1}})},
+        {"501 2024 Vorstiege", [&] { return st().gradeJahr(p, 2024).vor; }, grade({{"VIIa", 1}, {"VIIc", 1}})},
+        {"501 2024 Nachstiege", [&] { return st().gradeJahr(p, 2024).nach; }, grade({{"V", 1}})},
+        {"501 2025 Vorstiege", [&] { return st().gradeJahr(p, 2025).vor; }, grade({{"VI", 1}, {"VIIa", 1}})},
+        {"501 2025 Nachstiege", [&] { return st().gradeJahr(p, 2025).nach; }, grade({{"VIIa", 1}})},
         // Successful home-region rows over four years: V R2 R11 R12, VI R7, VIIa R1 R6 R9, VIIc R3.
         {"500 Mittellinie", [&] { return st().durchschnittslinie(p); }, grade({{"V", 0.75}, {"VI", 0.25}, {"VIIa", 0.75}, {"VIIc", 0.25}})},
     };

@@ -399,10 +399,10 @@ void TFrameDiagramme::pcdThemaZeigen(int code, const QString& beschriftung, cons
                 break;
             }
             mittellinieLaden();
-            const Reihe vor = dm_.gradeJahr(p, jahr, true), nach = dm_.gradeJahr(p, jahr, false);
-            chart2(QStringLiteral("Grade (%1)").arg(jahr), texte(vor),
-                   neuerSatz(QStringLiteral("Vorstiege"), zahlen(vor), farbe::Rot, true),
-                   neuerSatz(QStringLiteral("Nachstiege"), zahlen(nach), farbe::Dunkelblau, true), false, true);
+            const Gradpaar g = dm_.gradeJahr(p, jahr);
+            chart2(QStringLiteral("Grade (%1)").arg(jahr), texte(g.vor),
+                   neuerSatz(QStringLiteral("Vorstiege"), zahlen(g.vor), farbe::Rot, true),
+                   neuerSatz(QStringLiteral("Nachstiege"), zahlen(g.nach), farbe::Dunkelblau, true), false, true);
             Q_EMIT infoTextGewaehlt(27);
             break;
         }
@@ -468,35 +468,38 @@ void TFrameDiagramme::gradeZeigen(int code)
     bool marken = true;
     switch (code) {
     case thema::GradeGesamt:
-    case thema::Leistungsdichte:
-        vor = dm_.gradeGesamt(p, true);
-        nach = dm_.gradeGesamt(p, false);
+    case thema::Leistungsdichte: {
+        const Gradpaar g = dm_.gradeGesamt(p);
+        vor = g.vor;
+        nach = g.nach;
         titel = QStringLiteral("Grade (gesamt)");
         marken = false;
         if (code == thema::Leistungsdichte) Q_EMIT infoTextGewaehlt(30);
         break;
+    }
     case thema::VorstiegeHeimat:
-        vor = dm_.gradeHeimat(p, true);
+        vor = dm_.gradeHeimat(p).vor;
         titel = regionTitel(QStringLiteral("Vorstiege"), titel2_);
         break;
     case thema::NachstiegeHeimat:
-        nach = dm_.gradeHeimat(p, false);
+        nach = dm_.gradeHeimat(p).nach;
         titel = regionTitel(QStringLiteral("Nachstiege"), titel2_);
         break;
     case thema::VorstiegeGesamt:
-        vor = dm_.gradeGesamt(p, true);
+        vor = dm_.gradeGesamt(p).vor;
         titel = QStringLiteral("Vorstiege (Gesamt)");
         break;
     case thema::NachstiegeGesamt:
-        nach = dm_.gradeGesamt(p, false);
+        nach = dm_.gradeGesamt(p).nach;
         titel = QStringLiteral("Nachstiege (Gesamt)");
         break;
     case thema::GradeHeimat: {
         wk::FortschrittSchliesser zu;
         wk::fortschritt().zeigenBeschaeftigt(QStringLiteral("Daten werden analysiert"));
         wk::ereignisseVerarbeiten();
-        vor = dm_.gradeHeimat(p, true);
-        nach = dm_.gradeHeimat(p, false);
+        const Gradpaar g = dm_.gradeHeimat(p);
+        vor = g.vor;
+        nach = g.nach;
         titel = regionTitel(QStringLiteral("Grade"), titel2_);
         marken = false;
         Q_EMIT infoTextGewaehlt(25);
@@ -547,7 +550,7 @@ void TFrameDiagramme::jahreszeitraumZeichnen()
 {
     zeitraumGezeichnet_ = true;
     const int p = person();
-    const int a = dm_.fctJahreImCache(p);
+    const int a = jahreBereit() ? dm_.fctJahreImCache(p) : 0;
     Chart5->removeAllSeries();
     Series11 = Series13 = nullptr;
     Series12 = nullptr;
