@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     QString ausgabe;
     bool neu = false;
     QSize groesse(1280, 860);
+    QList<int> nur;   // --themen 300,405: these topics of the frame only, one after the other
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
         else if (args[i] == QStringLiteral("--groesse") && i + 1 < args.size()) {
             const QStringList t = args[++i].split(QLatin1Char('x'));
             groesse = QSize(t.value(0).toInt(), t.value(1).toInt());
+        } else if (args[i] == QStringLiteral("--themen") && i + 1 < args.size()) {
+            for (const QString& t : args[++i].split(QLatin1Char(','))) nur << t.toInt();
         } else ausgabe = args[i];
     }
     if (ausgabe.isEmpty()) {
@@ -120,6 +123,18 @@ int main(int argc, char** argv)
     fenster.show();
     warten(300);
 
+    if (!nur.isEmpty()) {
+        int i = 0;
+        for (int code : nur) {
+            frame->pcdThemaZeigen(code, QStringLiteral("2024"), QStringLiteral("2024"));
+            warten(800);
+            const QRect r = fenster.frameGeometry();
+            QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                .save(QDir(ausgabe).filePath(QStringLiteral("nur_%1_%2.png").arg(++i).arg(code)));
+        }
+        return 0;
+    }
+
     QElapsedTimer t;
     t.start();
     baum->pcdAnsichtWechseln(wk::tree::ansicht::Statistik);
@@ -135,7 +150,8 @@ int main(int argc, char** argv)
         baum->setCurrentItem(k);
         baum->scrollToItem(k);
         baum->TreeMainClick();
-        if (k->hatKinder() && k->id() != thema::Jahr) k->setExpanded(true);
+        // Opened before its children are taken: opening makes them anew.
+        if (k->hatKinder()) k->setExpanded(true);
         warten(k->id() == thema::Jahre || k->id() == thema::MonateHeimat ? 1500 : 400);
         const QRect r = fenster.frameGeometry();
         const QPixmap bild = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());

@@ -556,9 +556,11 @@ QString TDM_Statistik::zahlText(double z)
     return de.toString(z, 'f', 2);
 }
 
+QString TDM_Statistik::ganzText(qint64 n) { return QLocale(QLocale::German, QLocale::Germany).toString(n); }
+
 QString TDM_Statistik::textTageszeile(int jahr, int tage, int begehungen)
 {
-    QString t = QString::number(jahr) + QStringLiteral(": ") + QString::number(tage);
+    QString t = QString::number(jahr) + QStringLiteral(": ") + ganzText(tage);
     if (tage > 0) {
         const int r = begehungen / tage;
         const int d = (begehungen % tage) * 10 / tage;
@@ -609,29 +611,29 @@ QVector<Textzeile> TDM_Statistik::jahreszeilen(int pid, int jahr, const std::fun
             Schliesser s{q};
             for (const auto& [name, wert] : p) q.param(name, wert);
             q.oeffnen();
-            l << Textzeile{QString::number(q.zahl(QStringLiteral("K"))) + QStringLiteral(" Klettertage"), 121};
+            l << Textzeile{ganzText(q.zahl(QStringLiteral("K"))) + QStringLiteral(" Klettertage"), 121};
             melden("analysiere Begehungen ...");
-            l << Textzeile{QString::number(q.zahl(QStringLiteral("B"))) + QStringLiteral(" Begehungen"), 111};
+            l << Textzeile{ganzText(q.zahl(QStringLiteral("B"))) + QStringLiteral(" Begehungen"), 111};
             melden("analysiere Vorstiege ...");
-            l << Textzeile{QString::number(q.zahl(QStringLiteral("V"))) + QStringLiteral(" Vorstiege"), 115};
+            l << Textzeile{ganzText(q.zahl(QStringLiteral("V"))) + QStringLiteral(" Vorstiege"), 115};
             melden("analysiere Wege ...");
             w = q.zahl(QStringLiteral("W"));
             g = q.zahl(QStringLiteral("G"));
         }
-        if (w != 0) l << Textzeile{QString::number(w) + QStringLiteral(" verschiedene Wege"), 111};
+        if (w != 0) l << Textzeile{ganzText(w) + QStringLiteral(" verschiedene Wege"), 111};
         if (!alle) {
             melden("analysiere neue Wege ...");
             const qint64 m = zahl(QStringLiteral("select count(*) from minjahr_weg_ss where id_person = :PID and jahr = :JAHR"), pj);
             if (m != 0)
-                l << Textzeile{QString::number(m) + QStringLiteral(" neu (") + (w != 0 ? zahlText(100.0 / w * m) : QString()) +
+                l << Textzeile{ganzText(m) + QStringLiteral(" neu (") + (w != 0 ? zahlText(100.0 / w * m) : QString()) +
                                    QStringLiteral("%)"), 111};
         }
         melden("analysiere bestiegene Gipfel ...");
-        if (g != 0) l << Textzeile{QString::number(g), 1};
+        if (g != 0) l << Textzeile{ganzText(g), 1};
         if (!alle) {
             melden("analysiere neue Gipfel ...");
             const qint64 n = zahl(QStringLiteral("select count(*) from minjahr_gipfel_ss where id_person = :PID and jahr = :JAHR"), pj);
-            if (n != 0) l << Textzeile{QString::number(n) + QStringLiteral(" neu"), 1};
+            if (n != 0) l << Textzeile{ganzText(n) + QStringLiteral(" neu"), 1};
         }
     } catch (const DbFehler&) {
     }
@@ -649,7 +651,7 @@ QVector<Monatszeile> monatszeilen(FbAbfrage& q, int pid, const char* einheit)
         z.jahr = q.ganz(QStringLiteral("JAHR"));
         z.monat = q.ganz(QStringLiteral("MON"));
         z.text = q.text(QStringLiteral("MONAT")).trimmed() + QLatin1Char(' ') + QString::number(z.jahr) + QStringLiteral(":  ") +
-                 QString::number(q.zahl(QStringLiteral("N"))) + QLatin1Char(' ') + QString::fromLatin1(einheit);
+                 TDM_Statistik::ganzText(q.zahl(QStringLiteral("N"))) + QLatin1Char(' ') + QString::fromLatin1(einheit);
         l << z;
     }
     return l;

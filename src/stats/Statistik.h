@@ -217,6 +217,8 @@ public:
     static QString textLeistungsdichte(const QString& monat, int jahr, int summe, int anzahl, int hoechster);
     // German number with two decimals and no thousands separator ("##0.00").
     static QString zahlText(double z);
+    // A count as Germans write it: "4.740".
+    static QString ganzText(qint64 n);
 
 Q_SIGNALS:
     // The figures changed (the cache was emptied): diagrams drawn before are stale.

@@ -371,6 +371,7 @@ TEST(StatistikTexte, DaysPerYearAndNumbers)
     };
     for (const Fall& f : faelle) EXPECT_EQ(TDM_Statistik::textTageszeile(f.jahr, f.tage, f.begehungen), QString::fromUtf8(f.text));
     EXPECT_EQ(TDM_Statistik::zahlText(1234.5), QStringLiteral("1234,50"));
+    EXPECT_EQ(TDM_Statistik::ganzText(4740), QStringLiteral("4.740"));
     EXPECT_EQ(TDM_Statistik::gradText(10), QStringLiteral("VIIIa"));
     EXPECT_EQ(TDM_Statistik::gradText(25), QString());
 }

@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -93,10 +94,12 @@ TDiagramm3D::TDiagramm3D(const QColor& hintergrund, QWidget* eltern) : QWidget(e
     if (dreiDVerfuegbar()) {
         balken_ = new Q3DBars;
         balken_->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
-        balken_->setSelectionMode(QAbstract3DGraph::SelectionNone);
+        // Left at its default: without selection the rows lose their own colours.
         balken_->setOptimizationHints(QAbstract3DGraph::OptimizationDefault);
         balken_->setBarThickness(1.0f);
         balken_->setBarSpacing(QSizeF(0.4, 0.8));
+        // Without perspective the labels at the far end keep their spacing.
+        balken_->setOrthoProjection(true);
         Q3DTheme* t = balken_->activeTheme();
         t->setType(Q3DTheme::ThemeQt);
         t->setBackgroundColor(hintergrund);
@@ -106,17 +109,23 @@ TDiagramm3D::TDiagramm3D(const QColor& hintergrund, QWidget* eltern) : QWidget(e
         t->setLabelTextColor(Qt::black);
         t->setColorStyle(Q3DTheme::ColorStyleUniform);
         QFont tf = font();
-        tf.setPointSize(34);
+        tf.setPointSize(24);
         t->setFont(tf);
         balken_->rowAxis()->setLabelAutoRotation(30);
         balken_->columnAxis()->setLabelAutoRotation(30);
-        balken_->valueAxis()->setLabelFormat(QStringLiteral("%d"));
+        balken_->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        balken_->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
         balken_->valueAxis()->setLabelAutoRotation(30);
         reihe_ = new QBar3DSeries;
         reihe_->setMesh(QAbstract3DSeries::MeshBar);
+        reihe_->setColorStyle(Q3DTheme::ColorStyleUniform);   // the rows take their own colours
         reihe_->setItemLabelFormat(QStringLiteral("@rowLabel, @colLabel: @valueLabel"));
         balken_->addSeries(reihe_);
         balken_->setActiveInputHandler(new Drehgriff(*this));
+        // Turned so the rows in depth show their labels side by side.
+        blick_.rotation = 320;
+        blick_.elevation = 335;
+        blick_.zoom = 90;
         QWidget* huelle = QWidget::createWindowContainer(balken_, flaeche);
         huelle->setObjectName(QStringLiteral("Balken3D"));
         huelle->setMinimumSize(260, 180);
@@ -180,6 +189,7 @@ void TDiagramm3D::zeichnen(const QStringList& zeilen, const QStringList& spalten
         feld->append(zeile);
     }
     reihe_->dataProxy()->resetArray(feld, zeilen, spalten);
+    reihe_->setColorStyle(Q3DTheme::ColorStyleUniform);
     reihe_->setRowColors(farben);
     balken_->valueAxis()->setRange(0, float(hoechster <= 0 ? 1 : hoechster));
     // Whole numbers on the value axis: at most ten steps.

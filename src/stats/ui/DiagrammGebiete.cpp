@@ -193,6 +193,7 @@ TFrame_Diagramm_GradeMonate::TFrame_Diagramm_GradeMonate(QWidget* eltern) : QWid
     chart_->setzeTitel(QStringLiteral("Monate des Jahres"), Qt::AlignLeft);
     chart_->blick().rotation = 337;
     chart_->blick().elevation = 323;
+    chart_->blick().zoom = 80;   // the month names need room at the side
     chart_->blickAnwenden();
     l->addWidget(chart_);
 }

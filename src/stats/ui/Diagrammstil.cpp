@@ -71,19 +71,29 @@ QBarSet* neuerSatz(const QString& name, const QVector<double>& werte, const QCol
 
 void balkenSetzen(QChart* c, QAbstractBarSeries* reihe, const QStringList& kategorien, bool ganz)
 {
+    // The axes stay with the chart; only the series is new. (Axes taken out
+    // and made anew left their old labels standing in the picture.)
     c->removeAllSeries();
+    QBarCategoryAxis* kat = nullptr;
+    QValueAxis* wert = nullptr;
     for (QAbstractAxis* a : c->axes()) {
-        c->removeAxis(a);
-        delete a;
+        if (auto* k = qobject_cast<QBarCategoryAxis*>(a)) kat = k;
+        else if (auto* v = qobject_cast<QValueAxis*>(a)) wert = v;
+    }
+    const bool quer = waagerecht(reihe);
+    if (!kat) {
+        kat = new QBarCategoryAxis;
+        c->addAxis(kat, quer ? Qt::AlignLeft : Qt::AlignBottom);
+    }
+    if (!wert) {
+        wert = new QValueAxis;
+        c->addAxis(wert, quer ? Qt::AlignBottom : Qt::AlignLeft);
     }
     c->addSeries(reihe);
-    auto* kat = new QBarCategoryAxis;
+    kat->clear();
     kat->append(kategorien);
-    auto* wert = new QValueAxis;
-    wert->setLabelFormat(ganz ? QStringLiteral("%d") : QStringLiteral("%.1f"));
-    const bool quer = waagerecht(reihe);
-    c->addAxis(kat, quer ? Qt::AlignLeft : Qt::AlignBottom);
-    c->addAxis(wert, quer ? Qt::AlignBottom : Qt::AlignLeft);
+    // "%d" shows nothing when numbers are localized; "%.0f" gives "1.500".
+    wert->setLabelFormat(ganz ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
     reihe->attachAxis(kat);
     reihe->attachAxis(wert);
     double hoechster = 0;
@@ -99,9 +109,16 @@ void balkenSetzen(QChart* c, QAbstractBarSeries* reihe, const QStringList& kateg
         for (QBarSet* s : reihe->barSets())
             for (int i = 0; i < s->count(); ++i) hoechster = std::max(hoechster, s->at(i));
     }
+    if (hoechster == 100 && (reihe->type() == QAbstractSeries::SeriesTypePercentBar ||
+                             reihe->type() == QAbstractSeries::SeriesTypeHorizontalPercentBar)) {
+        wert->setRange(0, 100);
+        wert->setTickCount(6);
+        return;
+    }
     // Room above the highest bar for its value; whole steps for counts.
     const double oben = hoechster <= 0 ? 1 : hoechster * 1.12;
     wert->setRange(0, ganz ? std::ceil(oben) : oben);
+    wert->setTickCount(6);
     if (ganz) wert->applyNiceNumbers();
     if (ganz && wert->max() <= 5) wert->setTickCount(int(wert->max()) + 1);
 }
