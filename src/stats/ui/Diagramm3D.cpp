@@ -125,7 +125,7 @@ TDiagramm3D::TDiagramm3D(const QColor& hintergrund, QWidget* eltern) : QWidget(e
         // Turned so the rows in depth show their labels side by side.
         blick_.rotation = 320;
         blick_.elevation = 335;
-        blick_.zoom = 90;
+        blick_.zoom = 100;
         QWidget* huelle = QWidget::createWindowContainer(balken_, flaeche);
         huelle->setObjectName(QStringLiteral("Balken3D"));
         huelle->setMinimumSize(260, 180);

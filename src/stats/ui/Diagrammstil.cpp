@@ -159,7 +159,8 @@ void Diagrammansicht::beschriftungAnpassen()
         const QFontMetrics fm(kat->labelsFont());
         int breit = 0;
         for (const QString& t : kat->categories()) breit = std::max(breit, fm.horizontalAdvance(t));
-        const qreal winkel = breit + 6 > platz ? -90 : 0;
+        // The chart wants room around a label, or it cuts the label short.
+        const qreal winkel = breit * 1.4 + 10 > platz ? -90 : 0;
         if (kat->labelsAngle() != winkel) kat->setLabelsAngle(winkel);
 
         if (!reihe->isLabelsVisible()) continue;

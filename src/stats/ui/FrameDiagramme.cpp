@@ -57,7 +57,7 @@ TFrameDiagramme::TFrameDiagramme(TDM_Statistik& dm, QWidget* eltern) : QWidget(e
     pal.setColor(QPalette::Window, farbe::Hintergrund);
     setPalette(pal);
     setAutoFillBackground(true);
-    setMinimumSize(460, 420);
+    setMinimumSize(300, 300);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -45,6 +45,9 @@ public:
     void setzePerson(int pid) { person_ = pid; }
     void setzeHeute(const QDate& d) { heute_ = d; }
 
+    // The width the charts want when the right half opens for them.
+    QSize minimumSizeHint() const override { return QSize(580, 440); }
+
     // State, read by tests.
     int gebieteSchluessel() const { return gebieteSchluessel_; }
     bool zeitraumGezeichnet() const { return zeitraumGezeichnet_; }
