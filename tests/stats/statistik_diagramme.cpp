@@ -21,6 +21,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSignalSpy>
+#include <map>
 
 using namespace wk::stats;
 
@@ -215,13 +216,14 @@ TEST_F(Diagramme, CostlyChartsAreDrawnOnlyWhenTheirKeyOrFlagAsks)
     EXPECT_EQ(frame->hauptDiagramm(), frame->Ansicht5);
     EXPECT_EQ(werte(frame->Series11), (std::vector<double>{0, 0, 0, 0, 1, 0, 0, 0, 0}));
     EXPECT_EQ(werte(frame->Series13), (std::vector<double>{0, 0, 0, 0, 0, 0, 3, 0, 0}));   // with the new 01.08.2025
-    QBarSet* vorher = frame->Series11;
+    // Another lead this year, unannounced: the chart stays as drawn until the flag is cleared.
+    kat.begehung(w1, QDate(2026, 3, 1), {{ich, wk::test::Katalog::Vorstieg}});
     zeigen(100);
     zeigen(600);
-    EXPECT_EQ(frame->Series11, vorher);
+    EXPECT_EQ(werte(frame->Series11), (std::vector<double>{0, 0, 0, 0, 1, 0, 0, 0, 0}));
     frame->pcdCacheZuruecksetzen();
     zeigen(600);
-    EXPECT_NE(frame->Series11, vorher);
+    EXPECT_EQ(werte(frame->Series11), (std::vector<double>{0, 0, 0, 0, 1, 0, 1, 0, 0}));
 
     // Grades per month of this year: April, V.
     zeigen(900);
@@ -281,11 +283,11 @@ TEST_F(Diagramme, SummitChartMenuSwitchesStackingAndValues)
     EXPECT_FALSE(reihe()->isLabelsVisible());
     // Areas top down: the first one stands at the top, so it is the last category.
     EXPECT_EQ(kategorien(g.diagramm()), (QStringList{"Rathen", "Bielatal"}));
-    for (QBarSet* s : reihe()->barSets()) {
-        if (s->label() == QLatin1String("Nachstieg")) EXPECT_EQ(werte(s), (std::vector<double>{1, 0}));
-        if (s->label() == QLatin1String("Vorstieg")) EXPECT_EQ(werte(s), (std::vector<double>{0, 2}));
-        if (s->label() == QLatin1String("Gesamt")) EXPECT_EQ(werte(s), (std::vector<double>{1, 0}));
-    }
+    std::map<QString, std::vector<double>> saetze;
+    for (QBarSet* s : reihe()->barSets()) saetze[s->label()] = werte(s);
+    EXPECT_EQ(saetze[QStringLiteral("Nachstieg")], (std::vector<double>{1, 0}));
+    EXPECT_EQ(saetze[QStringLiteral("Vorstieg")], (std::vector<double>{0, 2}));
+    EXPECT_EQ(saetze[QStringLiteral("Gesamt")], (std::vector<double>{1, 0}));
     QMenu* m = g.kontextmenue();
     QAction* absolut = m->findChild<QAction*>(QStringLiteral("absolut"));
     QAction* werteAn = m->findChild<QAction*>(QStringLiteral("WerteAnzeigen"));
