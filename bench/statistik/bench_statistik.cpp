@@ -1,7 +1,7 @@
 // Times the statistics on the synthetic logbook (3 users x 5,000 ascents):
 // filling the yearly cache of one person, every topic shown the first time
-// (yearly cache empty, nothing drawn) and again from the caches, and each
-// figure's query beside its bare SQL.
+// (yearly cache empty, no figure read, nothing drawn) and again from the
+// caches, and each figure read from the database beside its bare SQL.
 // Goals: the cache of a person in at most 2 s; every topic from the cache in
 // at most 100 ms; each figure at most twice its bare SQL.
 //
@@ -216,6 +216,7 @@ int main(int argc, char** argv)
             z.aufruf();   // prepared once, as in the program
             nackt.ms(z.sql);
             for (int i = 0; i < wiederholungen; ++i) {
+                st.pcdZahlenVergessen();   // the figure read from the database, not kept
                 QElapsedTimer t;
                 t.start();
                 z.aufruf();

@@ -166,10 +166,41 @@ bool betrifftZahlen(const wk::db::Aenderung& a)
 
 } // namespace
 
+// The rows of a statement as read once.
+struct Tabelle {
+    QStringList felder;
+    QVector<QVector<QVariant>> zeilen;
+};
+
+// A cursor over kept rows, read like a query.
+class Ergebnis {
+public:
+    explicit Ergebnis(std::shared_ptr<const Tabelle> t) : t_(std::move(t)) {}
+    bool eof() const { return z_ >= t_->zeilen.size(); }
+    void weiter() { ++z_; }
+    bool hatFeld(const QString& name) const { return t_->felder.contains(name.toUpper()); }
+    QVariant wert(int i) const { return t_->zeilen.value(z_).value(i); }
+    QVariant wert(const QString& name) const { return wert(int(t_->felder.indexOf(name.toUpper()))); }
+    qint64 zahl(const QString& name) const
+    {
+        const QVariant v = wert(name);
+        return v.typeId() == QMetaType::Double ? qRound64(v.toDouble()) : v.toLongLong();
+    }
+    int ganz(const QString& name) const { return int(zahl(name)); }
+    QString text(const QString& name) const { return wert(name).toString(); }
+    QDate datum(const QString& name) const { return wert(name).toDate(); }
+
+private:
+    std::shared_ptr<const Tabelle> t_;
+    int z_ = 0;
+};
+
 struct TDM_Statistik::Abfragen {
     wk::db::FbVerbindung* verbindung = nullptr;
     void* attachment = nullptr;
     QHash<QString, std::shared_ptr<FbAbfrage>> liste;
+    // Figures read since the last change: the same topic again costs nothing.
+    QHash<QString, std::shared_ptr<const Tabelle>> gelesen;
 };
 
 // Closes a prepared statement in every way out.
@@ -199,6 +230,7 @@ FbAbfrage& TDM_Statistik::abfrage(const QString& text)
     Abfragen& a = *abfragen_;
     if (&v != a.verbindung || static_cast<void*>(v.attachment()) != a.attachment) {
         a.liste.clear();
+        a.gelesen.clear();
         a.verbindung = &v;
         a.attachment = v.attachment();
     }
@@ -210,6 +242,29 @@ FbAbfrage& TDM_Statistik::abfrage(const QString& text)
     }
     return **it;
 }
+
+Ergebnis TDM_Statistik::lesen(const QString& text, const Parameter& p)
+{
+    FbAbfrage& q = abfrage(text);
+    QString schluessel = text;
+    for (const auto& [name, wert] : p)
+        schluessel += QChar(0x1F) + name + QLatin1Char('=') +
+                      (wert.typeId() == QMetaType::QDate ? wert.toDate().toString(Qt::ISODate) : wert.toString());
+    auto it = abfragen_->gelesen.constFind(schluessel);
+    if (it != abfragen_->gelesen.constEnd()) return Ergebnis(*it);
+    auto t = std::make_shared<Tabelle>();
+    {
+        Schliesser s{q};
+        for (const auto& [name, wert] : p) q.param(name, wert);
+        q.oeffnen();
+        for (int i = 0; i < q.feldAnzahl(); ++i) t->felder << q.feldName(i).toUpper();
+        for (; !q.eof(); q.weiter()) t->zeilen << q.zeile();
+    }
+    abfragen_->gelesen.insert(schluessel, t);
+    return Ergebnis(t);
+}
+
+void TDM_Statistik::pcdZahlenVergessen() { abfragen_->gelesen.clear(); }
 
 qint64 TDM_Statistik::zahl(const QString& text, const Parameter& p)
 {
@@ -236,6 +291,7 @@ void TDM_Statistik::pcdCacheLeeren()
     } catch (const std::exception& e) {
         qWarning("Statistik: Zwischenspeicher nicht geleert: %s", e.what());
     }
+    pcdZahlenVergessen();
     Q_EMIT datenGeaendert();
 }
 
@@ -253,7 +309,8 @@ int TDM_Statistik::fctJahreImCache(int pid)
 int TDM_Statistik::fctAnzahlJahre(int pid)
 {
     try {
-        return int(zahl(QString::fromLatin1(AnzahlJahre), {{QStringLiteral("PID"), pid}}));
+        Ergebnis e = lesen(QString::fromLatin1(AnzahlJahre), {{QStringLiteral("PID"), pid}});
+        return e.eof() ? 0 : int(e.wert(0).toLongLong());
     } catch (const DbFehler&) {
         return 0;
     }
@@ -283,6 +340,7 @@ bool TDM_Statistik::pcdJahreVorbereiten(int pid)
     wk::ereignisseVerarbeiten();
     if (wk::abbruchAngefordert()) return false;
     schritt.abschliessen();
+    pcdZahlenVergessen();
     f.statusBalkenPosition(4);
     return true;
 }
@@ -290,10 +348,8 @@ bool TDM_Statistik::pcdJahreVorbereiten(int pid)
 QStringList TDM_Statistik::gradliste(int pid)
 {
     QStringList l;
-    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Gradliste));
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    for (q.oeffnen(); !q.eof(); q.weiter()) l << q.text(QStringLiteral("GRDR")).trimmed();
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::Gradliste), {{QStringLiteral("PID"), pid}}); !q.eof(); q.weiter())
+        l << q.text(QStringLiteral("GRDR")).trimmed();
     return l;
 }
 
@@ -301,10 +357,7 @@ QVector<Jahreszahlen> TDM_Statistik::jahreszahlen(int pid)
 {
     const QStringList grade = gradliste(pid);
     QVector<Jahreszahlen> l;
-    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Jahreszahlen));
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    for (q.oeffnen(); !q.eof(); q.weiter()) {
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::Jahreszahlen), {{QStringLiteral("PID"), pid}}); !q.eof(); q.weiter()) {
         Jahreszahlen j;
         j.jahr = q.ganz(QStringLiteral("JAHR"));
         j.begehungen = q.ganz(QStringLiteral("BEGEHUNGEN"));
@@ -335,7 +388,8 @@ QString TDM_Statistik::fctEinzelwert(const QString& text, const Parameter& p)
 
 int TDM_Statistik::heimatRegionId()
 {
-    return int(zahl(QString::fromLatin1(HeimatId), {{QStringLiteral("MID_R"), Heimat}}));
+    Ergebnis e = lesen(QString::fromLatin1(HeimatId), {{QStringLiteral("MID_R"), Heimat}});
+    return e.eof() ? 0 : int(e.wert(0).toLongLong());
 }
 
 bool TDM_Statistik::heimatRegionName(QString& name)
@@ -363,10 +417,7 @@ Gradpaar TDM_Statistik::gradpaar(int pid, const QString& text, const Parameter& 
         g.vor << Wert{t, 0};
         g.nach << Wert{t, 0};
     }
-    FbAbfrage& q = abfrage(text);
-    Schliesser s{q};
-    for (const auto& [name, wert] : p) q.param(name, wert);
-    for (q.oeffnen(); !q.eof(); q.weiter()) {
+    for (Ergebnis q = lesen(text, p); !q.eof(); q.weiter()) {
         const int i = q.ganz(QStringLiteral("GRDX")) - 1;
         if (i < 0 || i >= grade.size()) continue;
         Reihe& r = q.text(QStringLiteral("V")).trimmed() == QLatin1String("T") ? g.vor : g.nach;
@@ -379,10 +430,7 @@ Reihe TDM_Statistik::wochentage(int pid)
 {
     int tage[7] = {};
     {
-        FbAbfrage& q = abfrage(QString::fromLatin1(sql::Wochentage));
-        Schliesser s{q};
-        q.param(QStringLiteral("PID"), pid);
-        for (q.oeffnen(); !q.eof(); q.weiter()) {
+        for (Ergebnis q = lesen(QString::fromLatin1(sql::Wochentage), {{QStringLiteral("PID"), pid}}); !q.eof(); q.weiter()) {
             const int wt = q.ganz(QStringLiteral("WT"));
             if (wt >= 0 && wt < 7) tage[wt] = q.ganz(QStringLiteral("N"));
         }
@@ -397,10 +445,7 @@ Reihe TDM_Statistik::wochentage(int pid)
 QVector<MonatsZahl> TDM_Statistik::monate(int pid)
 {
     QVector<MonatsZahl> l;
-    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Monate));
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    for (q.oeffnen(); !q.eof(); q.weiter())
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::Monate), {{QStringLiteral("PID"), pid}}); !q.eof(); q.weiter())
         l << MonatsZahl{q.ganz(QStringLiteral("MONAT")), q.ganz(QStringLiteral("BEG")), q.ganz(QStringLiteral("DAT"))};
     return l;
 }
@@ -410,13 +455,9 @@ Reihe TDM_Statistik::gebiete(int pid, const QString& art, const QDate& von, cons
     const bool tage = art.trimmed().compare(QLatin1String("tage"), Qt::CaseInsensitive) == 0;
     const int rid = heimatRegionId();
     Reihe r;
-    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Gebiete));
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    q.param(QStringLiteral("RID"), rid);
-    q.param(QStringLiteral("VON"), von);
-    q.param(QStringLiteral("BIS"), bis);
-    for (q.oeffnen(); !q.eof(); q.weiter())
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::Gebiete), {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), rid},
+                                                               {QStringLiteral("VON"), von}, {QStringLiteral("BIS"), bis}});
+         !q.eof(); q.weiter())
         r << Wert{q.text(QStringLiteral("GEBIET")).trimmed(), double(q.zahl(tage ? QStringLiteral("NDAY") : QStringLiteral("NBEG")))};
     return r;
 }
@@ -475,14 +516,12 @@ QVector<Zeitraumzeile> TDM_Statistik::jahreszeitraum(int pid, const QDate& heute
     f.statusBalkenPosition(2);
     const QStringList grade = gradliste(pid);
     for (const QString& g : grade) l << Zeitraumzeile{g, 0, 0, 0};
-    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Jahreszeitraum));
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    q.param(QStringLiteral("RID"), heimatRegionId());
-    q.param(QStringLiteral("JAHR"), heute.year());
-    q.param(QStringLiteral("VORJAHR"), heute.year() - 1);
-    q.param(QStringLiteral("TAG"), heute.dayOfYear() - 1);   // the database counts from 0
-    for (q.oeffnen(); !q.eof(); q.weiter()) {
+    // The database counts the days of the year from 0.
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::Jahreszeitraum),
+                            {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()},
+                             {QStringLiteral("JAHR"), heute.year()}, {QStringLiteral("VORJAHR"), heute.year() - 1},
+                             {QStringLiteral("TAG"), heute.dayOfYear() - 1}});
+         !q.eof(); q.weiter()) {
         const int i = q.ganz(QStringLiteral("GRDX")) - 1;
         if (i < 0 || i >= l.size()) continue;
         l[i].mittel = frueher > 0 ? double(q.zahl(QStringLiteral("ALLE"))) / frueher : 0;
@@ -498,13 +537,10 @@ QVector<Reihe> TDM_Statistik::gradeMonate(int pid, const QDate& heute)
     const QStringList grade = gradliste(pid);
     QVector<QVector<int>> n(12, QVector<int>(grade.size(), 0));
     {
-        FbAbfrage& q = abfrage(QString::fromLatin1(sql::GradeMonate));
-        Schliesser s{q};
-        q.param(QStringLiteral("PID"), pid);
-        q.param(QStringLiteral("MID_R"), Heimat);
-        q.param(QStringLiteral("VON"), jahresanfang(heute.year()));
-        q.param(QStringLiteral("BIS"), jahresende(heute.year()));
-        for (q.oeffnen(); !q.eof(); q.weiter()) {
+        for (Ergebnis q = lesen(QString::fromLatin1(sql::GradeMonate),
+                                {{QStringLiteral("PID"), pid}, {QStringLiteral("MID_R"), Heimat},
+                                 {QStringLiteral("VON"), jahresanfang(heute.year())}, {QStringLiteral("BIS"), jahresende(heute.year())}});
+             !q.eof(); q.weiter()) {
             const int m = q.ganz(QStringLiteral("MONAT")), g = q.ganz(QStringLiteral("GRDX"));
             if (m >= 1 && m <= 12 && g >= 1 && g <= grade.size()) n[m - 1][g - 1] = q.ganz(QStringLiteral("N"));
         }
@@ -518,11 +554,8 @@ QVector<Reihe> TDM_Statistik::gradeMonate(int pid, const QDate& heute)
 QVector<GipfelZahlen> TDM_Statistik::gipfelJeGebiet(int pid, int regionId)
 {
     QVector<GipfelZahlen> l;
-    FbAbfrage& q = abfrage(QString::fromLatin1(sql::GipfelJeGebiet));
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    q.param(QStringLiteral("RID"), regionId);
-    for (q.oeffnen(); !q.eof(); q.weiter()) {
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::GipfelJeGebiet), {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), regionId}});
+         !q.eof(); q.weiter()) {
         GipfelZahlen z;
         z.gebiet = q.text(QStringLiteral("GEBIET")).trimmed();
         z.gebietId = q.ganz(QStringLiteral("GEBIETID"));
@@ -605,12 +638,9 @@ QVector<Textzeile> TDM_Statistik::jahreszeilen(int pid, int jahr, const std::fun
     QVector<Textzeile> l;
     try {
         melden("analysiere Klettertage ...");
-        FbAbfrage& q = abfrage(sql::jahreszeilen(!alle));
         qint64 w = 0, g = 0;
         {
-            Schliesser s{q};
-            for (const auto& [name, wert] : p) q.param(name, wert);
-            q.oeffnen();
+            Ergebnis q = lesen(sql::jahreszeilen(!alle), p);
             l << Textzeile{ganzText(q.zahl(QStringLiteral("K"))) + QStringLiteral(" Klettertage"), 121};
             melden("analysiere Begehungen ...");
             l << Textzeile{ganzText(q.zahl(QStringLiteral("B"))) + QStringLiteral(" Begehungen"), 111};
@@ -623,7 +653,8 @@ QVector<Textzeile> TDM_Statistik::jahreszeilen(int pid, int jahr, const std::fun
         if (w != 0) l << Textzeile{ganzText(w) + QStringLiteral(" verschiedene Wege"), 111};
         if (!alle) {
             melden("analysiere neue Wege ...");
-            const qint64 m = zahl(QStringLiteral("select count(*) from minjahr_weg_ss where id_person = :PID and jahr = :JAHR"), pj);
+            const qint64 m = lesen(QStringLiteral("select count(*) as n from minjahr_weg_ss where id_person = :PID and jahr = :JAHR"), pj)
+                                 .zahl(QStringLiteral("N"));
             if (m != 0)
                 l << Textzeile{ganzText(m) + QStringLiteral(" neu (") + (w != 0 ? zahlText(100.0 / w * m) : QString()) +
                                    QStringLiteral("%)"), 111};
@@ -632,7 +663,8 @@ QVector<Textzeile> TDM_Statistik::jahreszeilen(int pid, int jahr, const std::fun
         if (g != 0) l << Textzeile{ganzText(g), 1};
         if (!alle) {
             melden("analysiere neue Gipfel ...");
-            const qint64 n = zahl(QStringLiteral("select count(*) from minjahr_gipfel_ss where id_person = :PID and jahr = :JAHR"), pj);
+            const qint64 n = lesen(QStringLiteral("select count(*) as n from minjahr_gipfel_ss where id_person = :PID and jahr = :JAHR"), pj)
+                                 .zahl(QStringLiteral("N"));
             if (n != 0) l << Textzeile{ganzText(n) + QStringLiteral(" neu"), 1};
         }
     } catch (const DbFehler&) {
@@ -641,12 +673,10 @@ QVector<Textzeile> TDM_Statistik::jahreszeilen(int pid, int jahr, const std::fun
 }
 
 namespace {
-QVector<Monatszeile> monatszeilen(FbAbfrage& q, int pid, const char* einheit)
+QVector<Monatszeile> monatszeilen(Ergebnis q, const char* einheit)
 {
     QVector<Monatszeile> l;
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    for (q.oeffnen(); !q.eof(); q.weiter()) {
+    for (; !q.eof(); q.weiter()) {
         Monatszeile z;
         z.jahr = q.ganz(QStringLiteral("JAHR"));
         z.monat = q.ganz(QStringLiteral("MON"));
@@ -660,23 +690,20 @@ QVector<Monatszeile> monatszeilen(FbAbfrage& q, int pid, const char* einheit)
 
 QVector<Monatszeile> TDM_Statistik::top10Tage(int pid)
 {
-    return monatszeilen(abfrage(QString::fromLatin1(sql::Top10Tage)), pid, "Klettertage");
+    return monatszeilen(lesen(QString::fromLatin1(sql::Top10Tage), {{QStringLiteral("PID"), pid}}), "Klettertage");
 }
 
 QVector<Monatszeile> TDM_Statistik::top10Begehungen(int pid)
 {
-    return monatszeilen(abfrage(QString::fromLatin1(sql::Top10Begehungen)), pid, "Begehungen");
+    return monatszeilen(lesen(QString::fromLatin1(sql::Top10Begehungen), {{QStringLiteral("PID"), pid}}), "Begehungen");
 }
 
 QVector<Monatszeile> TDM_Statistik::leistungsdichte(int pid)
 {
     const int rid = heimatRegionId();
     QVector<Monatszeile> l;
-    FbAbfrage& q = abfrage(QString::fromLatin1(sql::Leistungsdichte));
-    Schliesser s{q};
-    q.param(QStringLiteral("PID"), pid);
-    q.param(QStringLiteral("RID"), rid);
-    for (q.oeffnen(); !q.eof(); q.weiter()) {
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::Leistungsdichte), {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), rid}});
+         !q.eof(); q.weiter()) {
         Monatszeile z;
         z.jahr = q.ganz(QStringLiteral("JAHR"));
         z.monat = q.ganz(QStringLiteral("MON"));

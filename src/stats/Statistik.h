@@ -147,6 +147,8 @@ extern const char* const GradeMonate;
 extern const char* const Jahreszahlen;
 } // namespace sql
 
+class Ergebnis;
+
 class TDM_Statistik : public QObject {
     Q_OBJECT
 public:
@@ -165,8 +167,12 @@ public:
     QVector<Jahreszahlen> jahreszahlen(int pid);
     // GRDR of grades 1 .. the person's highest ascent grade (attempts included).
     QStringList gradliste(int pid);
-    // Empties the cache of every person (the next preparation refills it).
+    // Empties the cache of every person (the next preparation refills it)
+    // and forgets every figure read.
     void pcdCacheLeeren();
+    // Figures are kept once read, until a change notice or this call (the
+    // statistics view calls it whenever it is entered).
+    void pcdZahlenVergessen();
 
     // First field of the first row as text ("" when none or on failure).
     QString fctEinzelwert(const QString& sql, const wk::db::Parameter& p = {});
@@ -227,6 +233,8 @@ Q_SIGNALS:
 private:
     void aenderung(const wk::db::Aenderung& a);
     wk::db::FbAbfrage& abfrage(const QString& text);
+    // The statement's rows, read once and kept until the figures change.
+    Ergebnis lesen(const QString& text, const wk::db::Parameter& p);
     // The counts of the statement on the person's grade list.
     Gradpaar gradpaar(int pid, const QString& text, const wk::db::Parameter& p);
     qint64 zahl(const QString& text, const wk::db::Parameter& p);

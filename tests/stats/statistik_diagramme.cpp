@@ -193,8 +193,10 @@ TEST_F(Diagramme, CostlyChartsAreDrawnOnlyWhenTheirKeyOrFlagAsks)
     EXPECT_EQ(frame->gebieteSchluessel(), 2025503);
     EXPECT_EQ(frame->hauptDiagramm(), frame->FrameGebiete);
     EXPECT_EQ(tortenwerte(frame->FrameGebiete->reihe()), (std::vector<double>{2, 1}));
-    // A new ascent nobody announces: the same key shows the pie as drawn.
+    // A new ascent nobody announces, and figures read afresh: the same key
+    // shows the pie as drawn.
     kat.begehung(w4, QDate(2025, 8, 1), {{ich, wk::test::Katalog::Nachstieg}});
+    stat->pcdZahlenVergessen();
     zeigen(503, QStringLiteral("Gebiete"), QStringLiteral("2025"));
     EXPECT_EQ(tortenwerte(frame->FrameGebiete->reihe()), (std::vector<double>{2, 1}));
     // Another key draws again, and coming back draws anew.
@@ -218,6 +220,7 @@ TEST_F(Diagramme, CostlyChartsAreDrawnOnlyWhenTheirKeyOrFlagAsks)
     EXPECT_EQ(werte(frame->Series13), (std::vector<double>{0, 0, 0, 0, 0, 0, 3, 0, 0}));   // with the new 01.08.2025
     // Another lead this year, unannounced: the chart stays as drawn until the flag is cleared.
     kat.begehung(w1, QDate(2026, 3, 1), {{ich, wk::test::Katalog::Vorstieg}});
+    stat->pcdZahlenVergessen();
     zeigen(100);
     zeigen(600);
     EXPECT_EQ(werte(frame->Series11), (std::vector<double>{0, 0, 0, 0, 1, 0, 0, 0, 0}));

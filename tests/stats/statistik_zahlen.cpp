@@ -336,6 +336,15 @@ TEST_F(Statistik, CacheFollowsNewAndDeletedAscents)
     EXPECT_EQ(geleert, 3);
 }
 
+TEST_F(Statistik, FiguresAreKeptUntilAChangeIsAnnounced)
+{
+    const Reihe vorher = st().wochentage(ich);
+    kat.begehung(w1, QDate(2024, 5, 8), {{ich, wk::test::Katalog::Vorstieg}});   // a Wednesday
+    EXPECT_EQ(st().wochentage(ich), vorher);
+    wk::db::melden(wk::db::Satzart::Seilschaft, 1, wk::db::Vorgang::Angelegt);
+    EXPECT_EQ(st().wochentage(ich).value(2), (Wert{QStringLiteral("Mi"), 1}));
+}
+
 TEST_F(Statistik, CancelledPreparationKeepsNoHalfCache)
 {
     st().pcdCacheLeeren();

@@ -246,7 +246,6 @@ void TFrameDiagramme::pcdThemaZeigen(int code, const QString& beschriftung, cons
 
     const int p = person();
     try {
-        jahre_ = dm_.fctAnzahlJahre(p);
         const auto jahreszahlen = [&]() -> QVector<Jahreszahlen> { return jahreBereit() ? dm_.jahreszahlen(p) : QVector<Jahreszahlen>{}; };
         const auto jahresreihe = [](const QVector<Jahreszahlen>& j, int Jahreszahlen::*feld) {
             QVector<double> w;
@@ -523,6 +522,8 @@ void TFrameDiagramme::gradeZeigen(int code)
 void TFrameDiagramme::mittellinieLaden()
 {
     if (mittellinieGeladen_) return;
+    // The number of years divides the average line; it is read with it.
+    jahre_ = dm_.fctAnzahlJahre(person());
     mittellinie_ = dm_.durchschnittslinie(person());
     mittellinieGeladen_ = true;
 }

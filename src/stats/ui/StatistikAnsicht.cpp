@@ -92,6 +92,7 @@ void StatistikAnsicht::pcdAufbauen()
     f.statusBalkenMaximum(8);
     f.statusBalkenPosition(0);
     const int p = person();
+    dm_.pcdZahlenVergessen();   // a new entry reads everything afresh
     try {
         f.statusBalkenPosition(1);
         f.setzePosition(1);
