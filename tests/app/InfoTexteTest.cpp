@@ -106,7 +106,9 @@ TEST(InfoTexte, BoxIsFilledAndFormattedByTheEntry)
     for (const Fall& f : faelle) {
         const QTextCharFormat c = formatBei(box, QString::fromUtf8(f.text));
         EXPECT_EQ(c.fontWeight() == QFont::Bold, f.fett) << f.text;
-        if (f.farbe.isValid()) EXPECT_EQ(c.foreground().color(), f.farbe) << f.text;
+        if (f.farbe.isValid()) {
+            EXPECT_EQ(c.foreground().color(), f.farbe) << f.text;
+        }
     }
     EXPECT_FALSE(formatBei(box, QStringLiteral("Zeile\n\n")).fontWeight() == QFont::Bold);   // the second "Zeile"
     // Two entries with the same number, one after the other; unknown numbers leave the box empty.
