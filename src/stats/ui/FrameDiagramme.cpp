@@ -218,7 +218,8 @@ void TFrameDiagramme::untenPie(const QVector<std::pair<double, QColor>>& werte, 
         QPieSlice* s = Series6->append(prozentText(w / summe), w);
         s->setColor(c);
         s->setBorderColor(Qt::white);
-        s->setLabelVisible(true);
+        // The small pie has no room for the labels of slivers next to each other.
+        s->setLabelVisible(w / summe >= 0.04);
     }
     unten_->setFixedHeight(hoehe);
     unten_->show();
