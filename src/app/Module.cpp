@@ -3,6 +3,7 @@
 #include "app/EinbindungBegehungen.h"
 #include "app/EinbindungHTML.h"
 #include "app/EinbindungImport.h"
+#include "app/EinbindungMarkierungen.h"
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungStatistik.h"
@@ -123,6 +124,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);
+    markierungenEinbinden(f_, *baum_);
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
 

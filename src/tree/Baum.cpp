@@ -515,8 +515,11 @@ bool TBaum::datensaetzePosten()
     wk::db::Datensatz* saetze[] = {&dm.SetRegion(), &dm.SetGebiet(),    &dm.SetGruppe(),   &dm.SetGipfel(),
                                    &dm.SetWege(),   &dm.SetBegehung(),  &dm.SetSeilschaft(), &dm.SetPersonen(),
                                    &dm.SetMSL(),    &dm.SetTagesnotiz()};
+    std::vector<wk::db::Datensatz*> alle(std::begin(saetze), std::end(saetze));
+    for (const auto& w : weitereDatensaetze_)
+        if (w) alle.push_back(w.data());
     bool ok = true;
-    for (wk::db::Datensatz* s : saetze) {
+    for (wk::db::Datensatz* s : alle) {
         if (!s->bearbeitet()) continue;
         try {
             s->post();

@@ -3,6 +3,7 @@
 // view; each node carries its TKnotenDaten. Children are read from the
 // database when a node is expanded and dropped again when it is collapsed.
 #include "config/Einstellungen.h"
+#include "db/Datensatz.h"
 #include "tree/BaumAbfragen.h"
 #include "tree/BaumUmgebung.h"
 #include "tree/Knoten.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 #include <QMenu>
+#include <QPointer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -32,6 +34,11 @@ struct TFilter {
     QString regionBedingung;   // condition over REGIONEN r
     bool einmalOhne = false;   // "Ohne Filter" re-expands one summit
     int tagSymbol = 0;
+    // The country level: as without filter, only "D" with any route, or only
+    // countries with a route that passes.
+    enum class Wurzel { Ungefiltert, NurD, Wege } wurzel = Wurzel::Ungefiltert;
+    // A route condition or join clause restricts the levels below.
+    bool wegeGefiltert() const { return aktiv && !einmalOhne && (!wegBedingung.trimmed().isEmpty() || !joinKlausel.trimmed().isEmpty()); }
     void leeren() { *this = TFilter{}; }
 };
 
@@ -66,6 +73,7 @@ public:
     void setzeAnsichtAufbau(int code, std::function<void(TBaum&)> aufbau) { aufbau_[code] = std::move(aufbau); }
 
     TFilter& filter() { return filter_; }
+    const TFilter& filter() const { return filter_; }
     // Whoever sets or clears the filter says so here (the status bar shows it).
     void filterMelden() { Q_EMIT filterGeaendert(); }
 
@@ -123,6 +131,9 @@ public:
     // Steps of a click that belong to other modules: hide the tag pop-up,
     // confirm a day note, post the tag datasets. Run before posting.
     void beimKlick(std::function<void()> schritt) { beimKlick_.push_back(std::move(schritt)); }
+    // A dataset of another module posted with the record datasets on every
+    // click (tag assignments); not owned, must outlive the tree's use of it.
+    void weitererDatensatz(wk::db::Datensatz* ds) { weitereDatensaetze_.push_back(ds); }
     // Pending two-click action (merge, variant): returns true when it took the click.
     void setzeZweiKlickAktion(std::function<bool(TKnoten*)> a) { zweiKlick_ = std::move(a); }
 
@@ -228,6 +239,7 @@ private:
     QHash<int, std::function<void(TBaum&)>> aufbau_;
     QHash<int, Erweiterung> erweiterung_;
     std::vector<std::function<void()>> beimKlick_;
+    std::vector<QPointer<wk::db::Datensatz>> weitereDatensaetze_;
     std::function<bool(TKnoten*)> zweiKlick_;
     std::function<void(int)> tippZeigen_;
     std::vector<KontextmenueErgaenzung> kontextErgaenzungen_;

@@ -158,11 +158,12 @@ BaumAbfragen::~BaumAbfragen()
 void BaumAbfragen::freigeben()
 {
     abfragen_.clear();
+    gebaut_.clear();
     verbindung_ = nullptr;
     attachment_ = nullptr;
 }
 
-wk::db::FbAbfrage& BaumAbfragen::abfrage(const char* text)
+void BaumAbfragen::verbindungPruefen()
 {
     auto& v = wk::db::dm1().verbindung();
     if (&v != verbindung_ || static_cast<void*>(v.attachment()) != attachment_) {
@@ -170,6 +171,24 @@ wk::db::FbAbfrage& BaumAbfragen::abfrage(const char* text)
         verbindung_ = &v;
         attachment_ = v.attachment();
     }
+}
+
+wk::db::FbAbfrage& BaumAbfragen::abfrage(const QString& text)
+{
+    verbindungPruefen();
+    auto it = gebaut_.find(text);
+    if (it == gebaut_.end()) {
+        auto q = std::make_shared<wk::db::FbAbfrage>(*verbindung_);
+        q->setSql(text);
+        it = gebaut_.insert(text, q);
+    }
+    return **it;
+}
+
+wk::db::FbAbfrage& BaumAbfragen::abfrage(const char* text)
+{
+    verbindungPruefen();
+    auto& v = *verbindung_;
     auto it = abfragen_.find(text);
     if (it == abfragen_.end()) {
         auto q = std::make_shared<wk::db::FbAbfrage>(v);

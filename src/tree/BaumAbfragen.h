@@ -64,12 +64,16 @@ public:
     // The statement for the text, prepared on first use; parameters left over
     // from the last run are overwritten by the caller.
     wk::db::FbAbfrage& abfrage(const char* text);
+    // The same for a statement built at run time (the filtered levels).
+    wk::db::FbAbfrage& abfrage(const QString& text);
     void freigeben();
 
 private:
     wk::db::FbVerbindung* verbindung_ = nullptr;
     void* attachment_ = nullptr;
     QHash<const char*, std::shared_ptr<wk::db::FbAbfrage>> abfragen_;
+    QHash<QString, std::shared_ptr<wk::db::FbAbfrage>> gebaut_;
+    void verbindungPruefen();
 };
 
 // Runs the statement and closes it when leaving the scope.

@@ -3,6 +3,7 @@
 #include "tree/Baum.h"
 #include "config/Einstellungen.h"
 #include "tree/Beschriftung.h"
+#include "tree/Filter.h"
 #include "tree/Kalender.h"
 #include "tree/Personen.h"
 
@@ -68,7 +69,7 @@ void TBaum::pcdGeografischeWurzel()
     };
     std::vector<Land> laender;
     {
-        auto& q = abfragen_.abfrage(sql::Laender);
+        auto& q = filterAbfrage(*this, sql::Laender);
         AbfrageSchliesser s{q};
         q.oeffnen();
         for (; !q.eof(); q.weiter())
@@ -108,7 +109,7 @@ void TBaum::regionenAnhaengen(QTreeWidgetItem* eltern, int landId)
 
 QList<QTreeWidgetItem*> TBaum::regionenLesen(int landId, TKnoten** standardNeu)
 {
-    auto& q = abfragen_.abfrage(landId > 0 ? sql::Regionen : sql::RegionenOhneLand);
+    auto& q = filterAbfrage(*this, landId > 0 ? sql::Regionen : sql::RegionenOhneLand);
     QList<QTreeWidgetItem*> neu;
     const QString standard = standardRegionKuerzel();
     {
@@ -139,7 +140,7 @@ void TBaum::gebieteAnhaengen(TKnoten* region)
 
 QList<QTreeWidgetItem*> TBaum::gebieteLesen(int regionId)
 {
-    auto& q = abfragen_.abfrage(sql::ExpandRegion);
+    auto& q = filterAbfrage(*this, sql::ExpandRegion);
     QList<QTreeWidgetItem*> neu;
     {
         AbfrageSchliesser s{q};
@@ -171,7 +172,7 @@ void TBaum::gipfelAnhaengen(TKnoten* eltern, int gebietId, int gruppeId)
 
 QList<QTreeWidgetItem*> TBaum::gipfelLesen(bool unterGruppe, int gebietId, int gruppeId, QList<TKnoten*>& gruppen)
 {
-    auto& q = abfragen_.abfrage(gruppeId > 0 ? sql::ExpandGruppe : sql::ExpandGebiet);
+    auto& q = filterAbfrage(*this, gruppeId > 0 ? sql::ExpandGruppe : sql::ExpandGebiet);
     QList<QTreeWidgetItem*> neu;
     QSet<int> gruppenIds;
     const QDate heute = QDate::currentDate();
@@ -238,7 +239,7 @@ QList<QTreeWidgetItem*> TBaum::wegeLesen(int gipfelId)
     std::vector<Zeile> zeilen;
     bool alpin = false;
     {
-        auto& q = abfragen_.abfrage(sql::ExpandGipfel);
+        auto& q = filterAbfrage(*this, sql::ExpandGipfel);
         AbfrageSchliesser s{q};
         q.param(QStringLiteral("GIPFEL_ID"), gipfelId);
         q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
