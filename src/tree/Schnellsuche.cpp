@@ -3,6 +3,7 @@
 #include "config/Dialoge.h"
 #include "db/DM1.h"
 #include "tree/Baum.h"
+#include "tree/BaumAbfragen.h"
 #include "tree/Filter.h"
 #include "tree/Lesezeichen.h"
 
@@ -59,18 +60,38 @@ void binden(wk::db::Parameter& p, const QString& name, Form form, const QString&
     p.push_back({name + QStringLiteral("2"), v.b});
 }
 
-QVector<int> lesen(const QString& sql, const wk::db::Parameter& p)
+QVector<int> lesen(const Suchanweisung& a, BaumAbfragen* abfragen)
 {
     QVector<int> r;
-    auto& q = wk::db::dm1().pcdSQLOeffnen(sql, p);
+    if (abfragen) {
+        auto& q = abfragen->abfrage(a.sql);
+        AbfrageSchliesser zu{q};
+        for (const auto& [name, wert] : a.parameter) q.param(name, wert);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter()) r << q.ganz(QStringLiteral("ID"));
+        return r;
+    }
+    auto& q = wk::db::dm1().pcdSQLOeffnen(a.sql, a.parameter);
     for (; !q.eof(); q.weiter()) r << q.ganz(QStringLiteral("ID"));
     q.schliessen();
     return r;
 }
 
-// One kind of search in one form. kind: 6 summit, 7 route (by name or "@").
-QVector<int> suche(int ansicht, int art, const Suchbegriff& s, Form form, int personId)
+QVector<int> suchenArt(int ansicht, int art, const Suchbegriff& s, int personId, BaumAbfragen* abfragen)
 {
+    if (!s.platzhalter) {
+        const QVector<int> genau = lesen(schnellsucheAnweisung(ansicht, art, s, false, personId), abfragen);
+        if (!genau.isEmpty()) return genau;
+    }
+    return lesen(schnellsucheAnweisung(ansicht, art, s, true, personId), abfragen);
+}
+
+} // namespace
+
+// One kind of search in one form. kind: 6 summit, 7 route (by name or "@").
+Suchanweisung schnellsucheAnweisung(int ansicht, int art, const Suchbegriff& s, bool anfang, int personId)
+{
+    const Form form = anfang ? Form::Anfang : Form::Genau;
     wk::db::Parameter p;
     QString bedingung;
     if (art == 7 && s.mitGipfel) {
@@ -98,19 +119,8 @@ QVector<int> suche(int ansicht, int art, const Suchbegriff& s, Form form, int pe
     } else {
         sql = QStringLiteral("select wege.id from wege where ") + bedingung + QStringLiteral(" order by wege.weg, wege.id");
     }
-    return lesen(sql, p);
+    return {sql, p};
 }
-
-QVector<int> suchenArt(int ansicht, int art, const Suchbegriff& s, int personId)
-{
-    if (!s.platzhalter) {
-        const QVector<int> genau = suche(ansicht, art, s, Form::Genau, personId);
-        if (!genau.isEmpty()) return genau;
-    }
-    return suche(ansicht, art, s, Form::Anfang, personId);
-}
-
-} // namespace
 
 Suchbegriff suchbegriff(const QString& eingabe)
 {
@@ -136,7 +146,7 @@ Suchbegriff suchbegriff(const QString& eingabe)
     return s;
 }
 
-Suchergebnis schnellsucheTreffer(int ansicht, const Suchbegriff& s, int personId)
+Suchergebnis schnellsucheTreffer(int ansicht, const Suchbegriff& s, int personId, BaumAbfragen* abfragen)
 {
     Suchergebnis r;
     if (s.text.isEmpty()) return r;
@@ -144,11 +154,11 @@ Suchergebnis schnellsucheTreffer(int ansicht, const Suchbegriff& s, int personId
     const bool gipfel = !s.nurWege;
     const bool wege = s.nurWege || !s.nurGipfel;
     if (gipfel) {
-        r.treffer = suchenArt(ansicht, 6, s, personId);
+        r.treffer = suchenArt(ansicht, 6, s, personId, abfragen);
         r.art = 6;
     }
     if (r.treffer.isEmpty() && wege) {
-        r.treffer = suchenArt(ansicht, 7, s, personId);
+        r.treffer = suchenArt(ansicht, 7, s, personId, abfragen);
         r.art = 7;
     }
     if (r.treffer.isEmpty()) r.art = 0;
@@ -191,7 +201,7 @@ QString TSchnellsuche::suchen(TBaum& b, const QString& eingabe)
         return QString::number(index_ + 1) + anzahl + QString::number(ergebnis_.treffer.size());
     }
     zuruecksetzen();
-    ergebnis_ = schnellsucheTreffer(b.ansicht(), suchbegriff(text), wk::db::Sitzung::personId);
+    ergebnis_ = schnellsucheTreffer(b.ansicht(), suchbegriff(text), wk::db::Sitzung::personId, &b.abfragen());
     if (ergebnis_.treffer.isEmpty()) {
         wk::dialoge().info(QStringLiteral("Es konnte kein Ergebnis gefunden werden."));
         return {};

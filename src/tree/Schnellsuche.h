@@ -10,12 +10,15 @@
 // names beginning with the text. An apostrophe finds the acute accent the
 // catalogue writes for it in names ("Lehnert's" finds "Lehnert´s"), and the
 // other way round.
+#include "db/DM1.h"
+
 #include <QString>
 #include <QVector>
 
 namespace wk::tree {
 
 class TBaum;
+class BaumAbfragen;
 
 struct Suchbegriff {
     QString text;              // upper-cased, "*" as "%", markers removed
@@ -33,7 +36,16 @@ struct Suchergebnis {
     QVector<int> treffer;
     int art = 0;
 };
-Suchergebnis schnellsucheTreffer(int ansicht, const Suchbegriff& s, int personId);
+// abfragen: statements prepared once (the tree's); without, each search prepares its own.
+Suchergebnis schnellsucheTreffer(int ansicht, const Suchbegriff& s, int personId, BaumAbfragen* abfragen = nullptr);
+
+// The statement of one search: kind 6 (summit) or 7 (route), the whole name
+// or its beginning; the searches try the whole name first, summits first.
+struct Suchanweisung {
+    QString sql;
+    wk::db::Parameter parameter;
+};
+Suchanweisung schnellsucheAnweisung(int ansicht, int art, const Suchbegriff& s, bool anfang, int personId);
 
 class TSchnellsuche {
 public:
