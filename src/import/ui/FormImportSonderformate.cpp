@@ -30,7 +30,7 @@ TForm_ImportSonderformate::TForm_ImportSonderformate(QWidget* eltern) : QDialog(
 {
     setObjectName(QStringLiteral("TForm_ImportSonderformate"));
     setWindowTitle(QStringLiteral("Import"));
-    resize(640, 520);
+    resize(780, 560);
 
     auto* oben = new QVBoxLayout;
     LabelZeilen = benannt(new QLabel, "LabelZeilen", QStringLiteral("Zeilen"));
