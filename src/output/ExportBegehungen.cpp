@@ -87,10 +87,11 @@ void fctExportVorbereiten(int personId, int jahr, ExportErgebnis& e)
     QHash<int, QList<Mitglied>> teams;
     {
         FbAbfrage q(v);
-        q.setSql(QStringLiteral("select t.begehung_id, t.v, p.vorname, p.name, p.spitzname from seilschaft t "
-                                "join personen p on p.id = t.person_id "
-                                "where t.begehung_id in (select s.begehung_id from seilschaft s join begehungen b on b.id = s.begehung_id "
-                                "where s.person_id = :PID") + jahrBedingung + QStringLiteral(") order by t.begehung_id, t.posnr, t.id"));
+        // A join from the person's rows: "in (select ...)" would run once per rope-team row of the logbook.
+        q.setSql(QStringLiteral("select t.begehung_id, t.v, p.vorname, p.name, p.spitzname from seilschaft s "
+                                "join begehungen b on b.id = s.begehung_id join seilschaft t on t.begehung_id = b.id "
+                                "join personen p on p.id = t.person_id where s.person_id = :PID")
+                 + jahrBedingung + QStringLiteral(" order by t.begehung_id, t.posnr, t.id"));
         for (const auto& [k, w] : p) q.param(k, w);
         for (q.oeffnen(); !q.eof(); q.weiter())
             teams[q.ganz(QStringLiteral("BEGEHUNG_ID"))].append(
