@@ -7,6 +7,7 @@
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungStatistik.h"
+#include "app/EinbindungReporte.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
 #include "app/FormMain.h"
@@ -127,6 +128,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     markierungenEinbinden(f_, *baum_);
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
+    reporteEinbinden(f_, *baum_);
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };
