@@ -69,6 +69,8 @@ QString personNameFormat(const QString& vorname, const QString& name, const QStr
     case 6: t = voll.isEmpty() ? s : (s.isEmpty() ? voll : voll + QStringLiteral(" (") + s + QLatin1Char(')')); break;
     default: t = voll; break;
     }
+    // A person known only by the nickname keeps it in every format.
+    if (t.trimmed().isEmpty()) t = s;
     return t.trimmed().isEmpty() ? QStringLiteral("<unbekannt>") : t;
 }
 

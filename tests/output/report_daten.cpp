@@ -214,6 +214,8 @@ TEST_F(ReportTest, DateinamenDerReporte)
     EXPECT_EQ(personNameFormat("", "", "Gemse", 4), QStringLiteral("Gemse"));
     EXPECT_EQ(personNameFormat("Anna", "Berg", "Gemse", 6), QStringLiteral("Anna Berg (Gemse)"));
     EXPECT_EQ(personNameFormat("", "", "", 5), QStringLiteral("<unbekannt>"));
+    EXPECT_EQ(personNameFormat("", "", "Gemse", 5), QStringLiteral("Gemse"));   // not "<unbekannt>"
+    EXPECT_EQ(personNameFormat("", "", "Gemse", 3), QStringLiteral("Gemse"));
     EXPECT_EQ(personNameFormat("", "Berg", "", 3), QStringLiteral("Berg"));
     EXPECT_EQ(namensformate(2), (std::pair<int, int>{21, 20}));
     EXPECT_EQ(namensformate(7), (std::pair<int, int>{5, 3}));
