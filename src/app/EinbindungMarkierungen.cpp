@@ -120,9 +120,10 @@ void Markierungen::einrichten()
     // "Ansicht": filters.
     if (QMenu* ansicht = f_.menue(QLatin1String(menue::MenueAnsicht)))
         connect(ansicht, &QMenu::aboutToShow, this, [this] { ansichtMenueOeffnen(); });
+    // "Gipfelliste" reads its file first (app/EinbindungReporte).
     const std::pair<const char*, FilterArt> filter[] = {
         {menue::FilterBestiegeneGipfel, FilterArt::BestiegeneGipfel}, {menue::FilterUnbestiegeneGipfel, FilterArt::UnbestiegeneGipfel},
-        {menue::FilterGipfelliste, FilterArt::Gipfelliste},           {menue::FilterWegeStdF, FilterArt::WegeStdF},
+        {menue::FilterWegeStdF, FilterArt::WegeStdF},
         {menue::FilterWegeKKF, FilterArt::WegeKKF},                   {menue::FilterKommentare3, FilterArt::Kommentare3},
         {menue::FilterKommentareAb2, FilterArt::KommentareAb2},       {menue::FilterSonnig, FilterArt::Sonnig},
         {menue::FilterSchattig, FilterArt::Schattig},                 {menue::FilterSaecke, FilterArt::Saecke}};
@@ -241,8 +242,6 @@ void Markierungen::ansichtMenueOeffnen()
         const bool kommentare = dm.fctSQLZahl(QStringLiteral("select count(id) from kommentare")) > 0;
         f_.eintragFreigeben(QLatin1String(menue::FilterKommentare3), kommentare);
         f_.eintragFreigeben(QLatin1String(menue::FilterKommentareAb2), kommentare);
-        f_.eintragFreigeben(QLatin1String(menue::FilterGipfelliste),
-                            dm.fctSQLZahl(QStringLiteral("select count(*) from tmp_gipfelliste")) > 0);
     } catch (const wk::db::DbFehler&) {
         // The menu opens with what it has.
     }

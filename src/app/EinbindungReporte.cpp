@@ -10,6 +10,7 @@
 #include "output/ui/FormExport.h"
 #include "output/ui/FormReporte.h"
 #include "tree/Baum.h"
+#include "tree/Filter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,7 +64,7 @@ void neueWegeRtf(TFormMain& f, TForm_Reporte* fenster)
         wk::dialoge().fehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2").arg(datei, s.errorString()));
 }
 
-void gipfellisteLaden(TFormMain& f, TBaum& baum)
+void gipfellisteLaden(TBaum& baum)
 {
     const QString datei = wk::dialoge().dateiOeffnen(QStringLiteral("Gipfelliste laden"), wk::output::reportOrdner(Sitzung::nutzerId),
                                                      QStringLiteral("WK VI Gipfelliste (*.tbl)"));
@@ -73,14 +74,7 @@ void gipfellisteLaden(TFormMain& f, TBaum& baum)
         wk::dialoge().fehler(l.fehler);
         return;
     }
-    auto& filter = baum.filter();
-    filter.leeren();
-    filter.aktiv = true;
-    filter.wegBedingung = QString::fromLatin1(wk::output::GipfellisteBedingung);
-    filter.regionBedingung = QString::fromLatin1(wk::output::GipfellisteRegion);
-    if (baum.ansicht() == ansicht::Geografisch) baum.pcdGeografischeWurzel();
-    else baum.pcdAnsichtWechseln(ansicht::Geografisch);
-    f.eintragFreigeben(QLatin1String(menue::FilterAufheben), true);
+    wk::tree::pcdFilterSetzen(baum, wk::tree::FilterArt::Gipfelliste);
     wk::dialoge().info(QStringLiteral("Informationen zur Datei:\r") + l.info);
 }
 
@@ -127,7 +121,7 @@ void reporteEinbinden(TFormMain& f, TBaum& baum)
     f.verbinden(QLatin1String(menue::HilfeJahresreport), [&f] { hilfeZeigen(&f, HilfeOptionen, HilfeOptionenTitel); });
     f.verbinden(QLatin1String(menue::ExportGipfelliste), [export_] { export_->zeigen(0); });
     f.verbinden(QLatin1String(menue::ExportBegehungen), [export_] { export_->zeigen(2); });
-    f.verbinden(QLatin1String(menue::FilterGipfelliste), sicher([&f, &baum] { gipfellisteLaden(f, baum); }));
+    f.verbinden(QLatin1String(menue::FilterGipfelliste), sicher([&baum] { gipfellisteLaden(baum); }));
     meldungsbereichMenue(f);
 
     // The report entries of the tree's context menus.

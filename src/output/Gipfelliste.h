@@ -33,8 +33,4 @@ struct GipfellisteLaden {
 // there is just one) and fills TMP_GIPFELLISTE. Nothing is extracted to disk.
 GipfellisteLaden fctGipfellisteLaden(const QString& archiv);
 
-// The tree filter of a loaded list.
-inline constexpr const char* GipfellisteBedingung = " GIPFEL.GIP_GUID IN (select guid from tmp_gipfelliste) ";
-inline constexpr const char* GipfellisteRegion = "r.mid_r='SSZ' ";
-
 } // namespace wk::output

@@ -1,0 +1,140 @@
+// The summit list in the running main window: a friend's list, written by
+// the export, loaded with "Ansicht" > "Filter" > "Gipfelliste" shows exactly
+// the summits the friend has not climbed; the entry is offered before any
+// list was loaded.
+#include "FensterFixture.h"
+
+#include "Katalog.h"
+#include "TestDb.h"
+#include "app/Menue.h"
+#include "app/Module.h"
+#include "db/DM1.h"
+#include "output/Gipfelliste.h"
+#include "tree/Baum.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSet>
+
+using wk::app::TFormMain;
+using namespace wk::tree;
+namespace menue = wk::app::menue;
+
+namespace {
+
+class ReporteFenster : public wk::test::FensterTest {
+protected:
+    void SetUp() override
+    {
+        FensterTest::SetUp();
+        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
+        dm_ = std::make_unique<wk::db::TDM1>();
+        wk::db::setzeDM1(dm_.get());
+    }
+    void TearDown() override
+    {
+        if (fenster_) fenster_->close();
+        fenster_.reset();
+        dm_.reset();
+        wk::db::setzeDM1(nullptr);
+        ordner_.reset();
+        FensterTest::TearDown();
+    }
+    // Home region: an area with three summits; the friend climbed the first,
+    // the user himself the second.
+    bool starten()
+    {
+        TFormMain& f = neuesFenster(ordner_->pfad());
+        module_ = new wk::app::TModule(f);
+        module_->setzeNutzerverwaltung([this] {
+            wk::test::Katalog k;
+            const int ich = k.ich();
+            freund_ = k.person(QStringLiteral("Freund"), QStringLiteral("Fritz"));
+            ssz_ = int(k.zahl(QStringLiteral("select first 1 id from regionen where mid_r='SSZ'")));
+            gebiet_ = k.gebiet(ssz_, QStringLiteral("Listengebiet"));
+            for (const char* name : {"Erster Turm", "Zweiter Turm", "Dritter Turm"}) {
+                const int g = k.gipfel(gebiet_, QString::fromUtf8(name));
+                gipfel_ << g;
+                wege_ << k.weg(g, QStringLiteral("Alter Weg"));
+            }
+            k.sql(QStringLiteral("update gipfel set gip_guid=lpad(id, 32, '0') where gip_guid is null"));
+            k.begehung(wege_[0], QDate(2024, 5, 1), {{freund_, wk::test::Katalog::Vorstieg}});
+            k.begehung(wege_[1], QDate(2024, 5, 2), {{ich, wk::test::Katalog::Vorstieg}});
+        });
+        if (!f.FormCreate()) return false;
+        f.show();
+        return f.FormShow();
+    }
+    QAction* aktion(const char* name) { return fenster().aktion(QLatin1String(name)); }
+    // The summits shown in the test's area.
+    QSet<int> gipfelImGebiet()
+    {
+        TBaum& b = module_->baum();
+        QSet<int> s;
+        TKnoten* land = b.fctKindFindenOhneOeffnen(nullptr, typ::Land, int(dm_->fctSQLZahl(QStringLiteral("select land_id from regionen where id=:R"), {{"R", ssz_}})));
+        if (!land) return s;
+        b.expandieren(land);
+        TKnoten* region = b.fctKindFindenOhneOeffnen(land, typ::Region, ssz_);
+        if (!region) return s;
+        b.expandieren(region);
+        TKnoten* gebiet = b.fctKindFindenOhneOeffnen(region, typ::Gebiet, gebiet_);
+        if (!gebiet) return s;
+        b.expandieren(gebiet);
+        for (int i = 0; i < gebiet->childCount(); ++i)
+            if (TKnoten* k = gebiet->kind(i); k && k->typ() == typ::Gipfel) s.insert(k->id());
+        return s;
+    }
+
+    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
+    std::unique_ptr<wk::db::TDM1> dm_;
+    wk::app::TModule* module_ = nullptr;
+    int freund_ = 0, ssz_ = 0, gebiet_ = 0;
+    QList<int> gipfel_, wege_;
+};
+
+TEST_F(ReporteFenster, GipfellisteEinesFreundesWirdZumFilter)
+{
+    ASSERT_TRUE(starten());
+    TFormMain& f = fenster();
+    ASSERT_EQ(gipfel_.size(), 3);
+    EXPECT_EQ(gipfelImGebiet(), (QSet<int>{gipfel_[0], gipfel_[1], gipfel_[2]}));
+
+    // The friend's list (written by the export for him).
+    const wk::output::GipfellisteErgebnis e =
+        wk::output::fctGipfellisteExportieren(freund_, QStringLiteral("Fritz Freund"), QDir(tmp()).filePath(QStringLiteral("Liste von Fritz")));
+    ASSERT_TRUE(e.fehler.isEmpty()) << qPrintable(e.fehler);
+
+    // Offered although no list has been loaded yet.
+    Q_EMIT f.menue(QLatin1String(menue::MenueAnsicht))->aboutToShow();
+    ASSERT_TRUE(aktion(menue::FilterGipfelliste)->isEnabled());
+    dialoge_->antworten = {e.archiv};
+    aktion(menue::FilterGipfelliste)->trigger();
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Informationen zur Datei:\rWandkladde VI Gipfelliste\rFritz Freund\r")))
+        << qPrintable(dialoge_->texte().join('\n'));
+    ASSERT_TRUE(module_->baum().filter().aktiv);
+    EXPECT_TRUE(aktion(menue::FilterAufheben)->isEnabled());
+    // His climbed summit goes; the one the user climbed stays (it is the friend's list).
+    EXPECT_EQ(gipfelImGebiet(), (QSet<int>{gipfel_[1], gipfel_[2]}));
+
+    // Cancelling the file dialog keeps the filter; a broken file says so and keeps it too.
+    dialoge_->antworten = {QString()};
+    aktion(menue::FilterGipfelliste)->trigger();
+    EXPECT_TRUE(module_->baum().filter().aktiv);
+    QFile kaputt(QDir(tmp()).filePath(QStringLiteral("kaputt.tbl")));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("kein zip");
+    kaputt.close();
+    dialoge_->leeren();
+    dialoge_->antworten = {kaputt.fileName()};
+    aktion(menue::FilterGipfelliste)->trigger();
+    ASSERT_FALSE(dialoge_->eintraege.isEmpty());
+    EXPECT_EQ(dialoge_->eintraege.last().art, QStringLiteral("fehler"));
+    EXPECT_EQ(gipfelImGebiet(), (QSet<int>{gipfel_[1], gipfel_[2]}));
+
+    aktion(menue::FilterAufheben)->trigger();
+    EXPECT_EQ(gipfelImGebiet(), (QSet<int>{gipfel_[0], gipfel_[1], gipfel_[2]}));
+}
+
+} // namespace
