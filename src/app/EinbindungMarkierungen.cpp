@@ -233,15 +233,12 @@ void Markierungen::filterAufheben(bool zurAuswahl)
 void Markierungen::ansichtMenueOeffnen()
 {
     try {
-        auto& dm = wk::db::dm1();
         gradFilterMenueAufbauen();
         tagFilterMenueAufbauen();
-        const wk::db::Parameter person{{"P", wk::db::Sitzung::personId}};
-        f_.eintragFreigeben(QLatin1String(menue::FilterSaecke),
-                            dm.fctSQLZahl(QStringLiteral("select count(id) from seilschaft where versuch='T' and person_id=:P"), person) > 0);
-        const bool kommentare = dm.fctSQLZahl(QStringLiteral("select count(id) from kommentare")) > 0;
-        f_.eintragFreigeben(QLatin1String(menue::FilterKommentare3), kommentare);
-        f_.eintragFreigeben(QLatin1String(menue::FilterKommentareAb2), kommentare);
+        const wk::tree::FilterFreigaben frei = wk::tree::filterFreigaben(wk::db::Sitzung::personId);
+        f_.eintragFreigeben(QLatin1String(menue::FilterSaecke), frei.saecke);
+        f_.eintragFreigeben(QLatin1String(menue::FilterKommentare3), frei.kommentare);
+        f_.eintragFreigeben(QLatin1String(menue::FilterKommentareAb2), frei.kommentare);
     } catch (const wk::db::DbFehler&) {
         // The menu opens with what it has.
     }

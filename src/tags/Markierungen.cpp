@@ -192,6 +192,16 @@ TagTyp tagTyp(int tagId)
     return typen(QStringLiteral("where t.id=:ID"), {{"ID", tagId}}).value(0);
 }
 
+int tagVonZuordnung(int vtagId)
+{
+    return int(wk::db::dm1().fctSQLZahl(QStringLiteral("select tag_id from vtag where id=:ID"), {{"ID", vtagId}}));
+}
+
+int gebietVonGruppe(int gruppeId)
+{
+    return int(wk::db::dm1().fctSQLZahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:ID"), {{"ID", gruppeId}}));
+}
+
 qint64 fctAnzahlEintraege(int tagId)
 {
     return zaehlen(QStringLiteral("select count(id) as n from vtag where vtag.tag_id=:TAGID and vtag.nutzer_id=:NID"),

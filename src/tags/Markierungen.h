@@ -98,6 +98,8 @@ QVector<TagTyp> tagTypenUnter(int tagId);
 // One type as the tag view draws it (hatKinder as for tagTypenUnter); id 0 when gone.
 TagTyp tagTyp(int tagId);
 qint64 fctAnzahlEintraege(int tagId);   // the user's assignments of the type
+int tagVonZuordnung(int vtagId);         // 0 when the assignment is gone
+int gebietVonGruppe(int gruppeId);       // a group's summits open by its area
 struct Eintrag {
     int zielTyp = 0;
     qint64 zielId = 0;

@@ -158,6 +158,15 @@ wk::db::FbAbfrage& filterAbfrage(TBaum& b, const char* basis)
     return text.isEmpty() ? b.abfragen().abfrage(basis) : b.abfragen().abfrage(text);
 }
 
+FilterFreigaben filterFreigaben(int personId)
+{
+    auto& dm = wk::db::dm1();
+    FilterFreigaben f;
+    f.saecke = dm.fctSQLZahl(QStringLiteral("select count(id) from seilschaft where versuch='T' and person_id=:P"), {{"P", personId}}) > 0;
+    f.kommentare = dm.fctSQLZahl(QStringLiteral("select count(id) from kommentare")) > 0;
+    return f;
+}
+
 QString mitFilterHinweis(const TBaum& b, const QString& text)
 {
     if (!b.filter().aktiv) return text;

@@ -51,6 +51,14 @@ wk::db::FbAbfrage& filterAbfrage(TBaum& b, const char* basis);
 // The text filterAbfrage prepares (empty: the unfiltered one).
 QString filterText(const TFilter& f, const char* basis);
 
+// Which filters of the menu have anything to show: "Säcke" needs attempts of
+// the person, the comment filters comments.
+struct FilterFreigaben {
+    bool saecke = false;
+    bool kommentare = false;
+};
+FilterFreigaben filterFreigaben(int personId);
+
 // "(Möglicherweise verhindern gesetzte Filter die Anzeige.)" after "\r" when
 // a filter is active; the message of a record the tree could not show.
 QString mitFilterHinweis(const TBaum& b, const QString& text);

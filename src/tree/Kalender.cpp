@@ -31,11 +31,17 @@ const char* const KalenderJahre =
     "select distinct extract(year from b.datum) as jahr from begehungen b "
     "inner join seilschaft s on s.begehung_id=b.id where s.person_id=:PERSON_ID order by 1";
 
-// The day note comes along with the ascents, so a month costs one trip.
+// The day note comes along with the ascents, so a month costs one trip. The
+// ascents come by their date index ("b.id+0": never all rope-team rows first).
 const char* const KalenderBereich =
     WK_KALENDER_SPALTEN
     ", n.titel, case when n.notiz is not null and char_length(n.notiz)>0 then 1 else 0 end as hatnotiz "
-    WK_KALENDER_VON "left outer join tagesnotiz n on n.nutzer=:NID and n.datum=b.datum "
+    "from begehungen b inner join seilschaft s on s.begehung_id=b.id+0 and s.person_id+0=:PERSON_ID "
+    "inner join wege w on w.id=b.weg_id inner join gipfel g on g.id=w.gipfel_id "
+    "left outer join grade gr on gr.grdx=w.grdx left outer join grade gou on gou.grdx=w.grdxou "
+    "left outer join grade grp on grp.grdx=w.grdxrp left outer join begart ba on ba.id=s.art "
+    "left outer join begstil bs on bs.id=s.stil "
+    "left outer join tagesnotiz n on n.nutzer=:NID and n.datum=b.datum "
     "where b.datum between :START and :STOP order by b.datum, b.posnr";
 
 const char* const KalenderOhneDatum =

@@ -39,22 +39,35 @@ Varianten varianten(const QString& s)
 
 enum class Form { Genau, Anfang };
 
+// The prefix form needs LIKE only for a wildcard before the end; "abc%" is
+// the beginning "abc", which the name indexes serve.
+bool mitLike(Form form, const QString& text)
+{
+    if (form != Form::Anfang) return false;
+    QString t = text;
+    while (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    return t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_'));
+}
+
 // The comparison of a name column with the two variants of a text (parameters
 // name + "1" and name + "2"). Names compare without case through the column's
 // collation, so the name indexes serve the whole name and its beginning.
 QString vergleich(const QString& spalte, const QString& name, Form form, const QString& text)
 {
-    const bool like = form == Form::Anfang && (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')));
+    const bool like = mitLike(form, text);
     const QString op = form == Form::Genau ? QStringLiteral(" = :") : like ? QStringLiteral(" like :") : QStringLiteral(" starting with :");
     return QStringLiteral("(") + spalte + op + name + QStringLiteral("1 or ") + spalte + op + name + QStringLiteral("2)");
 }
 
 void binden(wk::db::Parameter& p, const QString& name, Form form, const QString& text)
 {
-    // The prefix form given as LIKE pattern keeps its own "%"; STARTING WITH takes the text.
+    // A LIKE pattern keeps its own "%" and gets one at the end; STARTING WITH takes the text without.
     QString t = text;
-    const bool like = form == Form::Anfang && (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')));
-    if (like && !t.endsWith(QLatin1Char('%'))) t += QLatin1Char('%');
+    if (mitLike(form, text)) {
+        if (!t.endsWith(QLatin1Char('%'))) t += QLatin1Char('%');
+    } else if (form == Form::Anfang) {
+        while (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    }
     const Varianten v = varianten(t);
     p.push_back({name + QStringLiteral("1"), v.a});
     p.push_back({name + QStringLiteral("2"), v.b});
@@ -105,11 +118,15 @@ Suchanweisung schnellsucheAnweisung(int ansicht, int art, const Suchbegriff& s, 
     }
     QString sql;
     if (ansicht == ansicht::Kalendarisch) {
-        sql = QStringLiteral("select b.id from begehungen b inner join wege on wege.id=b.weg_id "
-                             "inner join gipfel on gipfel.id=wege.gipfel_id where ") +
-              bedingung +
-              QStringLiteral(" and exists(select 1 from seilschaft s where s.begehung_id=b.id and s.person_id=:PID) "
-                             "order by b.datum, b.id");
+        // From the name index to the ascents, whatever the index statistics say:
+        // the "+0" keep the optimizer from starting at all ascents, and from
+        // crossing a rope-team lookup with the person's thousands of rows.
+        sql = art == 6 && !s.mitGipfel
+                  ? QStringLiteral("select b.id from gipfel inner join wege on wege.gipfel_id=gipfel.id+0 ")
+                  : QStringLiteral("select b.id from wege inner join gipfel on gipfel.id=wege.gipfel_id ");
+        sql += QStringLiteral("inner join begehungen b on b.weg_id=wege.id+0 where ") + bedingung +
+               QStringLiteral(" and exists(select 1 from seilschaft s where s.begehung_id=b.id and s.person_id+0=:PID) "
+                              "order by b.datum, b.id");
         p.push_back({QStringLiteral("PID"), personId});
     } else if (art == 6) {
         sql = QStringLiteral("select gipfel.id from gipfel where ") + bedingung + QStringLiteral(" order by gipfel.gipfel, gipfel.id");

@@ -54,6 +54,8 @@ TEST_F(Schnellsuche, SuchtexteWieSieGetipptWerden)
         {QStringLiteral("lehnert's turm"), 6, {lehnert}},                // apostrophe for the acute accent
         {QString::fromUtf8("LEHNERT\u00B4S"), 6, {lehnert}},
         {QStringLiteral("G:zw*wand"), 6, {wand}},                        // wildcard, summits only
+        {QStringLiteral("zwölfer*"), 6, {turm, wand}},                   // wildcard at the end: the beginning
+        {QStringLiteral("lehnert's*"), 6, {lehnert}},
         {QStringLiteral("quirlige kante"), 7, {kanteTurm, kanteWand}},   // no summit of that name: routes
         {QStringLiteral("W:Quirl"), 7, {kanteTurm, kanteWand}},          // routes only, beginning
         {QStringLiteral("weißer quirlriss"), 7, {riss}},                 // "ß" stays "ß"

@@ -72,7 +72,7 @@ TKnoten* eintragKnoten(TBaum& b, int tagId, const Eintrag& e)
         text = wk::db::fctGruppenName(id);
         bild = 110;
         // A group opens its summits by its area.
-        d.BezugID = int(wk::db::dm1().fctSQLZahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:ID"), {{"ID", id}}));
+        d.BezugID = gebietVonGruppe(id);
         break;
     case typ::Gipfel: text = wk::db::fctGipfelName(id); bild = 1; break;
     case typ::Weg:
@@ -124,7 +124,7 @@ bool tagAnsichtFolgen(TBaum& b, const Aenderung& a)
     if (a.art != Satzart::Markierung) return false;
     int tagId = 0;
     if (a.vorgang != Vorgang::Geloescht && a.id > 0)
-        tagId = int(wk::db::dm1().fctSQLZahl(QStringLiteral("select tag_id from vtag where id=:ID"), {{"ID", a.id}}));
+        tagId = tagVonZuordnung(a.id);
     const auto betroffen = [tagId](const TKnoten* n) {
         return n->typ() == typ::Markierungstyp && (tagId == 0 || n->id() == tagId);
     };
