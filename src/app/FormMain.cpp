@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -345,9 +346,17 @@ QWidget* TFormMain::rechteHaelfteBauen()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
 
-    flaeche_ = new Formularflaeche(Panel1);
+    // A form wider or taller than the right half scrolls inside it; the
+    // right half keeps the width the user gave it.
+    auto* rollen = new QScrollArea(Panel1);
+    rollen->setObjectName(QStringLiteral("FormularRollbereich"));
+    rollen->setFrameShape(QFrame::NoFrame);
+    rollen->setWidgetResizable(true);
+    rollen->viewport()->setAutoFillBackground(false);
+    flaeche_ = new Formularflaeche(rollen);
+    rollen->setWidget(flaeche_);
     Panel2 = flaeche_;
-    l->addWidget(flaeche_, 1);
+    l->addWidget(rollen, 1);
 
     BoxRichEdit = new QGroupBox(QStringLiteral("Info"), flaeche_);
     BoxRichEdit->setObjectName(QStringLiteral("BoxRichEdit"));
@@ -497,13 +506,6 @@ void TFormMain::formularZeigen(QWidget* formular)
     if (formular) {
         formularHinzufuegen(formular);
         formular->setVisible(true);
-        // The classic widths were laid out for smaller fonts: never cut a form's captions.
-        const int noetig = formular->minimumSizeHint().width() + 12;
-        if (breiteRechts() < noetig && Splitter1->width() > 0) {
-            const int gewuenscht = rechtsGewuenscht_;
-            setzeBreiteRechts(noetig);
-            rechtsGewuenscht_ = gewuenscht;
-        }
     }
 }
 

@@ -533,7 +533,7 @@ void TFormMain::FormClose()
 int programmStarten(QApplication& app, const QString& programmordner)
 {
     QApplication::setApplicationName(QStringLiteral("Wandkladde VI"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Wandkladde VI"));
+    // No display name: the window system would append it to the title, which names the program already.
     QApplication::setOrganizationName(QStringLiteral("Gratwerk"));
     QApplication::setApplicationVersion(QLatin1String(ProgrammVersion));
     wk::db::FbVerbindung::umgebungVorbereiten();

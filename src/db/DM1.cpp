@@ -468,7 +468,7 @@ void TDM1::datensaetzeAnlegen()
     setBegehung_->nachPost.push_back([this](Datensatz& ds) {
         const QDate d = ds.wert(QStringLiteral("DATUM")).toDate();
         wk::einstellung::LetztesDatum.setzen(datumText(d), QString::number(Sitzung::personId));
-        if (d.isValid()) vorgabeDatum_ = d;
+        if (d.isValid()) setzeVorgabeDatum(d, ds.text(QStringLiteral("DU")) == QLatin1String("T"));
     });
     setSeilschaft_->nachPost.push_back([this](Datensatz& ds) { pcdProtokollBegehung(int(ds.zahl(QStringLiteral("ID")))); });
     // Coordinates are typed with "." or ","; they are stored as numbers.

@@ -109,8 +109,14 @@ public:
     Datensatz& SetTagesnotiz() { return *setTagesnotiz_; }
 
     // Default date of the next new ascent (the last one saved).
+    // Its uncertainty comes along: a year-only date stays a year-only date.
     QDate vorgabeDatum() const { return vorgabeDatum_; }
-    void setzeVorgabeDatum(const QDate& d) { vorgabeDatum_ = d; }
+    bool vorgabeUnsicher() const { return vorgabeUnsicher_; }
+    void setzeVorgabeDatum(const QDate& d, bool unsicher = false)
+    {
+        vorgabeDatum_ = d;
+        vorgabeUnsicher_ = unsicher;
+    }
 
     // --- lookup queries for choice lists
     QVector<QVariantMap> QArt();
@@ -142,6 +148,7 @@ private:
     QTimer leerlauf_;
     int leerlaufMs_ = 60000;
     QDate vorgabeDatum_;
+    bool vorgabeUnsicher_ = false;
     int schritte_ = 0;             // open Arbeitsschritte
     bool commitVerlangt_ = false;  // a commit asked for inside a step
     bool verworfen_ = false;       // rolled back inside a step: the steps are gone

@@ -156,9 +156,8 @@ void TBaum::pcdBaumAufbauen()
     const QString modus = wk::einstellung::Anzeigemodus.vorgabeSichern();
     umgebung().setzeAnzeigemodus(modus == QStringLiteral("HTML") ? Anzeigemodus::HTML : Anzeigemodus::Formular);
     wk::einstellung::StandardRegion.vorgabeSichern();
-    ansicht_ = ansicht::Geografisch;
-    umgebung().ansichtAnzeigen(ansicht_);
-    pcdGeografischeWurzel();
+    // A full view switch, so a login from another view leaves nothing of it behind.
+    pcdAnsichtWechseln(ansicht::Geografisch);
     pcdStandardOrteExpandieren();
 }
 

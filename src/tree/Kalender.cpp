@@ -222,9 +222,10 @@ void monatErweitern(TBaum& b, TKnoten* k)
     int letzterTag = 0;
     bereichLesen(b, erster, QDate(jahr, monat, erster.daysInMonth()), [&](const FbAbfrage& q) {
         const QDate d = q.datum(QStringLiteral("DATUM"));
-        // Only year and month known: stored as the first, shown under the month.
-        if (istT(q, "DU") && d.day() == 1) {
-            nurMonat.emplace_back(q.ganz(QStringLiteral("POSNR")), kalenderBegehung(b, q));
+        // Uncertain dates never make a day: month and year known stand under
+        // the month (stored as the first), only the year under the year.
+        if (istT(q, "DU")) {
+            if (d.day() == 1) nurMonat.emplace_back(q.ganz(QStringLiteral("POSNR")), kalenderBegehung(b, q));
             return;
         }
         if (d.day() == letzterTag) return;
@@ -311,8 +312,8 @@ void tagErweitern(TBaum& b, TKnoten* k)
     const QDate tag = k->daten.datum();
     QList<QTreeWidgetItem*> neu;
     bereichLesen(b, tag, tag, [&](const FbAbfrage& q) {
-        // An uncertain date on the first is shown under its month, not here too.
-        if (istT(q, "DU") && tag.day() == 1) return;
+        // Uncertain dates stand under their month or year, never under a day.
+        if (istT(q, "DU")) return;
         neu << kalenderBegehung(b, q);
     });
     k->addChildren(neu);
@@ -383,6 +384,7 @@ void kalenderEinrichten(TBaum& baum)
     baum.setzeErweiterung(typ::Tag, tagErweitern);
     baum.setzeErweiterung(typ::Grade, gradeErweitern);
     baum.setzeErweiterung(typ::Grad, gradErweitern);
+    kalenderNachfuehrungEinrichten(baum);
     baum.beimKontextmenue([&baum](QMenu& menue, TKnoten* k, int ansichtCode) {
         if (!k || ansichtCode != ansicht::Kalendarisch) return;
         const bool begehung = k->typ() == typ::KalenderBegehung;

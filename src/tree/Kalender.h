@@ -23,6 +23,8 @@ extern const char* const KalenderOhneDatum;
 // Registers the builders of both views and their node types on the tree.
 void kalenderEinrichten(TBaum& baum);
 void personenEinrichten(TBaum& baum);   // in Personen.cpp
+// How the calendar follows changed ascents (KalenderNachfuehrung.cpp).
+void kalenderNachfuehrungEinrichten(TBaum& baum);
 
 // "Gipfel anzeigen" (and "Weg anzeigen") for an ascent node of the calendar
 // or person view: shows the form of the ascent's summit or route.

@@ -11,6 +11,7 @@
 #include "views/ui/FrameHTML.h"
 #include "views/ui/HtmlBrowser.h"
 
+#include <QSplitter>
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
@@ -84,7 +85,8 @@ TEST_F(HtmlEinbindung, SchalterZeigtSeiteOderFormularJeKnotentyp)
     EXPECT_EQ(f.sichtbaresFormular(), seite);
     EXPECT_TRUE(seite->browser()->toPlainText().contains(QStringLiteral("MÖNCH")));
     EXPECT_EQ(wk::fctOption(QStringLiteral("T6@Typen@Ansicht")), QStringLiteral("HTML"));
-    EXPECT_GE(f.breiteRechts(), 400);
+    // Pages get half the window until the user sets a width of his own.
+    EXPECT_GE(f.breiteRechts(), qMin(f.width() / 2, 720) - f.Splitter1->handleWidth() - 10);
 
     // Another summit is shown as a page too; a route keeps its own choice.
     f.ButtonFormular->click();

@@ -3,6 +3,7 @@
 
 #include "TestDb.h"
 #include "app/Module.h"
+#include "domain/nutzer/Nutzer.h"
 #include "config/Registry.h"
 #include "db/DM1.h"
 #include "tree/Baum.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -303,3 +305,38 @@ TEST_F(StartTest, AnsichtsknoepfeSchaltenDenBaumUndNurFertigeBefehleWerdenAngebo
     EXPECT_TRUE(fenster().ButtonAnsicht10->isChecked());
     EXPECT_TRUE(fenster().PanelFusszeile->isVisibleTo(&fenster()));
 }
+
+namespace {
+
+// A login switches the view as the view buttons do: from the person view
+// back to the geographic one with its menu entries, buttons and footer.
+TEST_F(StartTest, AnmeldungAusDerPersonenansichtSchaltetDieAnsichtUm)
+{
+    {
+        wk::db::FbVerbindung db;
+        db.oeffnen(ordner_->datenbankPfad(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, x) values (9001, 'Kühn', 'Anna', 'F')"));
+        db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, x) values (9002, 'Berg', 'Tom', 'F')"));
+        db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (77, 9001, 'F')"));
+        db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (78, 9002, 'F')"));
+        db.commit();
+    }
+    konfigSchreiben(QStringLiteral("<AktuellerNutzer>77</AktuellerNutzer>"));
+    ASSERT_TRUE(starten());
+    auto* module = fenster().findChild<wk::app::TModule*>();
+    namespace menue = wk::app::menue;
+    fenster().ButtonAnsicht50->click();
+    ASSERT_EQ(module->baum().ansicht(), 50);
+
+    ASSERT_TRUE(wk::nutzer::pcdNutzerAnmelden(9002));
+    EXPECT_EQ(module->baum().ansicht(), 10);
+    EXPECT_TRUE(fenster().ButtonAnsicht10->isChecked());
+    EXPECT_FALSE(fenster().aktion(QLatin1String(menue::AllePersonen))->isVisible());
+    EXPECT_TRUE(fenster().aktion(QLatin1String(menue::AnsichtHTML))->isEnabled());
+    EXPECT_TRUE(fenster().aktion(QLatin1String(menue::TiefeReduzieren))->isEnabled());
+    EXPECT_TRUE(fenster().PanelFusszeile->isVisibleTo(&fenster()));
+    EXPECT_TRUE(fenster().Schnellsuche->isVisibleTo(&fenster()));
+    EXPECT_EQ(fenster().windowTitle(), QStringLiteral("Wandkladde VI - [Tom Berg]"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Ascents: date encoding, rope team and numbering, the form posting an
 // ascent, and what follows a save.
+#include "domain/ui/DatumEingabe.h"
 #include "TestDm.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
@@ -8,6 +9,7 @@
 #include "domain/begehungen/ui/FrameBegehung.h"
 #include "domain/orte/Orte.h"
 
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -370,11 +372,26 @@ TEST_F(BegehungTest, DatumsdialogSpeichertDieDreiFormen)
     EXPECT_TRUE(gespeichert().value(QStringLiteral("DATUM")).isNull());
     EXPECT_TRUE(gespeichert().value(QStringLiteral("DU_TEXT")).isNull());
 
+    // A whole date typed from left to right is that date.
     dlg.laden();
-    dlg.EdtDatum->setDate(QDate(2022, 8, 15));
-    dlg.vollstaendigSpeichern();
-    EXPECT_EQ(gespeichert().value(QStringLiteral("DATUM")).toDate(), QDate(2022, 8, 15));
+    dlg.show();
+    dlg.EdtDatum->feld()->setFocus();
+    dlg.EdtDatum->feld()->selectAll();
+    QTest::keyClick(dlg.EdtDatum->feld(), Qt::Key_Home);
+    QTest::keyClicks(dlg.EdtDatum->feld(), QStringLiteral("14062025"));
+    EXPECT_EQ(dlg.EdtDatum->datum(), QDate(2025, 6, 14));
+    EXPECT_TRUE(dlg.vollstaendigSpeichern());
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DATUM")).toDate(), QDate(2025, 6, 14));
     EXPECT_EQ(gespeichert().value(QStringLiteral("DU")).toString(), QStringLiteral("F"));
+
+    // Dots typed as well; an impossible date is refused and changes nothing.
+    dlg.EdtDatum->feld()->clear();
+    QTest::keyClicks(dlg.EdtDatum->feld(), QStringLiteral("01.05.2023"));
+    EXPECT_EQ(dlg.EdtDatum->datum(), QDate(2023, 5, 1));
+    dlg.EdtDatum->feld()->clear();
+    QTest::keyClicks(dlg.EdtDatum->feld(), QStringLiteral("31022023"));
+    EXPECT_FALSE(dlg.vollstaendigSpeichern());
+    EXPECT_EQ(gespeichert().value(QStringLiteral("DATUM")).toDate(), QDate(2025, 6, 14));
 }
 
 } // namespace

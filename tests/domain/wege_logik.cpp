@@ -183,3 +183,31 @@ TEST_F(WegeLogik, JedeArtLaesstSichSetzenUndLesen)
     }
     EXPECT_TRUE(dialoge_->eintraege.isEmpty()) << dialoge_->letzterText().toStdString();
 }
+
+namespace {
+
+// Which guidebook boxes a route shows: the region decides "Kletterführer",
+// the area's scale alone decides "Original Einstufung".
+TEST_F(WegeLogik, FuehrerboxenNachRegionUndSkala)
+{
+    struct Fall {
+        const char* region;
+        int skala;
+        bool kletterfuehrer, original;
+    };
+    const Fall faelle[] = {
+        {"Sächsische Schweiz", 1, true, false},
+        {"Sächsische Schweiz", 2, true, true},
+        {"Frankenjura", 1, false, false},
+        {"Frankenjura", 2, false, true},
+    };
+    for (const Fall& f : faelle) {
+        const int w = weg(gipfel(QString::fromUtf8(f.region), f.skala), QStringLiteral("Weg"));
+        wk::wege::FuehrerBoxen b;
+        ASSERT_TRUE(wk::wege::fuehrerBoxen(w, b));
+        EXPECT_EQ(b.kletterfuehrer, f.kletterfuehrer) << f.region << " " << f.skala;
+        EXPECT_EQ(b.original, f.original) << f.region << " " << f.skala;
+    }
+}
+
+} // namespace

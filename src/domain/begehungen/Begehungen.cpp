@@ -75,11 +75,14 @@ int fctNeueBegehung(int wegId)
     const int id = dm.fctNeueID(QStringLiteral("BEGEHUNGEN"));
     if (id <= 0) return 0;
     QDate datum = dm.vorgabeDatum();
+    // The last date keeps its uncertainty: "2010" must not become 31.12.2010 exactly.
+    const bool unsicher = datum.isValid() && dm.vorgabeUnsicher();
     if (!datum.isValid()) datum = QDate::currentDate();
     const bool ok = dm.fctSQLAusfuehren(
         QStringLiteral("INSERT INTO BEGEHUNGEN (ID, BEG_GUID, WEG_ID, X, DU, DATUM, INNUTZER) "
-                       "VALUES (:ID, :GUID, :WEG, 'F', 'F', :DATUM, :NUTZER)"),
+                       "VALUES (:ID, :GUID, :WEG, 'F', :DU, :DATUM, :NUTZER)"),
         {{"ID", id}, {"GUID", wk::db::TDM1::fctNeueGUID()}, {"WEG", wegId}, {"DATUM", datum},
+         {"DU", unsicher ? QStringLiteral("T") : QStringLiteral("F")},
          {"NUTZER", Sitzung::nutzerId > 0 ? QVariant(Sitzung::nutzerId) : QVariant()}});
     if (!ok) return 0;
     dm.commitRetaining();
@@ -204,6 +207,36 @@ bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch)
     dm.commitRetaining();
     if (ok) wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Umnummeriert, begehung);
     return ok;
+}
+
+bool fctTeilnehmerZiehen(int seilschaftId, int zielId)
+{
+    if (seilschaftId == zielId || seilschaftId <= 0 || zielId <= 0) return false;
+    auto& dm = dm1();
+    const auto zeile = [&](int id) {
+        return dm.fctSQLZeilen(QStringLiteral("SELECT BEGEHUNG_ID, V, POSNR FROM SEILSCHAFT WHERE ID=:I"), {{"I", id}}).value(0);
+    };
+    const QVariantMap a = zeile(seilschaftId), b = zeile(zielId);
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const int begehung = a.value(QStringLiteral("BEGEHUNG_ID")).toInt();
+    if (b.value(QStringLiteral("BEGEHUNG_ID")).toInt() != begehung) return false;
+    const int p = a.value(QStringLiteral("POSNR")).toInt(), q = b.value(QStringLiteral("POSNR")).toInt();
+    const bool fuehrtA = a.value(QStringLiteral("V")).toString() == QLatin1String("T");
+    const bool fuehrtB = b.value(QStringLiteral("V")).toString() == QLatin1String("T");
+    // Leaders stay above the others.
+    if (q < p && !fuehrtA && fuehrtB) return false;
+    if (q > p && fuehrtA && !fuehrtB) return false;
+    wk::db::Arbeitsschritt schritt;
+    if (q < p)
+        dm.ausfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=POSNR + 1 WHERE BEGEHUNG_ID=:B AND POSNR >= :Q AND POSNR < :P AND ID <> :A"),
+                      {{"B", begehung}, {"Q", q}, {"P", p}, {"A", seilschaftId}});
+    else
+        dm.ausfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=POSNR - 1 WHERE BEGEHUNG_ID=:B AND POSNR <= :Q AND POSNR > :P AND ID <> :A"),
+                      {{"B", begehung}, {"Q", q}, {"P", p}, {"A", seilschaftId}});
+    dm.ausfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:Q WHERE ID=:A"), {{"Q", q}, {"A", seilschaftId}});
+    wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Umnummeriert, begehung);
+    schritt.abschliessen();
+    return true;
 }
 
 int fctBegehungMitNummer(int n)

@@ -48,6 +48,9 @@ bool fctIstTeilnehmer(int begehungId, int personId);
 // Swaps a member with the neighbouring one; leaders always stay above the
 // others, so such a move is refused (false).
 bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch);
+// A member dragged onto another member takes that member's place; the ones
+// between shift by one. The same leader rule; false when refused.
+bool fctTeilnehmerZiehen(int seilschaftId, int zielId);
 // The ascent with the current user's number n, or his n-th lead; 0: none.
 int fctBegehungMitNummer(int n);
 int fctVorstiegMitNummer(int n);

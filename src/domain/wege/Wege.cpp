@@ -209,7 +209,8 @@ bool fuehrerBoxen(int wegId, FuehrerBoxen& b)
         if (z.isEmpty()) return false;
         const QVariantMap& r = z.first();
         b.kletterfuehrer = r.value(QStringLiteral("REGION")).toString() == db::RegionSSZName;
-        b.original = !b.kletterfuehrer && r.value(QStringLiteral("SKALA")).toInt() != 1;
+        // The scale decides alone, so an area of Saxon Switzerland on another scale shows it too.
+        b.original = r.value(QStringLiteral("SKALA")).toInt() != 1;
         b.skalaAkz = r.value(QStringLiteral("AKZ")).toString();
         return true;
     } catch (...) {

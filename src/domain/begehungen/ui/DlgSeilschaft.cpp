@@ -5,10 +5,10 @@
 #include "db/Datensatz.h"
 #include "domain/begehungen/Begehungen.h"
 #include "domain/grade/GradPruefung.h"
+#include "domain/ui/DatumEingabe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,10 +37,13 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     CmbStil = new QComboBox;
     CmbStil->setMinimumWidth(160);
     BtnOhne = new QPushButton(QStringLiteral("ohne"));
+    BtnOhne->setToolTip(QStringLiteral("Keinen Begehungsstil angeben"));
+    BtnOhne->setAutoDefault(false);
     auto* stilZeile = new QHBoxLayout;
     stilZeile->addWidget(CmbStil, 1);
     stilZeile->addWidget(BtnOhne);
-    BtnNeuerStil = new QPushButton(QStringLiteral("..."));
+    BtnNeuerStil = new QPushButton(QStringLiteral("Neuer Stil…"));
+    BtnNeuerStil->setAutoDefault(false);
     BtnNeuerStil->setToolTip(QStringLiteral("Neuen Begehungsstil definieren"));
     stilZeile->addWidget(BtnNeuerStil);
     form->addRow(QStringLiteral("Begehungsstil"), stilZeile);
@@ -50,6 +53,7 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     EdtNotiz->setMaxLength(300);
     form->addRow(QStringLiteral("Notiz"), EdtNotiz);
     BtnOK = new QPushButton(QStringLiteral("OK"));
+    BtnOK->setDefault(true);
     BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
@@ -241,9 +245,7 @@ TDLG_DU::TDLG_DU(QWidget* parent) : QDialog(parent)
 
     auto* voll = new QGroupBox(QStringLiteral("vollständiges Datum"));
     auto* lv = new QHBoxLayout(voll);
-    EdtDatum = new QDateEdit;
-    EdtDatum->setCalendarPopup(true);
-    EdtDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    EdtDatum = new wk::formular::DatumEingabe;
     auto* btnVoll = new QPushButton(QStringLiteral("Speichern"));
     lv->addWidget(EdtDatum, 1);
     lv->addWidget(btnVoll);
@@ -275,7 +277,10 @@ TDLG_DU::TDLG_DU(QWidget* parent) : QDialog(parent)
     auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"));
     l->addWidget(abbrechen, 0, Qt::AlignRight);
 
-    connect(btnVoll, &QPushButton::clicked, this, [this] { vollstaendigSpeichern(); accept(); });
+    connect(btnVoll, &QPushButton::clicked, this, [this] {
+        if (vollstaendigSpeichern()) accept();
+    });
+    connect(EdtDatum->feld(), &QLineEdit::returnPressed, btnVoll, &QPushButton::click);
     connect(btnUnsicher, &QPushButton::clicked, this, [this] { unsicherSpeichern(); accept(); });
     connect(btnOhne, &QPushButton::clicked, this, [this] { ohneDatumSpeichern(); accept(); });
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
@@ -291,7 +296,7 @@ void TDLG_DU::laden()
     SpnJahr->setValue(d.isValid() ? d.year() : QDate::currentDate().year());
     CmbMonat->setCurrentIndex(unsicher && d.isValid() && d.day() == 1 ? d.month() : 0);
     EdtText->setText(ds.text(QStringLiteral("DU_TEXT")));
-    EdtDatum->setDate(d.isValid() ? d : QDate::currentDate());
+    EdtDatum->setDatum(d.isValid() && !unsicher ? d : QDate::currentDate());
 }
 
 bool TDLG_DU::speichern()
@@ -301,19 +306,25 @@ bool TDLG_DU::speichern()
         ds.post();
         dm1().commitRetaining();
         return true;
-    } catch (const std::exception& e) {
-        wk::dialoge().fehler(QString::fromUtf8(e.what()));
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
         return false;
     }
 }
 
-void TDLG_DU::vollstaendigSpeichern()
+bool TDLG_DU::vollstaendigSpeichern()
 {
+    const QDate d = EdtDatum->datum();
+    if (!d.isValid()) {
+        wk::dialoge().warnung(QStringLiteral("Bitte gib ein gültiges Datum ein (TT.MM.JJJJ)."));
+        EdtDatum->setFocus();
+        return false;
+    }
     auto& ds = dm1().SetBegehung();
     if (!ds.bearbeitet()) ds.bearbeiten();
-    if (ds.wert(QStringLiteral("DATUM")).toDate() != EdtDatum->date()) ds.setzeWert(QStringLiteral("DATUM"), EdtDatum->date());
+    if (ds.wert(QStringLiteral("DATUM")).toDate() != d) ds.setzeWert(QStringLiteral("DATUM"), d);
     ds.setzeWert(QStringLiteral("DU"), QStringLiteral("F"));
-    speichern();
+    return speichern();
 }
 
 void TDLG_DU::unsicherSpeichern()

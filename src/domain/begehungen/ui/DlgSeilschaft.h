@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace wk::formular {
+class DatumEingabe;
+}
+
 namespace wk::begehungen {
 
 class TDLG_Seilschaft : public QDialog {
@@ -62,12 +66,12 @@ public:
     explicit TDLG_DU(QWidget* parent = nullptr);
     // Reads the state of SetBegehung (open on the ascent).
     void laden();
-    void vollstaendigSpeichern();
+    bool vollstaendigSpeichern();   // false: no valid date typed
     void unsicherSpeichern();
     void ohneDatumSpeichern();
 
     QLabel* LblTitel = nullptr;
-    QDateEdit* EdtDatum = nullptr;
+    wk::formular::DatumEingabe* EdtDatum = nullptr;
     QLineEdit* EdtText = nullptr;
     QComboBox* CmbMonat = nullptr;
     QSpinBox* SpnJahr = nullptr;

@@ -1,6 +1,7 @@
 #include "domain/begehungen/ui/FrameBegehung.h"
 
 #include "config/Dialoge.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
 #include "config/Einstellungen.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -122,6 +124,12 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : FormBasis(dm1().SetBegehung(),
     LstSeilschaft->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Art"), QStringLiteral("Stil")});
     LstSeilschaft->setRootIsDecorated(false);
     LstSeilschaft->setColumnWidth(0, 220);
+    LstSeilschaft->setAccessibleName(QStringLiteral("Teilnehmer der Begehung"));
+    // Members are reordered by dragging one onto another; the drop goes to the service.
+    LstSeilschaft->setDragEnabled(true);
+    LstSeilschaft->setAcceptDrops(true);
+    LstSeilschaft->setDragDropMode(QAbstractItemView::InternalMove);
+    LstSeilschaft->viewport()->installEventFilter(this);
     lt->addWidget(LstSeilschaft);
     auto* teamKnoepfe = new QHBoxLayout;
     BtnZufuegen = new QPushButton(QStringLiteral("Teilnehmer zufügen"));
@@ -210,6 +218,13 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : FormBasis(dm1().SetBegehung(),
     connect(BtnOK, &QPushButton::clicked, this, [this] { speichern(); });
     connect(BtnAbbrechen, &QPushButton::clicked, this, &TFrameBegehung::neuAbbrechen);
     connect(BtnLoeschen, &QPushButton::clicked, this, &TFrameBegehung::loeschen);
+    // The user's ascent and lead numbers change with the date and the team.
+    connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this, [this](const wk::db::Aenderung& a) {
+        if (begehungId_ <= 0 || a.vorgang == wk::db::Vorgang::Stapel) return;
+        const bool meins = (a.art == wk::db::Satzart::Begehung && a.id == begehungId_)
+                           || (a.art == wk::db::Satzart::Seilschaft && a.eltern == begehungId_);
+        if (meins) Q_EMIT statusGeaendert(fctStatusText(begehungId_));
+    });
 }
 
 bool TFrameBegehung::neueBegehung(int wegId)
@@ -259,6 +274,13 @@ void TFrameBegehung::anzeigen()
     }
     const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     BtnHeute->setToolTip(QStringLiteral("Heute (%1)").arg(heute));
+    try {
+        const auto text = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); };
+        BtnLetztesDatum->setToolTip(QStringLiteral("letztes Datum (%1)").arg(text(fctLetztesDatum(Sitzung::personId))));
+        BtnLetzteEintragung->setToolTip(
+            QStringLiteral("Datum der letzten Eintragung (%1)").arg(text(fctDatumLetzteEintragung(Sitzung::personId))));
+    } catch (const wk::db::DbFehler&) {
+    }
     felderAnzeigen();
     datumAnzeigen();
     pcdSeilschaftAnzeigen(begehungId_);
@@ -334,6 +356,29 @@ void TFrameBegehung::favoritenAnzeigen(const QList<int>& personen)
         b->setToolTip(name + QStringLiteral(" zufügen"));
         b->setEnabled(!personen.contains(person));
     }
+}
+
+bool TFrameBegehung::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == LstSeilschaft->viewport() && e->type() == QEvent::Drop) {
+        auto* d = static_cast<QDropEvent*>(e);
+        QTreeWidgetItem* quelle = LstSeilschaft->currentItem();
+        QTreeWidgetItem* ziel = LstSeilschaft->itemAt(d->position().toPoint());
+        // Qt's own move is never used: only member lines, and only by the rule.
+        d->setDropAction(Qt::IgnoreAction);
+        d->accept();
+        if (quelle && ziel && quelle->data(0, RolleArt).toInt() == 9 && ziel->data(0, RolleArt).toInt() == 9) {
+            const int id = quelle->data(0, RolleId).toInt();
+            if (fctTeilnehmerZiehen(id, ziel->data(0, RolleId).toInt())) {
+                pcdSeilschaftAnzeigen(begehungId_);
+                for (int i = 0; i < LstSeilschaft->topLevelItemCount(); ++i)
+                    if (LstSeilschaft->topLevelItem(i)->data(0, RolleId).toInt() == id)
+                        LstSeilschaft->setCurrentItem(LstSeilschaft->topLevelItem(i));
+            }
+        }
+        return true;
+    }
+    return FormBasis::eventFilter(o, e);
 }
 
 void TFrameBegehung::teilnehmerZufuegen()

@@ -71,6 +71,7 @@ Q_SIGNALS:
     void statusGeaendert(const QString& text);   // the user's ascent and lead number
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     bool vorSpeichern() override;
     void nachSpeichern() override;
 

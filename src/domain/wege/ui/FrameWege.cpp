@@ -258,7 +258,10 @@ void TFrameMSL::listenOeffnen()
 {
     if (listenOffen_) return;
     listenOffen_ = true;
-    const auto uiaa = fctNachschlag(Nachschlag::GradeUIAA);
+    // The table's own empty row would stand beside the list's empty entry.
+    QVector<QVariantMap> uiaa;
+    for (const QVariantMap& r : fctNachschlag(Nachschlag::GradeUIAA))
+        if (!r.value(QStringLiteral("GRDUIAA")).toString().trimmed().isEmpty()) uiaa << r;
     for (auto* box : {BoxUIAA, BoxAUIAA}) {
         Bindung::fuellen(box, uiaa, QStringLiteral("GRDXUIAA"), [](const QVariantMap& r) { return feld(r, "GRDUIAA"); });
     }
