@@ -11,6 +11,7 @@
 #include "output/ExportBegehungen.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace wk::output {
 
@@ -175,14 +176,20 @@ TReport fctReportBegehungen(ReportArt art, int personId, const JahresOptionen& o
                        QStringLiteral(" join seilschaft t on t.begehung_id = b.id join personen p on p.id = t.person_id "
                                       "left join begart art on art.id = t.art left join begstil st on st.id = t.stil "
                                       "left join begstil stb on stb.id = st.bewertung"));
-            q.setSql(QStringLiteral("select t.begehung_id, t.person_id, t.v, art.art as artname, st.stil, stb.stil as klasse, t.notiz, "
+            q.setSql(QStringLiteral("select t.id as tid, t.begehung_id, t.person_id, t.v, art.art as artname, st.stil, stb.stil as klasse, t.notiz, "
                                     "p.vorname, p.name, p.spitzname ") + von + QStringLiteral(" order by t.begehung_id, t.posnr, t.id"));
             for (const auto& [k, w] : zaehlP) q.param(k, w);
-            for (q.oeffnen(); !q.eof(); q.weiter())
+            // A person named twice in a rope team would repeat the rows of the join.
+            QSet<int> gelesen;
+            for (q.oeffnen(); !q.eof(); q.weiter()) {
+                const int tid = q.ganz(QStringLiteral("TID"));
+                if (gelesen.contains(tid)) continue;
+                gelesen.insert(tid);
                 teams[q.ganz(QStringLiteral("BEGEHUNG_ID"))].append(
                     {q.ganz(QStringLiteral("PERSON_ID")), q.text(QStringLiteral("V")) == QLatin1String("T"), q.text(QStringLiteral("ARTNAME")),
                      q.text(QStringLiteral("STIL")).trimmed(), q.text(QStringLiteral("KLASSE")).trimmed(), q.text(QStringLiteral("NOTIZ")).trimmed(),
                      q.text(QStringLiteral("VORNAME")), q.text(QStringLiteral("NAME")), q.text(QStringLiteral("SPITZNAME"))});
+            }
         }
 
         FbAbfrage q(v);

@@ -6,7 +6,9 @@
 #include "output/ui/FormExport.h"
 #include "output/ui/FormReporte.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
@@ -123,4 +125,30 @@ TEST_F(ReportTest, ExportDialogBegehungenUndGipfelliste)
     dialoge_->antworten = {ordner().datei("meine Liste")};
     QTest::mouseClick(e.ButtonGipfel, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(ordner().datei("meine Liste.tbl")));
+}
+
+TEST_F(ReportTest, TagesplanungZeigtIhrePanelUndPlantNeu)
+{
+    wk::einstellung::ReportFormat.setzen(QStringLiteral("Vorschau"));
+    TForm_Reporte f;
+    f.vorlagenOrdner = Vorlagen;
+    f.tagesplanung(ich, gipfelHerkules);
+    ASSERT_TRUE(f.isVisible());
+    // The panel is shown with the bounds used, the yearly options are not offered.
+    EXPECT_TRUE(f.PanelPlanung->isVisible());
+    EXPECT_FALSE(f.ButtonOptionen->isEnabled());
+    EXPECT_EQ(f.SpinBreite->value(), 5);
+    EXPECT_TRUE(f.LabelPlanung->text().startsWith(QStringLiteral(" von Große Herkulessäule bis "))) << qPrintable(f.LabelPlanung->text());
+
+    // Only unknown routes: the climbed summit's routes go, the panel stays.
+    f.CheckUnbekannt->setChecked(true);
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("ButtonPlanungNeu")), Qt::LeftButton);
+    EXPECT_TRUE(f.PanelPlanung->isVisible());
+    for (const QVariantMap& z : f.report().daten.verbindungen.value("RV_TAGESPLANUNG"))
+        EXPECT_NE(z.value("GIPFEL").toString(), QStringLiteral("GROSSE HERKULESSÄULE"));
+
+    // A yearly report afterwards hides the planning panel again.
+    f.jahresreport(ich, 2023);
+    EXPECT_FALSE(f.PanelPlanung->isVisible());
+    EXPECT_TRUE(f.ButtonOptionen->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -176,9 +178,9 @@ void TForm_Reporte::aufbauen()
         if (!datei.isEmpty()) htmlSpeichern(datei);
     });
     connect(ButtonOptionen, &QPushButton::clicked, this, [this, seitlich] {
-        const bool an = !PanelOptionen->isVisible();
+        const bool an = PanelOptionen->isHidden();
         PanelOptionen->setVisible(an);
-        seitlich->setVisible(an || PanelPlanung->isVisible());
+        seitlich->setVisible(an || !PanelPlanung->isHidden());
     });
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     seiteGeaendert();
@@ -483,14 +485,16 @@ void TForm_Reporte::ausgeben(const TReport& r)
     const bool jahresArt = r.art == ReportArt::Jahr || r.art == ReportArt::GemeinsameBegehungen || r.art == ReportArt::Klettertag;
     ButtonOptionen->setEnabled(jahresArt);
     PanelOptionen->hide();
-    PanelPlanung->setVisible(r.art == ReportArt::Tagesplanung || r.art == ReportArt::Sternchenwege);
-    if (PanelPlanung->isVisible()) {
+    // isVisible() would also ask the side panel, which may still be hidden.
+    const bool planung = r.art == ReportArt::Tagesplanung || r.art == ReportArt::Sternchenwege;
+    PanelPlanung->setVisible(planung);
+    if (planung) {
         const auto setzen = [](QComboBox* b, int grdx) { b->setCurrentIndex(qMax(0, b->findData(grdx))); };
         setzen(BoxGrdMin, planung_.grdxMin);
         setzen(BoxGrdMax, planung_.grdxMax);
         SpinBreite->setValue(planung_.breite);
     }
-    if (auto* seitlich = findChild<QScrollArea*>(QStringLiteral("PanelSeite"))) seitlich->setVisible(PanelPlanung->isVisible());
+    if (auto* seitlich = findChild<QScrollArea*>(QStringLiteral("PanelSeite"))) seitlich->setVisible(planung);
 
     QString format = wk::einstellung::ReportFormat.lesen().trimmed().toUpper();
     if (format == QLatin1String("VORSCHAU")) {
@@ -499,6 +503,8 @@ void TForm_Reporte::ausgeben(const TReport& r)
         raise();
         activateWindow();
         Vorschau->setCurrentPage(1);
+        // A new report starts at the top of its first page, whatever the zoom.
+        if (auto* v = Vorschau->findChild<QGraphicsView*>()) v->verticalScrollBar()->setValue(v->verticalScrollBar()->minimum());
         seiteGeaendert();
         return;
     }
