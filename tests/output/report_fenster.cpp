@@ -138,6 +138,8 @@ TEST_F(ReportTest, TagesplanungZeigtIhrePanelUndPlantNeu)
     EXPECT_TRUE(f.PanelPlanung->isVisible());
     EXPECT_FALSE(f.ButtonOptionen->isEnabled());
     EXPECT_EQ(f.SpinBreite->value(), 5);
+    EXPECT_EQ(f.BoxGrdMin->currentText(), QStringLiteral("I"));
+    EXPECT_EQ(f.BoxGrdMax->currentText(), QStringLiteral("XIIb"));
     EXPECT_TRUE(f.LabelPlanung->text().startsWith(QStringLiteral(" von Große Herkulessäule bis "))) << qPrintable(f.LabelPlanung->text());
 
     // Only unknown routes: the climbed summit's routes go, the panel stays.

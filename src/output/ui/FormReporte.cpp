@@ -267,12 +267,6 @@ QGroupBox* TForm_Reporte::planungAufbauen()
     f->addRow(LabelPlanung);
     BoxGrdMin = benannt(new QComboBox, QStringLiteral("BoxGrdMin"), QStringLiteral("Grad von"));
     BoxGrdMax = benannt(new QComboBox, QStringLiteral("BoxGrdMax"), QStringLiteral("Grad bis"));
-    try {
-        for (const QVariantMap& z : wk::db::dm1().fctSQLZeilen(QStringLiteral("select grdx, grdr from grade where grdx between 1 and 24 order by grdx")))
-            for (QComboBox* b : {BoxGrdMin, BoxGrdMax}) b->addItem(z.value(QStringLiteral("GRDR")).toString(), z.value(QStringLiteral("GRDX")));
-    } catch (const wk::db::DbFehler&) {
-        // without the list the settings' bounds apply
-    }
     f->addRow(QStringLiteral("Grad von"), BoxGrdMin);
     f->addRow(QStringLiteral("bis"), BoxGrdMax);
     SpinBreite = benannt(new QSpinBox, QStringLiteral("SpinBreite"), QStringLiteral("Breite"));
@@ -489,6 +483,16 @@ void TForm_Reporte::ausgeben(const TReport& r)
     const bool planung = r.art == ReportArt::Tagesplanung || r.art == ReportArt::Sternchenwege;
     PanelPlanung->setVisible(planung);
     if (planung) {
+        // The window is made before the logbook is open: the grades are read on first use.
+        if (BoxGrdMin->count() == 0) {
+            try {
+                for (const QVariantMap& z :
+                     wk::db::dm1().fctSQLZeilen(QStringLiteral("select grdx, grdr from grade where grdx between 1 and 24 order by grdx")))
+                    for (QComboBox* b : {BoxGrdMin, BoxGrdMax}) b->addItem(z.value(QStringLiteral("GRDR")).toString(), z.value(QStringLiteral("GRDX")));
+            } catch (const wk::db::DbFehler&) {
+                // without the list the settings' bounds apply
+            }
+        }
         const auto setzen = [](QComboBox* b, int grdx) { b->setCurrentIndex(qMax(0, b->findData(grdx))); };
         setzen(BoxGrdMin, planung_.grdxMin);
         setzen(BoxGrdMax, planung_.grdxMax);
