@@ -188,6 +188,9 @@ void fctExportVorbereiten(int personId, int jahr, ExportErgebnis& e)
         }
     }
     q.schliessen();
+    // A cancel pressed since the last check still counts.
+    wk::ereignisseVerarbeiten();
+    if (wk::abbruchAngefordert()) e.abgebrochen = true;
     dm.commitRetaining();
 }
 

@@ -399,6 +399,12 @@ TReport fctReportBegehungen(ReportArt art, int personId, const JahresOptionen& o
             }
         }
         q.schliessen();
+        // A cancel pressed since the last check still counts.
+        wk::ereignisseVerarbeiten();
+        if (wk::abbruchAngefordert()) {
+            r.abgebrochen = true;
+            return r;
+        }
         dm.commitRetaining();
 
         r.leer = pos == 0;

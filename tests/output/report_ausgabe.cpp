@@ -3,6 +3,8 @@
 #include "ReportFixture.h"
 
 #include "db/DM1.h"
+#include "config/Fortschritt.h"
+#include "output/ExportBegehungen.h"
 #include "output/Gipfelliste.h"
 #include "output/ReportDokument.h"
 #include "output/ReportVorlage.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -171,4 +174,50 @@ TEST_F(ReportTest, GipfellisteHinUndZurueck)
     kaputt.close();
     EXPECT_FALSE(fctGipfellisteLaden(kaputt.fileName()).fehler.isEmpty());
     EXPECT_EQ(dm1().fctSQLZahl(QStringLiteral("select count(*) from tmp_gipfelliste")), guids.size());
+}
+
+// The cancel button pressed while the data are prepared: no file is written,
+// and a file of that name from before keeps what it held.
+TEST_F(ReportTest, AbbruchHinterlaesstKeineDatei)
+{
+    struct Abbrechend : wk::StillerFortschritt {
+        void setzePosition(int p) override
+        {
+            StillerFortschritt::setzePosition(p);
+            if (p >= 2) wk::setzeAbbruch(true);
+        }
+    } fortschritt;
+    struct Fall {
+        const char* name;
+        std::function<bool(const QString&)> ausgeben;   // true: it says it was cancelled
+    };
+    const QList<Fall> faelle = {
+        {"Begehungsliste", [&](const QString& d) { return fctBegehungslisteExportieren(ich, d).abgebrochen; }},
+        {"Jahresreport als PDF",
+         [&](const QString& d) {
+             const TReport r = fctReportBegehungen(ReportArt::Jahr, ich, JahresOptionen{}, 2023);
+             if (!r.abgebrochen) TReportDokument(r, Vorlagen).pdfSchreiben(d, 300);
+             return r.abgebrochen;
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString neu = ordner().datei(QStringLiteral("neu.dat")), alt = ordner().datei(QStringLiteral("alt.dat"));
+        QFile::remove(neu);
+        QFile a(alt);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write("vorher");
+        a.close();
+        for (const QString& d : {neu, alt}) {
+            wk::setzeFortschritt(&fortschritt);
+            EXPECT_TRUE(f.ausgeben(d));
+            wk::setzeFortschritt(nullptr);
+            wk::setzeAbbruch(false);
+        }
+        EXPECT_FALSE(QFile::exists(neu));
+        EXPECT_EQ(lesen(alt), QByteArray("vorher"));
+        // Without the cancel the same call writes.
+        EXPECT_FALSE(f.ausgeben(neu));
+        EXPECT_TRUE(QFile::exists(neu));
+    }
 }
