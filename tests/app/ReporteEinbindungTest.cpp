@@ -13,10 +13,14 @@
 #include "tree/Baum.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSet>
+#include <QTextEdit>
+#include <QTimer>
 
 using wk::app::TFormMain;
 using namespace wk::tree;
@@ -135,6 +139,45 @@ TEST_F(ReporteFenster, GipfellisteEinesFreundesWirdZumFilter)
 
     aktion(menue::FilterAufheben)->trigger();
     EXPECT_EQ(gipfelImGebiet(), (QSet<int>{gipfel_[0], gipfel_[1], gipfel_[2]}));
+}
+
+// The message pane's context menu: copy the selection (offered only with one),
+// copy the whole text, save it to a file.
+TEST_F(ReporteFenster, MeldungsbereichKopierenUndSpeichern)
+{
+    ASSERT_TRUE(starten());
+    QTextEdit* pane = fenster().RichEdit1;
+    ASSERT_TRUE(pane);
+    pane->setPlainText(QStringLiteral("Zeile eins\nZeile zwei mit ß"));
+    // Chooses the entry of the menu that the pane opens, after checking whether it is offered.
+    const auto waehlen = [pane](const QString& eintrag) {
+        bool angeboten = false;
+        QTimer::singleShot(0, [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* a = m ? m->findChild<QAction*>(eintrag) : nullptr;
+            angeboten = a && a->isEnabled();
+            if (angeboten) a->trigger();
+            if (m) m->close();
+        });
+        Q_EMIT pane->customContextMenuRequested(QPoint(5, 5));
+        return angeboten;
+    };
+    EXPECT_FALSE(waehlen(QStringLiteral("MeldungKopieren")));   // nothing selected
+    ASSERT_TRUE(waehlen(QStringLiteral("MeldungTextKopieren")));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Zeile eins\nZeile zwei mit ß"));
+    QTextCursor c = pane->textCursor();
+    c.setPosition(6);
+    c.setPosition(10, QTextCursor::KeepAnchor);
+    pane->setTextCursor(c);
+    ASSERT_TRUE(waehlen(QStringLiteral("MeldungKopieren")));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("eins"));
+
+    const QString datei = QDir(tmp()).filePath(QStringLiteral("meldungen.txt"));
+    dialoge_->antworten = {datei};
+    ASSERT_TRUE(waehlen(QStringLiteral("MeldungSpeichern")));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Zeile eins\nZeile zwei mit ß"));
 }
 
 } // namespace
