@@ -129,6 +129,7 @@ void TForm_Reporte::aufbauen()
     auto* seitlich = new QScrollArea;
     seitlich->setObjectName(QStringLiteral("PanelSeite"));
     seitlich->setWidgetResizable(true);
+    seitlich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* innen = new QWidget;
     auto* il = new QVBoxLayout(innen);
     il->addWidget(PanelOptionen);
@@ -222,6 +223,9 @@ QGroupBox* TForm_Reporte::optionenAufbauen()
         }
         auto* box = benannt(new QComboBox, QStringLiteral("Box_") + QString::fromLatin1(e.name), QString::fromUtf8(e.beschriftung).trimmed());
         box->addItems(optionenListe(e.liste));
+        // The long items would widen the side panel beyond the window; the open list shows them whole.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(14);
         listen_.insert(QString::fromLatin1(e.name), box);
         f->addRow(QString::fromUtf8(e.beschriftung).trimmed(), box);
         if (std::string(e.name) == "landAnzeige") {
@@ -230,7 +234,8 @@ QGroupBox* TForm_Reporte::optionenAufbauen()
             f->addRow(t);
             auto* reihe = new QHBoxLayout;
             for (const char* n : {"Regionen", "Gebiete", "Gipfel", "Wege"}) {
-                auto* c = benannt(new QCheckBox(QString::fromLatin1(n)), QStringLiteral("Gross_") + QString::fromLatin1(n));
+                auto* c = benannt(new QCheckBox(QString::fromLatin1(n)), QStringLiteral("Gross_") + QString::fromLatin1(n),
+                                 QStringLiteral("Großschreibung ") + QString::fromLatin1(n));
                 gross_.insert(QString::fromLatin1(n), c);
                 reihe->addWidget(c);
             }
@@ -634,8 +639,8 @@ int jahrWaehlen(QWidget* eltern, int personId)
         wk::dialoge().fehler(f.text());
     }
     if (liste->count() > 0) liste->setCurrentRow(0);
-    auto* vorschau = benannt(new QRadioButton(QStringLiteral("Vorschau")), QStringLiteral("OptionVorschau"));
-    auto* pdf = benannt(new QRadioButton(QStringLiteral("PDF")), QStringLiteral("OptionPDF"));
+    auto* vorschau = benannt(new QRadioButton(QStringLiteral("Vorschau")), QStringLiteral("OptionVorschau"), QStringLiteral("Vorschau"));
+    auto* pdf = benannt(new QRadioButton(QStringLiteral("PDF")), QStringLiteral("OptionPDF"), QStringLiteral("PDF"));
     const QString format = wk::einstellung::ReportFormat.lesen().trimmed().toUpper();
     (format == QLatin1String("VORSCHAU") ? vorschau : pdf)->setChecked(true);
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
