@@ -5,6 +5,7 @@
 #include "domain/begehungen/ui/FrameBegehung.h"
 #include "domain/wege/ui/FrameWege.h"
 #include "tree/Baum.h"
+#include "tree/Bearbeitung.h"
 
 namespace wk::app {
 
@@ -20,10 +21,12 @@ wk::tree::TKnoten* begehungKnoten(wk::tree::TBaum& baum, int id)
                : nullptr;
 }
 // While a new ascent is being made, the tree and the menus stay put.
-void sperren(TFormMain& f, wk::tree::TBaum& baum, bool an)
+void sperren(TFormMain&, wk::tree::TBaum& baum, bool an)
 {
-    f.hauptmenueSperren(an);
-    baum.setEnabled(!an);
+    if (an)
+        baum.bearbeitung().pcdBearbeitungSperren();
+    else
+        baum.bearbeitung().pcdBearbeitungFreigeben();
 }
 } // namespace
 
@@ -50,6 +53,13 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
             f.formularZeigen(form);
         });
     }
+
+    // "Neue Begehung" in the tree's context menu.
+    QObject::connect(&baum.bearbeitung(), &wk::tree::TBaumBearbeitung::neueBegehungVerlangt, form, [&f, &baum, form](int wegId) {
+        if (!form->neueBegehung(wegId)) return;
+        sperren(f, baum, true);
+        f.formularZeigen(form);
+    });
 
     // The tree shows the saved ascent through the change notices; a new one is selected.
     QObject::connect(form, &TFrameBegehung::gespeichert, form, [&f, &baum](int id) {

@@ -1,11 +1,13 @@
 #include "app/Module.h"
 
+#include "app/EinbindungBearbeitung.h"
 #include "app/EinbindungBegehungen.h"
 #include "app/EinbindungHTML.h"
 #include "app/EinbindungImport.h"
 #include "app/EinbindungMarkierungen.h"
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
+#include "app/EinbindungPersonen.h"
 #include "app/EinbindungReporte.h"
 #include "app/EinbindungStatistik.h"
 #include "app/EinbindungWege.h"
@@ -66,6 +68,7 @@ public:
         f_.ButtonSchnellsuche->setVisible(sichtbar);
     }
     bool bearbeitungGesperrt() const override { return f_.hauptmenueGesperrt(); }
+    void setzeBearbeitungGesperrt(bool an) override { f_.hauptmenueSperren(an); }
 
 private:
     TFormMain& f_;
@@ -122,6 +125,8 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     orteEinbinden(f_, *baum_);
     wegeEinbinden(f_, *baum_);
     begehungenEinbinden(f_, *baum_);
+    bearbeitungEinbinden(f_, *baum_);
+    personenEinbinden(f_, *baum_);
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);

@@ -1,4 +1,5 @@
 #include "tree/Baum.h"
+#include "tree/Bearbeitung.h"
 #include "tree/Nachfuehrung.h"
 #include "tree/Kalender.h"
 #include "tree/Personen.h"
@@ -62,6 +63,14 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
     geografischeErweiterungenSetzen();
     kalenderEinrichten(*this);
     personenEinrichten(*this);
+    // Nodes are dragged by the program's own rules; a drop changes the
+    // database and the notices move the nodes.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(true);
+    setAutoExpandDelay(2000);
+    bearbeitung_ = new TBaumBearbeitung(*this);
 }
 
 TBaum::~TBaum()

@@ -24,6 +24,7 @@ namespace wk::tree {
 
 struct Vorfahren;
 class TBaumNachfuehrung;
+class TBaumBearbeitung;
 
 // Filter of the geographic view (set by the filter commands; every view
 // switch clears it).
@@ -186,6 +187,13 @@ public:
 
     // How the tree follows the change notices; views add their rules there.
     TBaumNachfuehrung& nachfuehrung() { return *nachfuehrung_; }
+    // New records, the edit lock, moving, variants and merging.
+    TBaumBearbeitung& bearbeitung() { return *bearbeitung_; }
+
+    // Drops of other windows' drags (the tag windows): handler(event, target,
+    // nurPruefen) returns true when it takes the drop (or would take it).
+    using FremdeAblage = std::function<bool(QDropEvent*, TKnoten* ziel, bool nurPruefen)>;
+    void beimFremdenAblegen(FremdeAblage a) { fremdeAblage_.push_back(std::move(a)); }
 
 Q_SIGNALS:
     // Form mode: the form for the node (Keins: the forms were hidden).
@@ -207,6 +215,11 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // Dragging nodes (tree/Verschieben.cpp).
+    void startDrag(Qt::DropActions aktionen) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void geografischeErweiterungenSetzen();
@@ -234,6 +247,8 @@ private:
 
     BaumUmgebung* umgebung_ = nullptr;
     TBaumNachfuehrung* nachfuehrung_ = nullptr;
+    TBaumBearbeitung* bearbeitung_ = nullptr;
+    std::vector<FremdeAblage> fremdeAblage_;
     BaumUmgebung stilleUmgebung_;
     BaumAbfragen abfragen_;
     QHash<int, std::function<void(TBaum&)>> aufbau_;

@@ -40,8 +40,10 @@ public:
     // Clears the quick search field and its result and shows or hides both.
     virtual void schnellsucheZuruecksetzen(bool sichtbar) { schnellsuche_ = sichtbar; }
 
-    // Edit lock of the tree editing: no posting on a click, no context menu.
-    virtual bool bearbeitungGesperrt() const { return false; }
+    // Edit lock of the tree editing: no posting on a click, no context menu;
+    // the main window disables its menus and view buttons with it.
+    virtual bool bearbeitungGesperrt() const { return gesperrt_; }
+    virtual void setzeBearbeitungGesperrt(bool an) { gesperrt_ = an; }
 
     // Read back by tests.
     bool aktiv(const QString& name) const { return aktiv_.value(name, false); }
@@ -62,6 +64,7 @@ private:
     int formulareVerborgen_ = 0;
     bool fusszeile_ = false;
     bool schnellsuche_ = false;
+    bool gesperrt_ = false;
 };
 
 // Names of the main menu entries the view switch touches (the main window

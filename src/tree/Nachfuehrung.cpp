@@ -79,7 +79,15 @@ QList<TKnoten*> TBaumNachfuehrung::elternKnoten(Satzart art, int elternId) const
             const TKnoten* e = k->eltern();
             return k->typ() == typ::Gruppe && e && e->typ() == typ::Gebiet && e->id() == elternId && k->isExpanded();
         });
-    return r;
+    // Reading a level again makes its open children anew: a node below another
+    // one of the list is read with it (and would be gone by its turn).
+    QList<TKnoten*> oberste;
+    for (TKnoten* k : r) {
+        bool darunter = false;
+        for (const TKnoten* a = k->eltern(); a && !darunter; a = a->eltern()) darunter = r.contains(const_cast<TKnoten*>(a));
+        if (!darunter) oberste << k;
+    }
+    return oberste;
 }
 
 void TBaumNachfuehrung::ebeneNeuLesen(TKnoten* eltern)

@@ -154,6 +154,37 @@ QPlainTextEdit* Bindung::memo(QPlainTextEdit* e, const QString& spalte)
     return e;
 }
 
+QLineEdit* Bindung::datum(QLineEdit* e, const QString& spalte)
+{
+    Eintrag& n = neu(e, spalte);
+    const QString s = n.spalte;
+    e->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+    e->setMaxLength(10);
+    const auto lesen = [](const QString& t) { return QDate::fromString(t.trimmed(), QStringLiteral("dd.MM.yyyy")); };
+    connect(e, &QLineEdit::textChanged, this, [this, e, s, lesen](const QString& t) {
+        if (laedt_) return;
+        const QDate d = lesen(t);
+        const bool ok = t.trimmed().isEmpty() || d.isValid();
+        problemFaerben(e, !ok);
+        if (!ok) return;   // typed on, or refused by the save
+        const QVariant neu = d.isValid() ? QVariant(d) : QVariant();
+        if (ds_.wert(s).toDate() == d && ds_.wert(s).isNull() == neu.isNull()) return;
+        schreiben(s, neu);
+    });
+    n.zeigen = [this, e, s] {
+        const QVariant w = ds_.wert(s);
+        e->setText(leer(w) ? QString() : w.toDate().toString(QStringLiteral("dd.MM.yyyy")));
+        problemFaerben(e, false);
+    };
+    n.leeren = [e] { e->clear(); };
+    n.fehler = [e, lesen] {
+        const QString t = e->text().trimmed();
+        if (t.isEmpty() || lesen(t).isValid()) return QString();
+        return QStringLiteral("\u201E%1\u201C ist kein Datum. Bitte gib es als TT.MM.JJJJ ein (zum Beispiel 01.05.1970).").arg(t);
+    };
+    return e;
+}
+
 QCheckBox* Bindung::flag(QCheckBox* c, const QString& spalte)
 {
     Eintrag& n = neu(c, spalte);
@@ -267,7 +298,14 @@ void Bindung::setzeNurLesen(bool an)
 QString Bindung::pruefen(QWidget** feld) const
 {
     for (const Eintrag& e : eintraege_) {
-        if (!e.widget || !e.text) continue;
+        if (!e.widget) continue;
+        if (e.fehler) {
+            const QString f = e.fehler();
+            if (f.isEmpty()) continue;
+            if (feld) *feld = e.widget;
+            return f;
+        }
+        if (!e.text) continue;
         const QString fremd = db::nichtLatin1(e.text());
         if (fremd.isEmpty()) continue;
         if (feld) *feld = e.widget;

@@ -44,6 +44,9 @@ public:
     // Whole numbers in [min, max]; empty is NULL.
     QLineEdit* zahl(QLineEdit* e, const QString& spalte, int min = -99999, int max = 99999);
     QPlainTextEdit* memo(QPlainTextEdit* e, const QString& spalte);
+    // A date typed as dd.mm.yyyy; empty is NULL. A text that is no date stays
+    // in the input, marked, and the save refuses it.
+    QLineEdit* datum(QLineEdit* e, const QString& spalte);
     QCheckBox* flag(QCheckBox* c, const QString& spalte);        // "T"/"F"
     // Item data is the stored value; an entry with null data stands for NULL.
     QComboBox* liste(QComboBox* c, const QString& spalte);
@@ -80,6 +83,7 @@ private:
         std::function<void()> zeigen;
         std::function<void()> leeren;
         std::function<QString()> text;   // text inputs only
+        std::function<QString()> fehler; // why the input cannot be stored (empty: it can)
     };
     void schreiben(const QString& spalte, const QVariant& wert);
     void textPruefen(QWidget* w, const QString& text);

@@ -198,14 +198,15 @@ QString startpunktText(int apunkt)
     }
 }
 
-bool fuehrerBoxen(int wegId, FuehrerBoxen& b)
+namespace {
+bool fuehrerBoxenAus(const QString& von, const QString& bedingung, const wk::db::Parameter& p, FuehrerBoxen& b)
 {
     try {
         const QVector<QVariantMap> z = dm1().fctSQLZeilen(
-            QStringLiteral("select r.region, ge.skala, s.akz from wege w inner join gipfel g on g.id=w.gipfel_id "
-                           "inner join gebiete ge on ge.id=g.gebiet_id inner join regionen r on r.id=ge.region_id "
-                           "left join skalen s on s.id=ge.skala where w.id=:W"),
-            wegParam(wegId));
+            QStringLiteral("select r.region, ge.skala, s.akz from ") + von +
+                QStringLiteral(" inner join gebiete ge on ge.id=g.gebiet_id inner join regionen r on r.id=ge.region_id "
+                               "left join skalen s on s.id=ge.skala where ") + bedingung,
+            p);
         if (z.isEmpty()) return false;
         const QVariantMap& r = z.first();
         b.kletterfuehrer = r.value(QStringLiteral("REGION")).toString() == db::RegionSSZName;
@@ -216,6 +217,18 @@ bool fuehrerBoxen(int wegId, FuehrerBoxen& b)
     } catch (...) {
         return false;
     }
+}
+} // namespace
+
+bool fuehrerBoxen(int wegId, FuehrerBoxen& b)
+{
+    return fuehrerBoxenAus(QStringLiteral("wege w inner join gipfel g on g.id=w.gipfel_id"), QStringLiteral("w.id=:W"),
+                           wegParam(wegId), b);
+}
+
+bool fuehrerBoxenGipfel(int gipfelId, FuehrerBoxen& b)
+{
+    return fuehrerBoxenAus(QStringLiteral("gipfel g"), QStringLiteral("g.id=:G"), {{QStringLiteral("G"), gipfelId}}, b);
 }
 
 int erstbegehungOeffnen(int wegId, bool* neu)

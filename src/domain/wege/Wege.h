@@ -53,6 +53,8 @@ struct FuehrerBoxen {
     QString skalaAkz;
 };
 bool fuehrerBoxen(int wegId, FuehrerBoxen& b);
+// The same for a new route of the summit.
+bool fuehrerBoxenGipfel(int gipfelId, FuehrerBoxen& b);
 
 // The first ascent of the route (GEZ = 1), made when missing. 0 on failure.
 int erstbegehungOeffnen(int wegId, bool* neu = nullptr);

@@ -5,6 +5,7 @@
 #include "db/Datensatz.h"
 #include "domain/begehungen/Begehungen.h"
 #include "domain/grade/GradPruefung.h"
+#include "domain/personen/ui/DlgPersonen.h"
 #include "domain/ui/DatumEingabe.h"
 
 #include <QCheckBox>
@@ -31,6 +32,9 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     auto* personZeile = new QHBoxLayout;
     personZeile->addWidget(CmbPerson, 1);
     personZeile->addWidget(LblPerson, 1);
+    BtnNeuePerson = new QPushButton(QStringLiteral("Neue Person"));
+    BtnNeuePerson->setObjectName(QStringLiteral("BtnNeuePerson"));
+    personZeile->addWidget(BtnNeuePerson);
     form->addRow(QStringLiteral("Person"), personZeile);
     CmbArt = new QComboBox;
     form->addRow(QStringLiteral("Begehungsart"), CmbArt);
@@ -63,6 +67,7 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     l->addLayout(form);
     l->addLayout(knoepfe);
 
+    connect(BtnNeuePerson, &QPushButton::clicked, this, &TDLG_Seilschaft::neuePerson);
     connect(BtnOhne, &QPushButton::clicked, this, [this] { CmbStil->setCurrentIndex(-1); });
     connect(BtnNeuerStil, &QPushButton::clicked, this, [this] {
         TDLG_EditBegStil dlg(this);
@@ -100,6 +105,18 @@ void TDLG_Seilschaft::listenLesen()
     fuellen(CmbStil, dm.QStil(), "STIL");
 }
 
+void TDLG_Seilschaft::neuePerson()
+{
+    const int person = wk::personen::TDLG_PERSONEN::fctPersonAnlegen(this, true);
+    if (person <= 0) return;
+    const QVariant art = CmbArt->currentIndex() >= 0 ? CmbArt->currentData() : QVariant();
+    const QVariant stil = CmbStil->currentIndex() >= 0 ? CmbStil->currentData() : QVariant();
+    listenLesen();
+    auswahlSetzen(CmbPerson, person);
+    auswahlSetzen(CmbArt, art);
+    auswahlSetzen(CmbStil, stil);
+}
+
 void TDLG_Seilschaft::auswahlSetzen(QComboBox* c, const QVariant& id)
 {
     c->setCurrentIndex(id.isNull() ? -1 : c->findData(id.toInt()));
@@ -118,6 +135,7 @@ void TDLG_Seilschaft::neu(int begehungId)
     ds.setzeWert(QStringLiteral("VERSUCH"), QStringLiteral("F"));
     CmbPerson->setVisible(true);
     CmbPerson->setEnabled(true);
+    BtnNeuePerson->setEnabled(true);
     LblPerson->setVisible(false);
     CmbPerson->setCurrentIndex(-1);
     CmbArt->setCurrentIndex(-1);
@@ -139,6 +157,7 @@ void TDLG_Seilschaft::bearbeiten(int seilschaftId)
     auswahlSetzen(CmbPerson, ds.wert(QStringLiteral("PERSON_ID")));
     CmbPerson->setVisible(false);
     CmbPerson->setEnabled(false);
+    BtnNeuePerson->setEnabled(false);
     LblPerson->setVisible(true);
     LblPerson->setText(CmbPerson->currentText());
     auswahlSetzen(CmbArt, ds.wert(QStringLiteral("ART")));

@@ -29,6 +29,8 @@ public:
     bool uebernehmen();
     void verwerfen();                  // "Abbrechen"
     void reject() override;
+    // "Neue Person": the person dialog; the new (or existing) person is chosen.
+    void neuePerson();
 
     QComboBox* CmbPerson = nullptr;
     QComboBox* CmbArt = nullptr;
@@ -36,6 +38,7 @@ public:
     QCheckBox* ChkVersuch = nullptr;
     QLineEdit* EdtNotiz = nullptr;
     QLabel* LblPerson = nullptr;
+    QPushButton* BtnNeuePerson = nullptr;
     QPushButton* BtnOhne = nullptr;
     QPushButton* BtnNeuerStil = nullptr;
     QPushButton* BtnOK = nullptr;

@@ -144,7 +144,10 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : FormBasis(dm1().SetBegehung(),
     for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen}) teamKnoepfe->addWidget(b);
     lt->addLayout(teamKnoepfe);
     auto* schnellKnoepfe = new QHBoxLayout;
-    for (auto* b : {BtnMich, BtnFavorit1, BtnFavorit2}) schnellKnoepfe->addWidget(b);
+    BtnNamensliste = new QPushButton(QStringLiteral("Namen..."));
+    BtnNamensliste->setToolTip(QStringLiteral("Per Drag&Drop aus der Namensliste zusammenstellen"));
+    BtnNamensliste->setAccessibleName(QStringLiteral("Namensliste"));
+    for (auto* b : {BtnMich, BtnFavorit1, BtnFavorit2, BtnNamensliste}) schnellKnoepfe->addWidget(b);
     schnellKnoepfe->addStretch(1);
     schnellKnoepfe->addWidget(BtnHoch);
     schnellKnoepfe->addWidget(BtnRunter);
@@ -213,6 +216,7 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : FormBasis(dm1().SetBegehung(),
     connect(BtnMich, &QPushButton::clicked, this, [this] {
         if (fctSchnellZufuegen(begehungId_, Sitzung::personId) > 0) pcdSeilschaftAnzeigen(begehungId_);
     });
+    connect(BtnNamensliste, &QPushButton::clicked, this, &TFrameBegehung::namenslisteVerlangt);
     connect(BtnHoch, &QPushButton::clicked, this, [this] { verschieben(true); });
     connect(BtnRunter, &QPushButton::clicked, this, [this] { verschieben(false); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { speichern(); });

@@ -54,6 +54,7 @@ public:
     QPushButton* BtnMich = nullptr;
     QPushButton* BtnFavorit1 = nullptr;
     QPushButton* BtnFavorit2 = nullptr;
+    QPushButton* BtnNamensliste = nullptr;
     QPushButton* BtnLetzteEintragung = nullptr;
     QSpinBox* SpnZaehlung = nullptr;
     QPushButton* BtnHoch = nullptr;
@@ -69,6 +70,7 @@ Q_SIGNALS:
     void abgebrochen(int begehungId);
     void geloescht(int begehungId);
     void statusGeaendert(const QString& text);   // the user's ascent and lead number
+    void namenslisteVerlangt();                  // names to drag into the rope team
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

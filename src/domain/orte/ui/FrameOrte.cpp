@@ -67,7 +67,29 @@ TFrameOrt::TFrameOrt(Datensatz& ds, const QString& titel, QWidget* eltern) : For
 bool TFrameOrt::vorSpeichern()
 {
     if (name_) nameVerlassen();
+    // Regions, areas and summits need a name (the database refuses none).
+    if (name_ && pflicht_.isValid() && datensatz().text(nameSpalte_).trimmed().isEmpty()) {
+        const QString art = gruppe()->title();
+        const QString wen = art == QLatin1String("Region") ? QStringLiteral("die Region")
+                            : art == QLatin1String("Gebiet") ? QStringLiteral("das Gebiet")
+                            : art == QLatin1String("Höhle") ? QStringLiteral("die Höhle")
+                                                             : QStringLiteral("den Gipfel");
+        wk::dialoge().warnung(QStringLiteral("Bitte gib einen Namen für %1 ein.").arg(wen));
+        name_->setFocus();
+        return false;
+    }
     return true;
+}
+
+void TFrameOrt::neuAnzeigen(const OrtKontext& kontext)
+{
+    kontext_ = kontext;
+    kontext_.neuerfassung = true;
+    for (QPushButton* k : aktionsKnoepfe_) k->setEnabled(false);
+    listenFuellen();
+    felderAnzeigen();
+    nachOeffnen();
+    namensfeldHervorheben();
 }
 
 void TFrameOrt::anzeigen(int id, const OrtKontext& kontext)

@@ -43,6 +43,9 @@ public:
 
     // Shows the record: saves pending edits first (stays on failure), reopens the dataset on id.
     void anzeigen(int id, const OrtKontext& kontext = {});
+    // Shows the new record its dataset holds in insert mode (the tree has
+    // prepared it): child and delete buttons off, the name coloured and focused.
+    void neuAnzeigen(const OrtKontext& kontext);
     const OrtKontext& kontext() const { return kontext_; }
 
     // The navigator.

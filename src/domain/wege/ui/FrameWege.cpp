@@ -319,6 +319,8 @@ WegFormBasis::WegFormBasis(QWidget* parent) : FormBasis(dm1().SetWege(), parent)
         if (speichern() && wegId_ > 0) Q_EMIT neueBegehung(wegId_);
     });
     connect(BtnWeg, &QPushButton::clicked, this, [this] { loeschen(); });
+    // A new route thrown away leaves no new-route state behind.
+    connect(this, &FormBasis::verworfen, this, [this] { neuAnlage_ = false; });
 }
 
 bool WegFormBasis::vorSpeichern()
@@ -372,6 +374,7 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     auto* gw = new QGridLayout(GruppeWeg);
     EditName = new QLineEdit(GruppeWeg);
     EditName->setToolTip(QStringLiteral("Name des Weges"));
+    EditName->setAccessibleName(QStringLiteral("Name"));
     EditName->installEventFilter(this);
     EditName2 = new QLineEdit(GruppeWeg);
     EditName2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
@@ -629,6 +632,30 @@ void TFrameWege::wegZeigen(int id)
     felderAnzeigen();
 }
 
+void TFrameWege::neuZeigen()
+{
+    neuAnlage_ = true;
+    knoepfeFreigeben(false);
+    listenOeffnen();
+    for (auto* e : EditEigenschaft) e->clear();
+    EditMSL->clear();
+    EditUIAA->clear();
+    EditErstbegehung->clear();
+    BtnErstbegehung->setEnabled(false);
+    FuehrerBoxen fb;
+    if (fuehrerBoxenGipfel(int(dm1().SetWege().zahl(QStringLiteral("GIPFEL_ID"))), fb)) {
+        GruppeFuehrer->setVisible(fb.kletterfuehrer);
+        GruppeOriginal->setVisible(fb.original);
+        GruppeOriginal->setTitle(fb.skalaAkz.isEmpty() ? QStringLiteral("Original Einstufung")
+                                                       : QStringLiteral("Original Einstufung (%1)").arg(fb.skalaAkz));
+    }
+    wegId_ = id();
+    korrigiert_ = false;
+    Tabs->setCurrentIndex(0);
+    felderAnzeigen();
+    EditName->setFocus();
+}
+
 void TFrameWege::nachAnzeige()
 {
     auto& s = dm1().SetWege();
@@ -831,6 +858,8 @@ TFrameKlettersteige::TFrameKlettersteige(QWidget* parent) : WegFormBasis(parent)
 
     auto& b = bindung();
     b.text(EditName, QStringLiteral("WEG"));
+    EditName->setAccessibleName(QStringLiteral("Name"));
+    pflichtfeld(EditName);
     b.text(EditName2, QStringLiteral("NAME2"));
     b.flag(CheckB, QStringLiteral("B"));
     b.liste(BoxQW, QStringLiteral("QW"));
@@ -838,6 +867,19 @@ TFrameKlettersteige::TFrameKlettersteige(QWidget* parent) : WegFormBasis(parent)
     b.memo(MemoBeschreibung, QStringLiteral("BESCHREIBUNG"));
     b.memo(MemoTipp, QStringLiteral("TIPP"));
     b.memo(MemoNotiz, QStringLiteral("NOTIZ"));
+}
+
+void TFrameKlettersteige::neuZeigen()
+{
+    neuAnlage_ = true;
+    knoepfeFreigeben(false);
+    if (!listenOffen_) {
+        listenOffen_ = true;
+        komboListen(BoxQW, BoxSI);
+    }
+    wegId_ = id();
+    felderAnzeigen();
+    EditName->setFocus();
 }
 
 void TFrameKlettersteige::klettersteigZeigen(int id)

@@ -136,6 +136,8 @@ class TFrameWege : public WegFormBasis {
 public:
     explicit TFrameWege(QWidget* parent = nullptr);
     void wegZeigen(int id);
+    // Shows the new route SetWege holds in insert mode (prepared by the tree).
+    void neuZeigen();
     void setzePflichtfarbe(int bgr) { pflichtfarbe_ = bgr; }
 
     // Property texts and their tab markers as shown now.
@@ -221,6 +223,7 @@ class TFrameKlettersteige : public WegFormBasis {
 public:
     explicit TFrameKlettersteige(QWidget* parent = nullptr);
     void klettersteigZeigen(int id);
+    void neuZeigen();
 
     QLineEdit* EditName = nullptr;
     QLineEdit* EditName2 = nullptr;
