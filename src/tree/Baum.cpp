@@ -666,6 +666,12 @@ void TBaum::kontextmenueFuellen(QMenu& menue, TKnoten* k)
         }
     }
     for (auto& e : kontextErgaenzungen_) e(menue, k, ansicht_);
+    // A submenu whose entries are all disabled is disabled itself.
+    for (QAction* a : menue.actions())
+        if (QMenu* u = a->menu()) {
+            const auto liste = u->actions();
+            a->setEnabled(std::any_of(liste.begin(), liste.end(), [](QAction* b) { return b->isEnabled() && !b->isSeparator(); }));
+        }
 }
 
 void TBaum::contextMenuEvent(QContextMenuEvent* e)

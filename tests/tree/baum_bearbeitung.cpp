@@ -169,7 +169,7 @@ TEST_F(Bearbeitung, KontextmenueJeKnotenart)
     namespace k = eintrag;
     const std::vector<Fall> faelle = {
         {typ::Land, tl_, {e(k::NeueRegion)}, {e(k::LesezeichenZufuegen), e(k::Eigenschaften)}},
-        {typ::Region, r_, {e(k::NeuesGebiet)}, {e(k::ReportUnbestiegeneGipfel), e(k::Eigenschaften)}},
+        {typ::Region, r_, {e(k::NeuesGebiet)}, {e(k::Reporte), e(k::ReportUnbestiegeneGipfel), e(k::Eigenschaften)}},
         {typ::Gebiet, g_, {e(k::NeuerGipfel), e(k::GruppenEinklappen)}, {e(k::ReportSternchenwege)}},
         {typ::Gruppe, gruppe_, {e(k::NeuerGipfel)}, {}},
         {typ::Gipfel, s1_, {e(k::NeuerWeg), e(k::NeuenGipfelEinfuegen), e(k::Zusammenfuehren)}, {e(k::Tagesplanung)}},
@@ -179,6 +179,8 @@ TEST_F(Bearbeitung, KontextmenueJeKnotenart)
         SCOPED_TRACE(f.typ);
         TKnoten* n = f.typ == typ::Land ? kind(nullptr, typ::Land, f.id) : zu(f.typ, f.id);
         ASSERT_TRUE(n);
+        // The group entries follow the groups in sight.
+        if (f.typ == typ::Gebiet) baum_->expandieren(n);
         QMenu menue;
         baum_->kontextmenueFuellen(menue, n);
         for (const QString& name : f.aktiv) {

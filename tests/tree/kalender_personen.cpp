@@ -129,8 +129,11 @@ TEST_F(Personen, FirstAscentOpensTheUsersOwnAscents)
     EXPECT_FALSE(eintrag("WegAnzeigen"));
     baum_->kontextmenueFuellen(menue, e->kind(0));
     EXPECT_TRUE(eintrag("WegAnzeigen"));
+    // A person offers merging, nothing of summits and routes.
     baum_->kontextmenueFuellen(menue, z);
-    EXPECT_TRUE(menue.isEmpty());
+    EXPECT_TRUE(eintrag("Zusammenfuehren"));
+    EXPECT_FALSE(eintrag("GipfelAnzeigen"));
+    EXPECT_FALSE(eintrag("WegAnzeigen"));
 }
 
 } // namespace
