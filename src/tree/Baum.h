@@ -190,10 +190,6 @@ public:
     // New records, the edit lock, moving, variants and merging.
     TBaumBearbeitung& bearbeitung() { return *bearbeitung_; }
 
-    // Drops of other windows' drags (the tag windows): handler(event, target,
-    // nurPruefen) returns true when it takes the drop (or would take it).
-    using FremdeAblage = std::function<bool(QDropEvent*, TKnoten* ziel, bool nurPruefen)>;
-    void beimFremdenAblegen(FremdeAblage a) { fremdeAblage_.push_back(std::move(a)); }
 
 Q_SIGNALS:
     // Form mode: the form for the node (Keins: the forms were hidden).
@@ -248,7 +244,6 @@ private:
     BaumUmgebung* umgebung_ = nullptr;
     TBaumNachfuehrung* nachfuehrung_ = nullptr;
     TBaumBearbeitung* bearbeitung_ = nullptr;
-    std::vector<FremdeAblage> fremdeAblage_;
     BaumUmgebung stilleUmgebung_;
     BaumAbfragen abfragen_;
     QHash<int, std::function<void(TBaum&)>> aufbau_;

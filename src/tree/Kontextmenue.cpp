@@ -12,7 +12,6 @@
 namespace wk::tree {
 
 using wk::db::dm1;
-using wk::db::Sitzung;
 
 QAction* kontextEintrag(QMenu& menue, const QString& name)
 {
@@ -69,11 +68,6 @@ QMenu* untermenue(QMenu& m, const QString& text, const char* name)
     return u;
 }
 
-bool markierbar(quint16 t)
-{
-    return zahl(QStringLiteral("select count(id) as n from v_tagtyp where verwendbar='T' and zieltyp=:T"), {{QStringLiteral("T"), t}}) > 0;
-}
-
 // The area code above a node (a summit's area, past a group).
 QString gebietKuerzel(TKnoten* k)
 {
@@ -82,26 +76,13 @@ QString gebietKuerzel(TKnoten* k)
     return {};
 }
 
+// Places for the area map, online research, synchronising and the
+// properties window; tags, bookmarks, filters and reports add their own.
 void geografischePlaetze(TBaum& b, QMenu& m, TKnoten* k)
 {
     const quint16 t = k->typ();
     const int id = k->id();
-    m.addSeparator();
-    // Tags and bookmarks.
-    if (markierbar(t)) kontextPlatzhalter(m, QStringLiteral("Markieren ..."), QString::fromLatin1(eintrag::Markieren));
-    if (!k->hatKinder()
-        && zahl(QStringLiteral("select count(*) from vtag where ziel_typ=:T and ziel_id=:ID and nutzer_id=:N"),
-                {{QStringLiteral("T"), t}, {QStringLiteral("ID"), id}, {QStringLiteral("N"), Sitzung::nutzerId}}) > 0)
-        kontextPlatzhalter(m, QStringLiteral("Markierungen bearbeiten"), QString::fromLatin1(eintrag::MarkierungenBearbeiten));
-    const bool lesezeichen = zahl(QStringLiteral("select count(*) from lesezeichen where ziel_typ=:T and ziel_id=:ID and nid=:N"),
-                                  {{QStringLiteral("T"), t}, {QStringLiteral("ID"), id}, {QStringLiteral("N"), Sitzung::nutzerId}}) > 0;
-    if (lesezeichen)
-        kontextPlatzhalter(m, QStringLiteral("Lesezeichen löschen"), QString::fromLatin1(eintrag::LesezeichenLoeschen));
-    else
-        kontextPlatzhalter(m, QStringLiteral("Lesezeichen zufügen"), QString::fromLatin1(eintrag::LesezeichenZufuegen));
-
-    // Map, filters, reports, research.
-    const bool filterWege = b.filter().aktiv && !b.filter().wegBedingung.isEmpty();
+    const bool filterWege = b.filter().wegeGefiltert();
     if (t == typ::Gebiet || t == typ::Gruppe || t == typ::Gipfel) {
         const QString kuerzel = gebietKuerzel(k);
         const bool karte = !kuerzel.isEmpty()
@@ -112,22 +93,6 @@ void geografischePlaetze(TBaum& b, QMenu& m, TKnoten* k)
             if (t == typ::Gebiet && filterWege)
                 kontextPlatzhalter(m, QStringLiteral("Filter visualisieren"), QString::fromLatin1(eintrag::FilterVisualisieren));
         }
-    }
-    if (t == typ::Gipfel && filterWege && !b.filter().einmalOhne)
-        kontextPlatzhalter(m, QStringLiteral("Ohne Filter"), QString::fromLatin1(eintrag::OhneFilter));
-    if (t == typ::Region) {
-        m.addSeparator();
-        kontextPlatzhalter(*untermenue(m, QStringLiteral("Reporte"), eintrag::Reporte), QStringLiteral("Unbestiegene Gipfel"),
-                           QString::fromLatin1(eintrag::ReportUnbestiegeneGipfel));
-    }
-    if (t == typ::Gebiet) {
-        m.addSeparator();
-        kontextPlatzhalter(*untermenue(m, QStringLiteral("Reporte"), eintrag::Reporte), QStringLiteral("** Wege"),
-                           QString::fromLatin1(eintrag::ReportSternchenwege));
-    }
-    if (t == typ::Gipfel) {
-        m.addSeparator();
-        kontextPlatzhalter(m, QStringLiteral("Tagesplanung"), QString::fromLatin1(eintrag::Tagesplanung));
     }
     if (t == typ::Gipfel || t == typ::Weg) {
         const QString tt = t == typ::Gipfel
@@ -156,17 +121,10 @@ void kalenderPlaetze(QMenu& m, TKnoten* k)
 {
     const quint16 t = k->typ();
     m.addSeparator();
-    if (t == typ::Jahr)
-        kontextPlatzhalter(*untermenue(m, QStringLiteral("Reporte"), eintrag::Reporte), QStringLiteral("Begehungen des Jahres"),
-                           QString::fromLatin1(eintrag::ReportBegehungenJahr));
-    if (t == typ::Tag)
-        kontextPlatzhalter(*untermenue(m, QStringLiteral("Reporte"), eintrag::Reporte), QStringLiteral("Klettertag"),
-                           QString::fromLatin1(eintrag::ReportKlettertag));
     if (t == typ::Monat || t == typ::Tag)
         kontextPlatzhalter(m, QStringLiteral("Begehungen hochladen"), QString::fromLatin1(eintrag::Hochladen));
     if (t == typ::KalenderBegehung)
         kontextPlatzhalter(m, QStringLiteral("Begehung hochladen"), QString::fromLatin1(eintrag::Hochladen));
-    if (markierbar(t)) kontextPlatzhalter(m, QStringLiteral("Markieren..."), QString::fromLatin1(eintrag::Markieren));
     if (t == typ::Jahr || t == typ::Monat)
         kontextPlatzhalter(m, QStringLiteral("Eigenschaften"), QString::fromLatin1(eintrag::Eigenschaften));
 }
@@ -182,8 +140,6 @@ void TBaumBearbeitung::kontextmenue(QMenu& m, TKnoten* k, int ansicht)
             m.addSeparator();
             befehl(m, QStringLiteral("Zusammenführen"), eintrag::Zusammenfuehren, this, [this, k] { pcdZusammenfuehrenBeginnen(k); });
         }
-        m.addSeparator();
-        kontextPlatzhalter(m, QStringLiteral("Report Gemeinsame Begehungen"), QString::fromLatin1(eintrag::ReportGemeinsameBegehungen));
         return;
     }
     if (ansicht == ansicht::Kalendarisch) {

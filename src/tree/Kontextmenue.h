@@ -5,7 +5,7 @@
 // TBaum::beimKontextmenue hook (which runs after the tree's own):
 //
 //   baum.beimKontextmenue([](QMenu& m, TKnoten* k, int ansicht) {
-//       if (QAction* a = wk::tree::kontextEintrag(m, wk::tree::eintrag::Markieren)) {
+//       if (QAction* a = wk::tree::kontextEintrag(m, wk::tree::eintrag::Karte)) {
 //           a->setEnabled(true);
 //           QObject::connect(a, &QAction::triggered, ...);
 //       }
@@ -38,20 +38,8 @@ inline constexpr char Zusammenfuehren[] = "Zusammenfuehren";
 inline constexpr char GruppenEinklappen[] = "GruppenEinklappen";
 inline constexpr char GruppenAusklappen[] = "GruppenAusklappen";
 // places for other modules
-inline constexpr char Markieren[] = "Markieren";                          // tags
-inline constexpr char MarkierungenBearbeiten[] = "MarkierungenBearbeiten";
-inline constexpr char LesezeichenZufuegen[] = "LesezeichenZufuegen";      // bookmarks
-inline constexpr char LesezeichenLoeschen[] = "LesezeichenLoeschen";
-inline constexpr char OhneFilter[] = "OhneFilter";                        // filters
-inline constexpr char FilterVisualisieren[] = "FilterVisualisieren";
 inline constexpr char Karte[] = "Karte";                                  // area map
-inline constexpr char Reporte[] = "Reporte";                              // submenu
-inline constexpr char ReportUnbestiegeneGipfel[] = "ReportUnbestiegeneGipfel";
-inline constexpr char ReportSternchenwege[] = "ReportSternchenwege";
-inline constexpr char ReportBegehungenJahr[] = "ReportBegehungenJahr";
-inline constexpr char ReportKlettertag[] = "ReportKlettertag";
-inline constexpr char ReportGemeinsameBegehungen[] = "ReportGemeinsameBegehungen";
-inline constexpr char Tagesplanung[] = "Tagesplanung";
+inline constexpr char FilterVisualisieren[] = "FilterVisualisieren";
 inline constexpr char InternetRecherche[] = "InternetRecherche";          // submenu
 inline constexpr char RechercheTeufelsturm[] = "RechercheTeufelsturm";
 inline constexpr char RechercheOnline[] = "RechercheOnline";

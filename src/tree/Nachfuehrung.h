@@ -49,8 +49,7 @@ private:
     QList<TKnoten*> knoten(const std::function<bool(const TKnoten*)>& pruefen) const;
 };
 
-// The rules of the calendar and person views: ascents reordered within a
-// day, persons deleted, changed and merged.
+// The person view's rule: persons deleted, changed and merged.
 void nachfuehrungsRegelnSetzen(TBaum& baum);
 
 } // namespace wk::tree

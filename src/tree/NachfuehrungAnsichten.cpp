@@ -1,6 +1,6 @@
-// How the calendar and the person view follow the notices of the tree
-// editing: an ascent reordered within its day, a person deleted, renamed or
-// merged into another.
+// How the person view follows the notices of the tree editing: a person
+// deleted, renamed or merged into another. (Reordered calendar ascents are
+// read again by the calendar's own rule.)
 #include "tree/Nachfuehrung.h"
 
 #include "db/DM1.h"
@@ -78,22 +78,11 @@ bool personen(TBaum& b, const Aenderung& a)
     return true;
 }
 
-bool kalender(TBaum& b, const Aenderung& a)
-{
-    if (a.art != Satzart::Begehung || a.vorgang != Vorgang::Umnummeriert) return false;
-    QList<TKnoten*> ebenen;
-    for (TKnoten* k : b.knotenMit([&a](const TKnoten* n) { return n->typ() == typ::KalenderBegehung && n->id() == a.id; }))
-        if (TKnoten* e = k->eltern(); e && !ebenen.contains(e)) ebenen << e;
-    for (TKnoten* e : ebenen) b.nachfuehrung().ebeneNeuLesen(e);
-    return true;
-}
-
 } // namespace
 
 void nachfuehrungsRegelnSetzen(TBaum& baum)
 {
     baum.nachfuehrung().setzeRegel(ansicht::Personen, personen);
-    baum.nachfuehrung().setzeRegel(ansicht::Kalendarisch, kalender);
 }
 
 } // namespace wk::tree

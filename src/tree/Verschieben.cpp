@@ -164,7 +164,8 @@ void TBaum::dragEnterEvent(QDragEnterEvent* e)
 {
     quint16 t = 0;
     int id = 0;
-    if (knotenAusMime(e->mimeData(), t, id) || !fremdeAblage_.empty()) {
+    // Tags dragged from their windows are taken by their own filter first.
+    if (knotenAusMime(e->mimeData(), t, id)) {
         QTreeWidget::dragEnterEvent(e);
         e->acceptProposedAction();
         return;
@@ -183,8 +184,6 @@ void TBaum::dragMoveEvent(QDragMoveEvent* e)
     if (knotenAusMime(e->mimeData(), t, id)) {
         TKnoten* g = ausgewaehlt();
         ja = g && g->typ() == t && g->id() == id && !bearbeitung_->zweiKlickAktiv() && ablageErlaubt(ansicht_, g, ziel);
-    } else {
-        for (auto& f : fremdeAblage_) ja = ja || f(e, ziel, true);
     }
     if (ja) {
         e->setDropAction(Qt::MoveAction);
@@ -203,9 +202,7 @@ void TBaum::dropEvent(QDropEvent* e)
     quint16 t = 0;
     int id = 0;
     if (!knotenAusMime(e->mimeData(), t, id)) {
-        bool genommen = false;
-        for (auto& f : fremdeAblage_) genommen = genommen || f(e, ziel, false);
-        genommen ? e->acceptProposedAction() : e->ignore();
+        e->ignore();
         return;
     }
     TKnoten* g = ausgewaehlt();

@@ -168,13 +168,16 @@ TEST_F(Bearbeitung, KontextmenueJeKnotenart)
     const auto e = [](const char* n) { return QString::fromLatin1(n); };
     namespace k = eintrag;
     const std::vector<Fall> faelle = {
-        {typ::Land, tl_, {e(k::NeueRegion)}, {e(k::LesezeichenZufuegen), e(k::Eigenschaften)}},
-        {typ::Region, r_, {e(k::NeuesGebiet)}, {e(k::Reporte), e(k::ReportUnbestiegeneGipfel), e(k::Eigenschaften)}},
-        {typ::Gebiet, g_, {e(k::NeuerGipfel), e(k::GruppenEinklappen)}, {e(k::ReportSternchenwege)}},
+        {typ::Land, tl_, {e(k::NeueRegion)}, {e(k::Eigenschaften)}},
+        {typ::Region, r_, {e(k::NeuesGebiet)}, {e(k::Eigenschaften)}},
+        {typ::Gebiet, g_, {e(k::NeuerGipfel), e(k::GruppenEinklappen)}, {e(k::Eigenschaften)}},
         {typ::Gruppe, gruppe_, {e(k::NeuerGipfel)}, {}},
-        {typ::Gipfel, s1_, {e(k::NeuerWeg), e(k::NeuenGipfelEinfuegen), e(k::Zusammenfuehren)}, {e(k::Tagesplanung)}},
+        // Research on a site: a submenu of entries not wired here is disabled as a whole.
+        {typ::Gipfel, s1_, {e(k::NeuerWeg), e(k::NeuenGipfelEinfuegen), e(k::Zusammenfuehren)},
+         {e(k::InternetRecherche), e(k::RechercheTeufelsturm), e(k::Eigenschaften)}},
         {typ::Weg, w_[1], {e(k::NeueBegehung), e(k::VarianteZu), e(k::Zusammenfuehren)}, {e(k::Eigenschaften)}},
     };
+    sql(QStringLiteral("insert into ttkataloggipfel (id, ttgipfel, wkgipfel) values ((select coalesce(max(id), 0) + 1 from ttkataloggipfel), 'Turm', 'Turm')"));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.typ);
         TKnoten* n = f.typ == typ::Land ? kind(nullptr, typ::Land, f.id) : zu(f.typ, f.id);
