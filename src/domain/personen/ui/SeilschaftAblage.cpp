@@ -40,7 +40,9 @@ bool TSeilschaftAblage::eventFilter(QObject* o, QEvent* e)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* d = static_cast<QDragMoveEvent*>(e);
-        const bool ja = personAusMime(d->mimeData()) > 0 && (favorit || form_.begehungId() > 0);
+        // Other drags (the team's own reordering) are the list's business.
+        if (personAusMime(d->mimeData()) <= 0) return false;
+        const bool ja = favorit || form_.begehungId() > 0;
         if (ja) {
             d->setDropAction(Qt::CopyAction);
             d->accept();
