@@ -87,6 +87,16 @@ TEST_F(ReportTest, JahresreportAlsPdfRtfUndHtml)
     EXPECT_EQ(r2.count(u'{'), r2.count(u'}'));
     for (const char* t : {"Begehungen 2023", "GROSSE HERKULESS\\'c4ULE", "Beispielweg 2", "\\trowd", "\\trhdr", "\\cell", "sch\\'f6n", "\\page"})
         EXPECT_TRUE(r2.contains(QString::fromLatin1(t))) << t;
+    // Read back by an RTF reader: the texts, the table cells in their order.
+    QProcess unrtf;
+    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf});
+    ASSERT_TRUE(unrtf.waitForFinished(30000));
+    const QByteArray roh = unrtf.readAllStandardOutput();
+    QString gelesen = QString::fromUtf8(roh);   // unrtf writes UTF-8 or Latin-1, as its locale says
+    if (gelesen.contains(QChar::ReplacementCharacter)) gelesen = QString::fromLatin1(roh);
+    for (const char* t : {"Begehungen 2023", "GROSSE HERKULESSÄULE\t** Beispielweg 2\tVIIc (VIIIa)", "Anna Berg (RP), Ich Tester",
+                          "Tag: Sonnig", "schön", "Das Jahr 2023 in Zahlen", "Seilpartner"})
+        EXPECT_TRUE(gelesen.contains(QString::fromUtf8(t))) << t << "\n" << qPrintable(gelesen);
 
     const QString html = ordner().datei("jahr.htm");
     ASSERT_TRUE(dok.htmlSchreiben(html, &fehler));
