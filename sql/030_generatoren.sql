@@ -975,6 +975,9 @@ END^
 
 /* Positionszähler für das Neunummerieren von Geschwistern. */
 CREATE SEQUENCE GEN_POSNR^
+/* Summe der Schlüsselstände der großen Tabellen bei der letzten
+   Berechnung der Indexstatistik (Datenpflege: veraltet?) */
+CREATE SEQUENCE GEN_INDEXSTATISTIK_STAND^
 
 SET TERM ; ^
 COMMIT;

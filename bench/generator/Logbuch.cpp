@@ -1,5 +1,7 @@
 #include "generator/Logbuch.h"
 
+#include "db/Indexstatistik.h"
+
 #include <QDate>
 #include <QFile>
 #include <QUuid>
@@ -377,6 +379,9 @@ Logbuch logbuchErzeugen(FbVerbindung& db, const LogbuchGroesse& g)
                                       .arg(lb.nutzerPersonen.value(0))));
     lb.zeilen = g.regionen + g.gebiete + gipfel.size() + wege.size() + g.nutzer + g.partner +
                 g.nutzer * g.begehungenJeNutzer + seilschaften + kommentare;
+    db.commitRetaining();
+    // Bulk work ends with statistics that know the new sizes.
+    wk::db::pcdIndexStatistikNeu(db);
     db.commitRetaining();
     return lb;
 }

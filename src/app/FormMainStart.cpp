@@ -389,10 +389,12 @@ bool TFormMain::FormShow()
 
     // 20. Offer to import the previous version's data.
     schritt([&] {
-        if (wk::start::fctWk5BegehungenVorhanden() || !wk::einstellung::LetzterImportWk5.leer()) return;
+        // The cheap tests first: counting reads every ascent.
+        if (!wk::einstellung::LetzterImportWk5.leer()) return;
         const QString ordner = pfadAusKonfig(
             wk::fctRegistryLesenSchluessel(QStringLiteral("Software\\Gratwerk WK"), QStringLiteral("DatenPfad")));
         if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/begehungen.db"))) return;
+        if (wk::start::fctWk5BegehungenVorhanden()) return;
         if (wk::dialoge().frageJaNein(QStringLiteral(
                 "Auf diesem Computer scheint es eine frühere Version des Wandkladdees zu geben.\r"
                 "Daten aus dem Wandkladde 5 können importiert werden.\r"

@@ -1,4 +1,5 @@
 #include "db/DM1.h"
+#include "db/Indexstatistik.h"
 
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
@@ -415,6 +416,15 @@ void TDM1::pcdDatenpflege()
         fctSQLAusfuehren(QStringLiteral("execute procedure REGEN_ALL_BEGNR"));
     }
     commitRetaining();
+    // Statistics computed on a much smaller logbook (the template's) give the
+    // optimizer wrong sizes. A user who may not recompute them keeps them.
+    try {
+        if (fctIndexStatistikVeraltet(*db_)) {
+            pcdIndexStatistikNeu(*db_);
+            commitRetaining();
+        }
+    } catch (const DbFehler&) {
+    }
 }
 
 std::unique_ptr<Datensatz> TDM1::neuerDatensatz(Datensatz::Definition d)

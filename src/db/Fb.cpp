@@ -469,6 +469,19 @@ void FbAbfrage::vorbereiten()
     }
 }
 
+QString FbAbfrage::plan()
+{
+    vorbereiten();
+    Status s;
+    try {
+        const char* p = stmt_->getPlan(&s, false);
+        return p ? QString::fromLatin1(p).trimmed() : QString();
+    } catch (const FbException& e) {
+        werfen(e);
+    }
+    return {};
+}
+
 void FbAbfrage::eingabeBauen(std::vector<unsigned char>& puffer, IMessageMetadata*& meta)
 {
     Status s;

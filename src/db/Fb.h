@@ -141,6 +141,8 @@ public:
     // Runs a statement that returns no rows; returns the rows it changed.
     qint64 ausfuehren();
     qint64 betroffeneZeilen() const { return betroffen_; }
+    // The engine's plan of the statement (prepared when needed), for benchmarks.
+    QString plan();
 
     int feldAnzahl() const { return felder_.size(); }
     QString feldName(int i) const { return felder_.value(i); }

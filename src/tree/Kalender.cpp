@@ -20,50 +20,63 @@ namespace sql {
     "ba.art, bs.stil, "                                                                                  \
     "case when exists(select 1 from vtag t where t.ziel_typ=8 and t.ziel_id=b.id and t.nutzer_id=:NID) " \
     "then 1 else 0 end as markiert "
+// Every calendar level reads its date range through the date index and finds
+// the person's rows by the ascent's key; outer joins fix that order, so plans
+// stay the same whatever the index statistics say, and the person's key
+// ("+0") never drives: it would read the whole log for one day.
 #define WK_KALENDER_VON                                                                                  \
-    "from begehungen b inner join seilschaft s on s.begehung_id=b.id and s.person_id+0=:PERSON_ID "      \
-    "inner join wege w on w.id=b.weg_id inner join gipfel g on g.id=w.gipfel_id "                        \
+    "from begehungen b left outer join seilschaft s on s.begehung_id=b.id and s.person_id+0=:PERSON_ID " \
+    "left outer join wege w on w.id=b.weg_id left outer join gipfel g on g.id=w.gipfel_id "              \
     "left outer join grade gr on gr.grdx=w.grdx left outer join grade gou on gou.grdx=w.grdxou "         \
     "left outer join grade grp on grp.grdx=w.grdxrp left outer join begart ba on ba.id=s.art "           \
     "left outer join begstil bs on bs.id=s.stil "
+#define WK_KALENDER_MUSS "s.id is not null and g.id is not null "
 
+// From the rope-team rows of the person: a year has no range to start from.
 const char* const KalenderJahre =
-    "select distinct extract(year from b.datum) as jahr from begehungen b "
-    "inner join seilschaft s on s.begehung_id=b.id where s.person_id=:PERSON_ID order by 1";
+    "select distinct extract(year from b.datum) as jahr from seilschaft s "
+    "left outer join begehungen b on b.id=s.begehung_id where s.person_id=:PERSON_ID and b.id is not null order by 1";
 
 // The day note comes along with the ascents, so a month costs one trip. The
 // ascents come by their date index ("b.id+0": never all rope-team rows first).
 const char* const KalenderBereich =
     WK_KALENDER_SPALTEN
     ", n.titel, case when n.notiz is not null and char_length(n.notiz)>0 then 1 else 0 end as hatnotiz "
-    "from begehungen b inner join seilschaft s on s.begehung_id=b.id+0 and s.person_id+0=:PERSON_ID "
-    "inner join wege w on w.id=b.weg_id inner join gipfel g on g.id=w.gipfel_id "
-    "left outer join grade gr on gr.grdx=w.grdx left outer join grade gou on gou.grdx=w.grdxou "
-    "left outer join grade grp on grp.grdx=w.grdxrp left outer join begart ba on ba.id=s.art "
-    "left outer join begstil bs on bs.id=s.stil "
-    "left outer join tagesnotiz n on n.nutzer=:NID and n.datum=b.datum "
-    "where b.datum between :START and :STOP order by b.datum, b.posnr";
+    WK_KALENDER_VON "left outer join tagesnotiz n on n.nutzer=:NID and n.datum=b.datum "
+    "where b.datum between :START and :STOP and " WK_KALENDER_MUSS "order by b.datum, b.posnr";
 
 const char* const KalenderOhneDatum =
-    WK_KALENDER_SPALTEN WK_KALENDER_VON "where b.datum is null order by b.posnr";
+    WK_KALENDER_SPALTEN WK_KALENDER_VON "where b.datum is null and " WK_KALENDER_MUSS "order by b.posnr";
 
-// Counts and ascents by grade come from the STATISTIK view, as the statistics do.
+// Counts and ascents by grade come from the STATISTIK view, as the statistics
+// do; the year's or month's date range (START, STOP) lets the date index lead
+// there too, and the view is reached from the ascent.
+#define WK_GRADE_VON                                                                                     \
+    "from begehungen b left outer join statistik st on st.id_begehung=b.id and st.id_person+0=:PERSON_ID " \
+    "left outer join grade gr on gr.grdx=st.grdxbeg "                                                    \
+    "where b.datum between :START and :STOP and st.id_seilschaft is not null and gr.grdx is not null "     \
+    "and st.jahr=:JAHR and st.versuch<>'T' and st.grdxbeg>0 "
 const char* const GradeJahr =
-    "select count(st.id_begehung) as n, gr.grdr, st.grdxbeg from statistik st "
-    "inner join grade gr on gr.grdx=st.grdxbeg where st.jahr=:JAHR and st.id_person=:PERSON_ID "
-    "and st.versuch<>'T' and st.grdxbeg>0 group by st.grdxbeg, gr.grdr order by st.grdxbeg";
-const char* const GradeMonat =
-    "select count(st.id_begehung) as n, gr.grdr, st.grdxbeg from statistik st "
-    "inner join grade gr on gr.grdx=st.grdxbeg where st.jahr=:JAHR and st.monat=:MONAT "
-    "and st.id_person=:PERSON_ID and st.versuch<>'T' and st.grdxbeg>0 "
+    "select count(st.id_begehung) as n, gr.grdr, st.grdxbeg " WK_GRADE_VON
     "group by st.grdxbeg, gr.grdr order by st.grdxbeg";
-const char* const ExpandGradeJahr =
-    WK_KALENDER_SPALTEN WK_KALENDER_VON "inner join statistik st on st.id_seilschaft=s.id "
-    "where st.jahr=:JAHR and st.grdxbeg=:GRDX and st.versuch<>'T' order by b.datum, b.posnr";
-const char* const ExpandGradeMonat =
-    WK_KALENDER_SPALTEN WK_KALENDER_VON "inner join statistik st on st.id_seilschaft=s.id "
-    "where st.jahr=:JAHR and st.monat=:MONAT and st.grdxbeg=:GRDX and st.versuch<>'T' "
-    "order by b.datum, b.posnr";
+const char* const GradeMonat =
+    "select count(st.id_begehung) as n, gr.grdr, st.grdxbeg " WK_GRADE_VON "and st.monat=:MONAT "
+    "group by st.grdxbeg, gr.grdr order by st.grdxbeg";
+#undef WK_GRADE_VON
+
+#define WK_GRAD_VON                                                                                      \
+    "from begehungen b left outer join statistik st on st.id_begehung=b.id and st.id_person+0=:PERSON_ID " \
+    "left outer join seilschaft s on s.id=st.id_seilschaft "                                             \
+    "left outer join wege w on w.id=b.weg_id left outer join gipfel g on g.id=w.gipfel_id "              \
+    "left outer join grade gr on gr.grdx=w.grdx left outer join grade gou on gou.grdx=w.grdxou "         \
+    "left outer join grade grp on grp.grdx=w.grdxrp left outer join begart ba on ba.id=s.art "           \
+    "left outer join begstil bs on bs.id=s.stil "                                                        \
+    "where b.datum between :START and :STOP and st.id_seilschaft is not null and " WK_KALENDER_MUSS       \
+    "and st.jahr=:JAHR and st.grdxbeg=:GRDX and st.versuch<>'T' "
+const char* const ExpandGradeJahr = WK_KALENDER_SPALTEN WK_GRAD_VON "order by b.datum, b.posnr";
+const char* const ExpandGradeMonat = WK_KALENDER_SPALTEN WK_GRAD_VON "and st.monat=:MONAT order by b.datum, b.posnr";
+#undef WK_GRAD_VON
+#undef WK_KALENDER_MUSS
 
 #undef WK_KALENDER_SPALTEN
 #undef WK_KALENDER_VON
@@ -252,9 +265,10 @@ bool gradeZeitraum(TKnoten* k, int& jahr, int& monat)
     while (e && (e->typ() == typ::Grade || e->typ() == typ::Grad)) e = e->eltern();
     if (!e) return false;
     if (e->typ() == typ::Jahr) {
+        // Ascents without date count under no grade.
         jahr = e->id();
         monat = 0;
-        return true;
+        return jahr > 0;
     }
     if (e->typ() == typ::Monat) {
         jahr = e->daten.BezugID;
@@ -262,6 +276,14 @@ bool gradeZeitraum(TKnoten* k, int& jahr, int& monat)
         return true;
     }
     return false;
+}
+
+// START and STOP: the days of the year or of the month (0: the whole year).
+void zeitraumParameter(FbAbfrage& q, int jahr, int monat)
+{
+    const QDate start(jahr, monat > 0 ? monat : 1, 1);
+    q.param(QStringLiteral("START"), start);
+    q.param(QStringLiteral("STOP"), monat > 0 ? QDate(jahr, monat, start.daysInMonth()) : QDate(jahr, 12, 31));
 }
 
 void gradeErweitern(TBaum& b, TKnoten* k)
@@ -274,6 +296,7 @@ void gradeErweitern(TBaum& b, TKnoten* k)
         AbfrageSchliesser s{q};
         q.param(QStringLiteral("JAHR"), jahr);
         if (monat > 0) q.param(QStringLiteral("MONAT"), monat);
+        zeitraumParameter(q, jahr, monat);
         q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
         q.oeffnen();
         for (; !q.eof(); q.weiter()) {
@@ -300,6 +323,7 @@ void gradErweitern(TBaum& b, TKnoten* k)
         q.param(QStringLiteral("NID"), Sitzung::nutzerId);
         q.param(QStringLiteral("JAHR"), jahr);
         if (monat > 0) q.param(QStringLiteral("MONAT"), monat);
+        zeitraumParameter(q, jahr, monat);
         q.param(QStringLiteral("GRDX"), k->id());
         q.oeffnen();
         for (; !q.eof(); q.weiter()) neu << kalenderBegehung(b, q);

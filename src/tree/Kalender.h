@@ -18,6 +18,10 @@ extern const char* const KalenderJahre;
 extern const char* const KalenderBereich;
 // The person's ascents without date (PERSON_ID).
 extern const char* const KalenderOhneDatum;
+extern const char* const GradeJahr;
+extern const char* const GradeMonat;
+extern const char* const ExpandGradeJahr;
+extern const char* const ExpandGradeMonat;
 } // namespace sql
 
 // Registers the builders of both views and their node types on the tree.

@@ -13,52 +13,54 @@ using wk::db::Sitzung;
 
 namespace sql {
 
-#define WK_PERSON_SPALTEN(buchstabe, schluessel)                                                            \
-    "select n.id as nid, p.id, upper(substring(" buchstabe " from 1 for 1)) as buchstabe, " schluessel      \
-    " as schluessel, p.vorname, p.name, p.spitzname, "                                                      \
-    "case when exists(select 1 from seilschaft s1 where s1.person_id=p.id) then 1 else 0 end as kinder "  \
-    "from personen p left outer join nutzer n on n.person=p.id "
-#define WK_MIT_NAME " where p.name is not null and p.name<>'' and "
-#define WK_OHNE_NAME " where (p.name is null or p.name='') and "
+// One select for persons with and without surname: the letter and the sort
+// key come from the surname, else from the nickname.
+#define WK_MIT_NAME "p.name is not null and p.name<>''"
+#define WK_PERSON_SPALTEN                                                                                    \
+    "select n.id as nid, p.id, upper(substring(case when " WK_MIT_NAME " then p.name else p.spitzname end " \
+    "from 1 for 1)) as buchstabe, case when " WK_MIT_NAME " then p.name else p.spitzname end as schluessel, " \
+    "p.vorname, p.name, p.spitzname, "                                                                      \
+    "case when exists(select 1 from seilschaft s1 where s1.person_id=p.id) then 1 else 0 end as kinder "
 
-#define WK_PARTNER                                                                                          \
-    "exists(select 1 from seilschaft s inner join seilschaft ich on ich.begehung_id=s.begehung_id "         \
-    "where s.person_id=p.id and ich.person_id=:ICH) "
-#define WK_MIT_LOG "exists(select 1 from seilschaft s where s.person_id=p.id) "
-
+// The partners are collected once from the user's own rope-team rows and the
+// rows of the same ascents: linear in the log. A test per person ("exists …
+// ich.person_id=:ICH") would read the user's whole log for every person.
 const char* const Seilpartner =
-    WK_PERSON_SPALTEN("p.name", "p.name") WK_MIT_NAME WK_PARTNER "union "
-    WK_PERSON_SPALTEN("p.spitzname", "p.spitzname") WK_OHNE_NAME WK_PARTNER "order by 3,4,5";
+    WK_PERSON_SPALTEN
+    "from (select distinct s.person_id from seilschaft ich "
+    "left outer join seilschaft s on s.begehung_id=ich.begehung_id "
+    "where ich.person_id=:ICH and s.person_id is not null) x "
+    "left outer join personen p on p.id=x.person_id left outer join nutzer n on n.person=p.id "
+    "where p.id is not null order by 3,4,5";
 
 const char* const AllePersonen =
-    WK_PERSON_SPALTEN("p.name", "p.name") WK_MIT_NAME WK_MIT_LOG "union "
-    WK_PERSON_SPALTEN("p.spitzname", "p.spitzname") WK_OHNE_NAME WK_MIT_LOG "order by 3,4,5";
+    WK_PERSON_SPALTEN "from personen p left outer join nutzer n on n.person=p.id "
+    "where exists(select 1 from seilschaft s where s.person_id=p.id) order by 3,4,5";
 
 #undef WK_PERSON_SPALTEN
 #undef WK_MIT_NAME
-#undef WK_OHNE_NAME
-#undef WK_PARTNER
-#undef WK_MIT_LOG
 
 // Both kinds in one trip; "meins" tells a first ascent whether the user has
-// climbed its route himself.
+// climbed its route himself. The person's rows lead (outer joins keep that
+// order); the tests for the user's own rows go by the ascent's key ("+0"), as
+// the user's key would read his whole log for every row.
+#define WK_PERSON_VON                                                                                     \
+    "from seilschaft s left outer join begehungen b on b.id=s.begehung_id "                               \
+    "left outer join wege w on w.id=b.weg_id left outer join gipfel g on g.id=w.gipfel_id "              \
+    "left outer join begart ba on ba.id=s.art left outer join begstil bs on bs.id=s.stil "
 const char* const ExpandPerson =
     "select 51 as art_knoten, b.id, b.weg_id, b.datum, b.posnr, g.gipfel, w.weg, w.grad, s.grdxbeg, "
     "s.v, ba.art, bs.stil, "
     "case when exists(select 1 from begehungen b2 inner join seilschaft s2 on s2.begehung_id=b2.id "
     "where b2.weg_id=b.weg_id and s2.person_id+0=:ICH) then 1 else 0 end as meins "
-    "from seilschaft s inner join begehungen b on b.id=s.begehung_id inner join wege w on w.id=b.weg_id "
-    "inner join gipfel g on g.id=w.gipfel_id left outer join begart ba on ba.id=s.art "
-    "left outer join begstil bs on bs.id=s.stil "
-    "where s.person_id=:PERSON_ID and b.gez=1 and s.versuch<>'T' and g.typ<100 "
+    WK_PERSON_VON "where s.person_id=:PERSON_ID and b.gez=1 and s.versuch<>'T' and g.typ<100 "
     "union all "
     "select 53, b.id, b.weg_id, b.datum, b.posnr, g.gipfel, w.weg, w.grad, s.grdxbeg, s.v, ba.art, bs.stil, 0 "
-    "from seilschaft s inner join begehungen b on b.id=s.begehung_id inner join wege w on w.id=b.weg_id "
-    "inner join gipfel g on g.id=w.gipfel_id left outer join begart ba on ba.id=s.art "
-    "left outer join begstil bs on bs.id=s.stil "
-    "where s.person_id=:PERSON_ID and coalesce(b.gez, 0)<>1 and s.versuch<>'T' and g.typ<100 and w.typ<30 "
-    "and (:NUR=0 or exists(select 1 from seilschaft ich where ich.begehung_id=b.id and ich.person_id=:ICH)) "
+    WK_PERSON_VON "where s.person_id=:PERSON_ID and coalesce(b.gez, 0)<>1 and s.versuch<>'T' and g.typ<100 "
+    "and w.typ<30 "
+    "and (:NUR=0 or exists(select 1 from seilschaft ich where ich.begehung_id=b.id and ich.person_id+0=:ICH)) "
     "order by 1, 4, 5";
+#undef WK_PERSON_VON
 
 } // namespace sql
 

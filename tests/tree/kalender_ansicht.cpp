@@ -245,6 +245,31 @@ TEST_F(Kalender, GradeCountsUnderYearAndMonth)
     EXPECT_EQ(neun->kind(0)->id(), c);
 }
 
+// The month's grades and ascents are read through the month's days: an ascent
+// known only by its year (stored as 31.12.) stays out of December.
+TEST_F(Kalender, DecemberGradesLeaveOutYearOnlyAscents)
+{
+    const int dezember = begehung(w_, QDate(2019, 12, 20), true);
+    unsicher(QDate(2019, 12, 31));
+    begehung(w_, QDate(2018, 12, 31), true);   // the day before the range
+    begehung(w_, QDate(2020, 1, 1), true);     // the day after it
+    const QString g7 = dm().fctSQLWert(QStringLiteral("select grdr from grade where grdx=7"), QStringLiteral("GRDR")).toString().trimmed();
+
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* jahr = kind(nullptr, typ::Jahr, 2019);
+    jahr->setExpanded(true);
+    EXPECT_EQ(ebene(kind(jahr, typ::Grade, 0)), QStringList{g7 + " (2)"});
+    TKnoten* monat = kind(jahr, typ::Monat, 12);
+    ASSERT_TRUE(monat);
+    monat->setExpanded(true);
+    TKnoten* grade = kind(monat, typ::Grade, 0);
+    EXPECT_EQ(ebene(grade), QStringList{g7 + " (1)"});
+    TKnoten* sieben = kind(grade, typ::Grad, 7);
+    sieben->setExpanded(true);
+    ASSERT_EQ(sieben->childCount(), 1);
+    EXPECT_EQ(sieben->kind(0)->id(), dezember);
+}
+
 TEST_F(Kalender, ContextMenuShowsSummitAndRoute)
 {
     const int b = begehung(w2_, QDate(2019, 9, 14), true);

@@ -100,6 +100,60 @@ TEST_F(Personen, PartnersByLetterWithTheirAscents)
     EXPECT_EQ(texte(nullptr), (QStringList{"A", "Adler, Ida", "I", "Ich, Selbst", "Z", "Zahn, Otto", "Zwerg"}));
 }
 
+// Partners come from every ascent the user shares, attempts and ascents
+// without date included; a person with an empty surname is sorted by the
+// nickname, and the shared-only switch keeps the user's own list whole.
+TEST_F(Personen, PartnersOfEverySharedAscent)
+{
+    const int auge = person(QStringLiteral("P1"));
+    wesen(auge, "", "Ida", "Adlerauge");
+    const int ohne = person(QStringLiteral("P2"));
+    wesen(ohne, "Berg", "Bert", nullptr);
+    const int nie = person(QStringLiteral("P3"));
+    wesen(nie, "Alt", "Anna", nullptr);
+    wesen(ich_, "Ich", "Selbst", nullptr);
+
+    const int versuch = begehung(w_, QDate(2019, 9, 14), true, true);
+    dabei(versuch, auge);
+    sql(QStringLiteral("update seilschaft set versuch='T' where begehung_id=:ID"), {{"ID", versuch}});
+    const int undatiert = begehung(w2_, QDate(2000, 1, 1), false);
+    sql(QStringLiteral("update begehungen set datum=null where id=:ID"), {{"ID", undatiert}});
+    dabei(undatiert, ohne);
+    const int allein = begehung(w_, QDate(2020, 6, 1), true);
+    begehung(w_, QDate(2020, 6, 2), false, false, nie);
+    const int bertAllein = begehung(w2_, QDate(2020, 7, 1), false, false, ohne);
+
+    baum_->pcdAnsichtWechseln(ansicht::Personen);
+    EXPECT_EQ(texte(nullptr), (QStringList{"A", "Ida (Adlerauge)", "B", "Berg, Bert", "I", "Ich, Selbst"}));
+    // Only an attempt: the button, but nothing to show.
+    TKnoten* a = kind(nullptr, typ::Person, auge);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->hatKinder());
+    a->setExpanded(true);
+    EXPECT_EQ(a->childCount(), 0);
+
+    setzeNurGemeinsameBegehungen(true);
+    TKnoten* b = kind(nullptr, typ::Person, ohne);
+    ASSERT_TRUE(b);
+    b->setExpanded(true);
+    ASSERT_EQ(b->childCount(), 1);
+    EXPECT_EQ(b->kind(0)->id(), undatiert);
+    b->setExpanded(false);
+    setzeNurGemeinsameBegehungen(false);
+    b->setExpanded(true);
+    ASSERT_EQ(b->childCount(), 2);
+    EXPECT_EQ(b->kind(1)->id(), bertAllein);
+
+    setzeNurGemeinsameBegehungen(true);
+    TKnoten* i = kind(nullptr, typ::Person, ich_);
+    ASSERT_TRUE(i);
+    i->setExpanded(true);
+    QList<int> ids;
+    for (int n = 0; n < i->childCount(); ++n) ids << i->kind(n)->id();
+    EXPECT_EQ(ids, (QList<int>{undatiert, allein}));
+    setzeNurGemeinsameBegehungen(false);
+}
+
 TEST_F(Personen, FirstAscentOpensTheUsersOwnAscents)
 {
     const int zahn = person(QStringLiteral("P1"));
