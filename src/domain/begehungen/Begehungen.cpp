@@ -123,7 +123,7 @@ bool fctBegehungLoeschen(int begehungId)
 bool fctIstTeilnehmer(int begehungId, int personId)
 {
     return personId > 0
-           && dm1().fctSQLZahl(QStringLiteral("SELECT COUNT(*) FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B AND PERSON_ID=:P"),
+           && dm1().fctSQLZahl(QStringLiteral("SELECT COUNT(*) FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B AND PERSON_ID+0=:P"),
                                {{"B", begehungId}, {"P", personId}}) > 0;
 }
 
@@ -273,8 +273,10 @@ int fctNummerSuchen(bool vorstieg)
 QString fctStatusText(int begehungId)
 {
     try {
+        // The ascent's key finds its few rows; the person's ("+0": not used)
+        // would read the whole log.
         const QVariantMap z = dm1().fctSQLZeilen(
-            QStringLiteral("SELECT BEGNR, V FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B AND PERSON_ID=:P"),
+            QStringLiteral("SELECT BEGNR, V FROM SEILSCHAFT WHERE BEGEHUNG_ID=:B AND PERSON_ID+0=:P"),
             {{"B", begehungId}, {"P", Sitzung::personId}}).value(0);
         const int begnr = z.value(QStringLiteral("BEGNR")).toInt();
         if (begnr <= 0) return {};
