@@ -8,7 +8,7 @@
 // bare SQL; growth per doubling at most 2.2.
 //
 //   bench_ansichten [--ordner DIR] [--neu] [--plaene] [--groessen 1250,2500,...] [--wiederholungen N]
-//                   [--jeder K]   (only every K-th node of a kind)
+//                   [--jeder K] [--wanduhr]   (only every K-th node of a kind; elapsed time)
 #include "generator/Logbuch.h"
 
 #include "config/Konfiguration.h"
@@ -29,12 +29,33 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <time.h>
 
 using namespace wk::tree;
 using wk::db::FbAbfrage;
 using wk::db::Parameter;
 
 namespace {
+
+// The engine runs inside the process, so the process's CPU time covers SQL
+// and tree alike and does not count other programs on a busy machine;
+// --wanduhr measures elapsed time instead.
+bool wanduhr = false;
+
+class Uhr {
+public:
+    void start() { t0_ = jetzt(); }
+    double ms() const { return (jetzt() - t0_) / 1e6; }
+
+private:
+    static qint64 jetzt()
+    {
+        timespec ts{};
+        clock_gettime(wanduhr ? CLOCK_MONOTONIC : CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 t0_ = 0;
+};
 
 struct Anweisung {
     const char* text;
@@ -46,7 +67,7 @@ class NackteAbfragen {
 public:
     double ms(const std::vector<Anweisung>& liste)
     {
-        QElapsedTimer t;
+        Uhr t;
         t.start();
         for (const Anweisung& a : liste) {
             auto& q = abfrage(a.text);
@@ -57,7 +78,7 @@ public:
             while (!q.eof()) q.weiter();
             q.schliessen();
         }
-        return t.nsecsElapsed() / 1e6;
+        return t.ms();
     }
     void freigeben() { abfragen_.clear(); }
     // Each statement's plan once, for the record.
@@ -129,7 +150,7 @@ public:
             QCoreApplication::processEvents();
             t_.start();
             kinder = schritt();
-            const double ms = t_.nsecsElapsed() / 1e6;
+            const double ms = t_.ms();
             if (i == 0) erster = ms;
             b.push_back(ms);
             n.push_back(nackt_.ms(anweisungen));
@@ -170,7 +191,7 @@ private:
     TBaum& baum_;
     int wiederholungen_;
     NackteAbfragen nackt_;
-    QElapsedTimer t_;
+    Uhr t_;
     Ergebnis ergebnis_;
     int jeder_ = 1;
     std::map<std::string, int> zaehler_;
@@ -329,6 +350,7 @@ int main(int argc, char** argv)
         if (args[i] == QStringLiteral("--ordner") && i + 1 < args.size()) ordnerPfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--plaene")) plaene = true;
+        else if (args[i] == QStringLiteral("--wanduhr")) wanduhr = true;
         else if (args[i] == QStringLiteral("--jeder") && i + 1 < args.size()) jeder = std::max(1, args[++i].toInt());
         else if (args[i] == QStringLiteral("--wiederholungen") && i + 1 < args.size()) wiederholungen = std::max(1, args[++i].toInt());
         else if (args[i] == QStringLiteral("--groessen") && i + 1 < args.size()) {
@@ -336,7 +358,7 @@ int main(int argc, char** argv)
             for (const QString& g : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts)) groessen << g.toInt();
         } else {
             std::fprintf(stderr, "Aufruf: bench_ansichten [--ordner DIR] [--neu] [--plaene] [--groessen 1250,2500,...] "
-                                 "[--wiederholungen N] [--jeder K]\n");
+                                 "[--wiederholungen N] [--jeder K] [--wanduhr]\n");
             return 2;
         }
     }
@@ -347,6 +369,7 @@ int main(int argc, char** argv)
     konfig.neuLeer(konfigOrdner.filePath(wk::Konfiguration::Dateiname));
     wk::setzeKonfiguration(&konfig);
 
+    std::printf("%s\n", wanduhr ? "Uhr: vergangene Zeit" : "Uhr: Rechenzeit des Prozesses (samt eingebetteter Datenbank)");
     std::printf("Zeiten in ms: erster = langsamste erste Öffnung, Baum = langsamster Median aus %d, SQL = dessen\n"
                 "nackte Anweisungen, Faktor = schlechtestes Baum/SQL (über 2 + 0,5 ms), Summe = alle Mediane\n",
                 wiederholungen);

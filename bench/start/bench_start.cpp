@@ -4,7 +4,7 @@
 // logbook of the tree benchmark and a catalogue of 250,000 routes. Goal: the
 // large catalogue starts in at most 1.3 times the template's time.
 //
-//   bench_start [--ordner DIR] [--neu] [--runden N]
+//   bench_start [--ordner DIR] [--neu] [--runden N] [--wanduhr]
 #include "generator/Logbuch.h"
 
 #include "app/FormMain.h"
@@ -25,10 +25,22 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <time.h>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// The engine runs inside the process: its CPU time covers the whole start and
+// does not count other programs on a busy machine (--wanduhr: elapsed time).
+bool wanduhr = false;
+
+qint64 uhr()
+{
+    timespec ts{};
+    clock_gettime(wanduhr ? CLOCK_MONOTONIC : CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 struct Datenbank {
     const char* name;
@@ -109,8 +121,7 @@ double starten(const Datenbank& d)
     wk::setzeKonfiguration(&konfig);
     wk::setzeAbbruch(false);
 
-    QElapsedTimer t;
-    t.start();
+    const qint64 t0 = uhr();
     double ms = -1;
     {
         wk::app::TFormMain fenster(ordner.path());
@@ -122,7 +133,7 @@ double starten(const Datenbank& d)
             fenster.show();
             const bool ok = fenster.FormShow();
             QCoreApplication::processEvents();
-            ms = t.nsecsElapsed() / 1e6;
+            ms = (uhr() - t0) / 1e6;
             if (!ok || wk::db::Sitzung::nutzerId != d.nutzer) {
                 std::fprintf(stderr, "Start auf %s nicht vollständig (Nutzer %d)\n", qPrintable(d.pfad),
                              wk::db::Sitzung::nutzerId);
@@ -156,9 +167,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--ordner") && i + 1 < args.size()) ordnerPfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
+        else if (args[i] == QStringLiteral("--wanduhr")) wanduhr = true;
         else if (args[i] == QStringLiteral("--runden") && i + 1 < args.size()) runden = std::max(1, args[++i].toInt());
         else {
-            std::fprintf(stderr, "Aufruf: bench_start [--ordner DIR] [--neu] [--runden N]\n");
+            std::fprintf(stderr, "Aufruf: bench_start [--ordner DIR] [--neu] [--runden N] [--wanduhr]\n");
             return 2;
         }
     }
@@ -186,7 +198,8 @@ int main(int argc, char** argv)
     for (int r = 0; r < runden; ++r)
         for (auto& d : dbs) d.zeiten.push_back(starten(d));
 
-    std::printf("Start bis zum bedienbaren Hauptfenster mit angemeldetem Nutzer, ms (Median aus %d Runden)\n\n", runden);
+    std::printf("Start bis zum bedienbaren Hauptfenster mit angemeldetem Nutzer, ms (Median aus %d Runden, %s)\n\n", runden,
+                wanduhr ? "vergangene Zeit" : "Rechenzeit des Prozesses");
     std::printf("%-24s %9s %9s %9s %8s\n", "Datenbank", "Median", "min", "max", "Faktor");
     const double basis = median(dbs[0].zeiten);
     bool gut = true;
