@@ -40,25 +40,22 @@ const char* const AllePersonen =
 #undef WK_PERSON_SPALTEN
 #undef WK_MIT_NAME
 
-// Both kinds in one trip; "meins" tells a first ascent whether the user has
-// climbed its route himself. The person's rows lead (outer joins keep that
-// order); the tests for the user's own rows go by the ascent's key ("+0"), as
-// the user's key would read his whole log for every row.
+// Both kinds in one pass over the person's rows; "meins" tells a first ascent
+// whether the user has climbed its route himself. The person's rows lead
+// (outer joins keep that order); the tests for the user's own rows go by the
+// ascent's key ("+0"), as the user's key would read his whole log for every row.
 #define WK_PERSON_VON                                                                                     \
     "from seilschaft s left outer join begehungen b on b.id=s.begehung_id "                               \
     "left outer join wege w on w.id=b.weg_id left outer join gipfel g on g.id=w.gipfel_id "              \
     "left outer join begart ba on ba.id=s.art left outer join begstil bs on bs.id=s.stil "
 const char* const ExpandPerson =
-    "select 51 as art_knoten, b.id, b.weg_id, b.datum, b.posnr, g.gipfel, w.weg, w.grad, s.grdxbeg, "
-    "s.v, ba.art, bs.stil, "
-    "case when exists(select 1 from begehungen b2 inner join seilschaft s2 on s2.begehung_id=b2.id "
+    "select case when b.gez=1 then 51 else 53 end as art_knoten, b.id, b.weg_id, b.datum, b.posnr, g.gipfel, "
+    "w.weg, w.grad, s.grdxbeg, s.v, ba.art, bs.stil, "
+    "case when b.gez=1 and exists(select 1 from begehungen b2 inner join seilschaft s2 on s2.begehung_id=b2.id "
     "where b2.weg_id=b.weg_id and s2.person_id+0=:ICH) then 1 else 0 end as meins "
-    WK_PERSON_VON "where s.person_id=:PERSON_ID and b.gez=1 and s.versuch<>'T' and g.typ<100 "
-    "union all "
-    "select 53, b.id, b.weg_id, b.datum, b.posnr, g.gipfel, w.weg, w.grad, s.grdxbeg, s.v, ba.art, bs.stil, 0 "
-    WK_PERSON_VON "where s.person_id=:PERSON_ID and coalesce(b.gez, 0)<>1 and s.versuch<>'T' and g.typ<100 "
-    "and w.typ<30 "
-    "and (:NUR=0 or exists(select 1 from seilschaft ich where ich.begehung_id=b.id and ich.person_id+0=:ICH)) "
+    WK_PERSON_VON "where s.person_id=:PERSON_ID and s.versuch<>'T' and g.typ<100 and (b.gez=1 or "
+    "(w.typ<30 and (:NUR=0 or exists(select 1 from seilschaft ich where ich.begehung_id=b.id "
+    "and ich.person_id+0=:ICH)))) "
     "order by 1, 4, 5";
 #undef WK_PERSON_VON
 
