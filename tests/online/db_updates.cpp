@@ -20,6 +20,19 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
     const qint64 vorlage = zahl(QStringLiteral("select count(*) from ttkataloggipfel"));
     ASSERT_GT(vorlage, 0);
     dm().fctSQLAusfuehren(QStringLiteral("delete from ttkataloggipfel"));
+    {
+        // Objects the connection has used cannot be dropped under it.
+        const QString pfad = dm().verbindung().pfad();
+        dm().commitRetaining();
+        dm().pcdDBVerbindungAbbauen();
+        wk::db::FbVerbindung db;
+        db.oeffnen(pfad, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        db.ausfuehren(QStringLiteral("drop index ix_wege_typ"));
+        db.ausfuehren(QStringLiteral("drop sequence gen_indexstatistik_stand"));
+        db.commit();
+        db.schliessen();
+        ASSERT_TRUE(dm().fctDBVerbindungAufbauen(pfad));
+    }
     versionSetzen(444);
     QFile::copy(QStringLiteral(WK_SOURCE_DIR "/resources/DBUpdates/SQLUpdates.xml"),
                 ordner().datei(QStringLiteral("DBUpdates/SQLUpdates.xml")));
@@ -29,6 +42,8 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from ttkataloggipfel")), vorlage);
     EXPECT_EQ(dm().fctSQLWert(QStringLiteral("select wkgipfel from ttkataloggipfel where ttgipfel='Lokomotive - Dom'"),
                               QStringLiteral("WKGIPFEL")).toString(), QStringLiteral("Lokomotive-Dom"));
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$indices where trim(rdb$index_name)='IX_WEGE_TYP'")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$generators where trim(rdb$generator_name)='GEN_INDEXSTATISTIK_STAND'")), 1);
     EXPECT_TRUE(dialoge().eintraege.isEmpty()) << dialoge().texte().join(QLatin1Char('|')).toStdString();
     // Every step is in the update log.
     QFile log(ordner().datei(QStringLiteral("DBUpdates/SQLUpdates.log")));
@@ -103,12 +118,12 @@ TEST_F(DbUpdateTest, SkriptMitFalscherVersionOderVerbotenerAnweisungScheitertOhn
     const Fall faelle[] = {
         {"andere Version", QStringLiteral("CREATE TABLE T_X (X INTEGER);") + v(500)},
         {"ohne Version", QStringLiteral("CREATE TABLE T_X (X INTEGER);")},
-        {"Shell", QStringLiteral("CREATE TABLE T_X (X INTEGER);\nSHELL rm -rf /tmp/x;\n") + v(446)},
-        {"andere Datenbank", QStringLiteral("CONNECT '/tmp/andere.fdb';\nCREATE TABLE T_X (X INTEGER);") + v(446)},
-        {"Rücknahme", QStringLiteral("CREATE TABLE T_X (X INTEGER);\nROLLBACK;\n") + v(446)},
+        {"Shell", QStringLiteral("CREATE TABLE T_X (X INTEGER);\nSHELL rm -rf /tmp/x;\n") + v(447)},
+        {"andere Datenbank", QStringLiteral("CONNECT '/tmp/andere.fdb';\nCREATE TABLE T_X (X INTEGER);") + v(447)},
+        {"Rücknahme", QStringLiteral("CREATE TABLE T_X (X INTEGER);\nROLLBACK;\n") + v(447)},
     };
     for (const Fall& f : faelle) {
-        const SkriptErgebnis r = fctSkriptAusfuehren(f.sql, 446);
+        const SkriptErgebnis r = fctSkriptAusfuehren(f.sql, 447);
         EXPECT_FALSE(r.ok) << f.name;
         EXPECT_FALSE(r.fehler.isEmpty()) << f.name;
         EXPECT_FALSE(tabelleDa(QStringLiteral("T_X"))) << f.name;
@@ -118,10 +133,10 @@ TEST_F(DbUpdateTest, SkriptMitFalscherVersionOderVerbotenerAnweisungScheitertOhn
     const SkriptErgebnis gut = fctSkriptAusfuehren(
         QStringLiteral("SET SQL DIALECT 3;\nSET AUTODDL ON;\nSET TERM ^ ;\n"
                        "CREATE PROCEDURE P_X RETURNS (R INTEGER) AS BEGIN R = 1; SUSPEND; END^\nSET TERM ; ^\n")
-            + v(446) + QStringLiteral("\nCOMMIT WORK;\nEXIT;\nDROP TABLE WEGE;"),
-        446);
+            + v(447) + QStringLiteral("\nCOMMIT WORK;\nEXIT;\nDROP TABLE WEGE;"),
+        447);
     EXPECT_TRUE(gut.ok) << gut.fehler.toStdString();
-    EXPECT_EQ(fctDbVersion(), 446);
+    EXPECT_EQ(fctDbVersion(), 447);
 }
 
 TEST_F(DbUpdateTest, FehlendeOderKaputteDateiWarntUndDerStartFragt)

@@ -39,7 +39,7 @@ protected:
     QByteArray neuesSkript() const
     {
         return wk::test::updateXml({wk::test::patchXml(
-            446, 2, QStringLiteral("Neue Tabelle"), QStringLiteral("CREATE TABLE T_NEU (X INTEGER);\nUPDATE DB_INTERNA SET DB_VERSION_COMP = 446;"))});
+            447, 2, QStringLiteral("Neue Tabelle"), QStringLiteral("CREATE TABLE T_NEU (X INTEGER);\nUPDATE DB_INTERNA SET DB_VERSION_COMP = 447;"))});
     }
     int sicherungen() { return int(QDir(ordner().datei(QStringLiteral("Sicherung"))).entryList(QDir::Files).size()); }
 };
@@ -49,12 +49,12 @@ TEST_F(UpdatePruefungTest, OhneErlaubnisKeineAnfrageDieLokaleDateiGiltTrotzdem)
     wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("0"));
     versionSetzen(444);
     updateDateiSchreiben(wk::test::updateXml({wk::test::patchXml(
-        445, 1, QStringLiteral("Lokal"), QStringLiteral("UPDATE DB_INTERNA SET DB_VERSION_COMP = 445;"))}));
+        446, 1, QStringLiteral("Lokal"), QStringLiteral("UPDATE DB_INTERNA SET DB_VERSION_COMP = 446;"))}));
     const OnlinePruefung o = pcdUpdatesOnlinePruefen(true);
     EXPECT_FALSE(o.online);
     EXPECT_TRUE(server_->anfragen.isEmpty());
     EXPECT_EQ(o.eingespielt.liste, QStringList{QStringLiteral("Lokal OK")});
-    EXPECT_EQ(fctDbVersion(), 445);
+    EXPECT_EQ(fctDbVersion(), 446);
 
     // "1": asked each time; "no" with "don't ask again" is kept for good.
     wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("1"));
@@ -74,13 +74,13 @@ TEST_F(UpdatePruefungTest, VersionsantwortenUndDieDownloadseite)
         bool seite;
     };
     const Fall faelle[] = {
-        {445, QStringLiteral("6.0.0.0"),
+        {446, QStringLiteral("6.0.0.0"),
          {QStringLiteral("Es sind keine Updates für die Datenbank vorhanden."),
           QStringLiteral("Es sind keine neuen Updates für das Programm verfügbar.")}, false},
         {440, QStringLiteral("5.9.12.1800"),
          {QStringLiteral("Es sind keine Updates für die Datenbank vorhanden."),
           QStringLiteral("Es sind keine neuen Updates für das Programm verfügbar.")}, false},
-        {445, QStringLiteral("6.0.1.0"),
+        {446, QStringLiteral("6.0.1.0"),
          {QStringLiteral("Es sind keine Updates für die Datenbank vorhanden."),
           QStringLiteral("Es sind online neue Updates für das Programm verfügbar.")}, true},
     };
@@ -99,7 +99,7 @@ TEST_F(UpdatePruefungTest, VersionsantwortenUndDieDownloadseite)
 
 TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
 {
-    versionAntwort(446, QStringLiteral("6.0.0.0"));
+    versionAntwort(447, QStringLiteral("6.0.0.0"));
     server_->setze(QStringLiteral("/wandkladde/download_dbupdate"), neuesSkript(), "text/xml");
     const QByteArray vorher = updateDatei();
 
@@ -110,9 +110,9 @@ TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
     EXPECT_FALSE(o.dateiErsetzt);
     EXPECT_EQ(updateDatei(), vorher);
     EXPECT_FALSE(tabelleDa(QStringLiteral("T_NEU")));
-    EXPECT_EQ(fctDbVersion(), 445);
+    EXPECT_EQ(fctDbVersion(), 446);
     EXPECT_EQ(sicherungen(), 0);
-    EXPECT_TRUE(dialoge().enthaelt(QStringLiteral("Neue Tabelle (Version 446)")));
+    EXPECT_TRUE(dialoge().enthaelt(QStringLiteral("Neue Tabelle (Version 447)")));
 
     // Confirmed: backup first, then the file is in place and its script ran.
     dialoge().leeren();
@@ -122,7 +122,7 @@ TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
     EXPECT_EQ(sicherungen(), 1);
     EXPECT_EQ(o.eingespielt.liste, QStringList{QStringLiteral("Neue Tabelle OK")});
     EXPECT_TRUE(tabelleDa(QStringLiteral("T_NEU")));
-    EXPECT_EQ(fctDbVersion(), 446);
+    EXPECT_EQ(fctDbVersion(), 447);
     UpdateDatei lokal;
     ASSERT_TRUE(updateDateiLesen(updateDatei(), lokal));
     EXPECT_FALSE(lokal.geladen.isEmpty());
@@ -151,13 +151,13 @@ TEST_F(UpdatePruefungTest, SchlechteAntwortenWerdenGemeldetUndAendernNichts)
         pcdUpdatesOnlinePruefen(true);
         ASSERT_FALSE(dialoge().eintraege.isEmpty()) << f.name;
         EXPECT_TRUE(dialoge().eintraege.first().text.startsWith(f.text)) << f.name << ": " << dialoge().eintraege.first().text.toStdString();
-        EXPECT_EQ(fctDbVersion(), 445);
+        EXPECT_EQ(fctDbVersion(), 446);
     }
 
     // A scripts download that breaks off: the error, and the local file untouched.
     dialoge().leeren();
     adresseSetzen(QStringLiteral("CHECK_VERSION"), server_->url(QStringLiteral("/wandkladde/check_version")));
-    versionAntwort(446, QStringLiteral("6.0.0.0"));
+    versionAntwort(447, QStringLiteral("6.0.0.0"));
     wk::test::TestServer::Antwort halb;
     halb.art = wk::test::TestServer::Art::Abgerissen;
     halb.koerper = neuesSkript();
@@ -167,7 +167,7 @@ TEST_F(UpdatePruefungTest, SchlechteAntwortenWerdenGemeldetUndAendernNichts)
     EXPECT_TRUE(dialoge().enthaelt(QStringLiteral("Das Update konnte nicht geladen werden!")));
     EXPECT_TRUE(o.liste.contains(QStringLiteral("Das Update konnte nicht geladen werden!")));
     EXPECT_EQ(updateDatei(), vorher);
-    EXPECT_EQ(fctDbVersion(), 445);
+    EXPECT_EQ(fctDbVersion(), 446);
 }
 
 } // namespace
