@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace wk::tree {
 
@@ -291,8 +292,17 @@ void TBaumBearbeitung::zeigerSetzen(TKnoten* ueber)
 bool TBaumBearbeitung::eventFilter(QObject* o, QEvent* e)
 {
     if (modus_ != Modus::Keiner) {
-        if (o == baum_.viewport() && e->type() == QEvent::MouseMove)
-            zeigerSetzen(TBaum::knoten(baum_.itemAt(static_cast<QMouseEvent*>(e)->position().toPoint())));
+        if (o == baum_.viewport() && e->type() == QEvent::MouseMove) {
+            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+            zeigerSetzen(TBaum::knoten(baum_.itemAt(p)));
+            // Choosing the route of a variant scrolls at the edges as a drag does.
+            if (modus_ == Modus::Variante) {
+                if (p.y() < 9)
+                    baum_.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                else if (p.y() > baum_.viewport()->height() - 20)
+                    baum_.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            }
+        }
         if (o == &baum_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
             zweiKlickAbbrechen();
             return true;

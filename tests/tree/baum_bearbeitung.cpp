@@ -15,6 +15,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -373,6 +375,26 @@ TEST_F(Bearbeitung, ZusammenfuehrenMitZweiKlicks)
     TKnoten* variante = baum_->fctKnotenFinden(typ::Weg, w_[5]);
     ASSERT_TRUE(variante);
     EXPECT_TRUE(variante->text(0).startsWith(QStringLiteral("  "))) << variante->text(0).toStdString();
+
+    // While a variant's route is chosen, the pointer at an edge scrolls one line.
+    b().pcdVarianteBeginnen(zu(typ::Weg, w_[2]));
+    baum_->resize(baum_->width(), 90);
+    QCoreApplication::processEvents();
+    baum_->scrollToTop();
+    QScrollBar* leiste = baum_->verticalScrollBar();
+    ASSERT_GT(leiste->maximum(), 0);
+    const auto bewegen = [this](int y) {
+        const QPointF p(20, y);
+        QMouseEvent e(QEvent::MouseMove, p, baum_->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(baum_->viewport(), &e);
+    };
+    bewegen(baum_->viewport()->height() - 5);
+    EXPECT_EQ(leiste->value(), leiste->singleStep());
+    bewegen(baum_->viewport()->height() / 2);
+    EXPECT_EQ(leiste->value(), leiste->singleStep());
+    bewegen(3);
+    EXPECT_EQ(leiste->value(), 0);
+    b().zweiKlickAbbrechen();
 }
 
 TEST_F(Bearbeitung, PersonenAnsichtFolgtLoeschenUndZusammenfuehren)
