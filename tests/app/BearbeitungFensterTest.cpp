@@ -11,7 +11,9 @@
 #include "app/Module.h"
 #include "db/DM1.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
+#include "domain/begehungen/ui/FrameBegehung.h"
 #include "domain/personen/Personen.h"
+#include "domain/personen/ui/FormNamensliste.h"
 #include "domain/personen/ui/FramePersonen.h"
 #include "domain/ui/Formular.h"
 #include "tree/Baum.h"
@@ -21,11 +23,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using wk::app::TFormMain;
 using namespace wk::tree;
@@ -156,7 +162,25 @@ TEST_F(BearbeitungFenster, NeuerGipfelWegUndBegehungWieEinNutzer)
     kontext(baum().ausgewaehlt(), eintrag::NeueBegehung);
     EXPECT_EQ(formular(), QStringLiteral("TFrameBegehung"));
     EXPECT_TRUE(f.hauptmenueGesperrt());
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where weg_id=:W"), {{"W", weg}}), 1);
+    const int begehung = int(zahl(QStringLiteral("select id from begehungen where weg_id=:W"), {{"W", weg}}));
+    ASSERT_GT(begehung, 0);
+
+    // A name dragged from the name list onto the rope team joins it.
+    auto* form = f.findChild<wk::begehungen::TFrameBegehung*>();
+    const int person = int(zahl(QStringLiteral("select first 1 id from personen order by id")));
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(wk::personen::MimePerson), QByteArray::number(person));
+    QWidget* liste = form->LstSeilschaft->viewport();
+    const QPoint p = liste->rect().center();
+    QDragEnterEvent rein(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(liste, &rein);
+    QDragMoveEvent ueber(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(liste, &ueber);
+    EXPECT_TRUE(ueber.isAccepted());
+    QDropEvent ab(QPointF(p), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(liste, &ab);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B and person_id=:P"), {{"B", begehung}, {"P", person}}), 1);
+    EXPECT_EQ(form->LstSeilschaft->topLevelItemCount(), 1);
 }
 
 TEST_F(BearbeitungFenster, NeuePersonAusMenueUndSeilschaftMitDoppelpruefung)
