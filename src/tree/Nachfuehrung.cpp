@@ -1,5 +1,6 @@
 #include "tree/Nachfuehrung.h"
 
+#include "db/DM1.h"
 #include "tree/Baum.h"
 
 #include <QSignalBlocker>
@@ -183,6 +184,7 @@ void TBaumNachfuehrung::aenderung(const Aenderung& a)
 
 void TBaumNachfuehrung::geografisch(const Aenderung& a)
 {
+    if (a.art == Satzart::Seilschaft) return seilschaft(a);
     if (!elternTyp(a.art)) return;
     const auto eigene = [&] { return knoten([&](const TKnoten* k) { return istKnotenVon(k, a.art) && k->id() == a.id; }); };
     switch (a.vorgang) {
@@ -215,6 +217,18 @@ void TBaumNachfuehrung::geografisch(const Aenderung& a)
         break;
     case Vorgang::Stapel: break;
     }
+}
+
+// A new ascent shows once the user is in its rope team: the open route reads
+// it. Ascents already shown follow through their captions.
+void TBaumNachfuehrung::seilschaft(const Aenderung& a)
+{
+    if (a.eltern <= 0 || a.vorgang == Vorgang::Umnummeriert || a.vorgang == Vorgang::Stapel) return;
+    const int begehung = a.eltern;
+    if (!knoten([&](const TKnoten* k) { return k->typ() == typ::Begehung && k->id() == begehung; }).isEmpty()) return;
+    const int weg = int(wk::db::dm1().fctSQLZahl(QStringLiteral("select weg_id from begehungen where id=:B"), {{"B", begehung}}));
+    for (TKnoten* w : knoten([&](const TKnoten* k) { return k->typ() == typ::Weg && k->id() == weg && k->isExpanded(); }))
+        ebeneNeuLesen(w);
 }
 
 } // namespace wk::tree

@@ -40,6 +40,7 @@ public:
 
 private:
     void geografisch(const wk::db::Aenderung& a);
+    void seilschaft(const wk::db::Aenderung& a);
     QList<TKnoten*> elternKnoten(wk::db::Satzart art, int elternId) const;
 
     TBaum& baum_;

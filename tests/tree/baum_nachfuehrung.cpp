@@ -5,6 +5,7 @@
 #include "BaumTestKatalog.h"
 
 #include "db/Aenderungen.h"
+#include "domain/begehungen/Begehungen.h"
 #include "domain/orte/Orte.h"
 
 using namespace wk::tree;
@@ -85,6 +86,28 @@ TEST_F(Nachfuehrung, StapelBautDieAnsichtNeuUndBehaeltDieAuswahl)
     ASSERT_TRUE(baum_->ausgewaehlt());
     EXPECT_EQ(baum_->ausgewaehlt()->id(), gipfelId);
     EXPECT_TRUE(baum_->fctKnotenFinden(typ::Gipfel, zweiter));
+}
+
+TEST_F(Nachfuehrung, NeueBegehungErscheintUnterDemOffenenWeg)
+{
+    int gipfelId = 0, gebietId = 0;
+    TKnoten* g = offenerGipfel(gipfelId, gebietId);
+    ASSERT_TRUE(g);
+    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    begehung(wegId, QDate(2024, 5, 1), true);
+    TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
+    ASSERT_TRUE(w);
+    baum_->expandieren(w);
+    ASSERT_EQ(w->childCount(), 1);
+
+    // As the ascent form makes it: the ascent, then the user's rope-team row.
+    const int neu = wk::begehungen::fctNeueBegehung(wegId);
+    ASSERT_GT(neu, 0);
+    ASSERT_GT(wk::begehungen::fctTeilnehmerZufuegen(neu, ich_, artId(true), QVariant()), 0);
+    w = baum_->fctKnotenFinden(typ::Weg, wegId);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->childCount(), 2);
+    EXPECT_TRUE(kind(w, typ::Begehung, neu)) << "die neue Begehung fehlt unter dem Weg";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // dates one level higher, day notes in the captions, locating a date.
 #include "BaumTestKatalog.h"
 
+#include "domain/begehungen/Begehungen.h"
 #include "tree/Kalender.h"
 
 #include <QSignalSpy>
@@ -298,6 +299,56 @@ TEST_F(Kalender, ContextMenuShowsSummitAndRoute)
     EXPECT_EQ(formular[0][1].toInt(), int(zahl(QStringLiteral("select gipfel_id from wege where id=:ID"), {{"ID", w2_}})));
     EXPECT_EQ(formular[1][0].value<Formular>(), Formular::Klettersteig);
     EXPECT_EQ(formular[1][1].toInt(), w2_);
+}
+
+TEST_F(Kalender, FolgtGeloeschtenUndUmdatiertenBegehungen)
+{
+    const int sep = begehung(w_, QDate(2019, 9, 14), true);
+    const int okt = begehung(w2_, QDate(2019, 10, 2), true);
+    begehung(w_, QDate(2021, 3, 1), true);
+
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* j2019 = kind(nullptr, typ::Jahr, 2019);
+    ASSERT_TRUE(j2019);
+    ebene(j2019);
+    ebene(kind(j2019, typ::Monat, 9));
+    ebene(kind(kind(j2019, typ::Monat, 9), typ::Tag, 14));
+
+    // Deleted: its day and month go, the year stays for October.
+    dialoge_->antworten.push_back(true);
+    ASSERT_TRUE(wk::begehungen::fctBegehungLoeschen(sep));
+    j2019 = kind(nullptr, typ::Jahr, 2019);
+    ASSERT_TRUE(j2019);
+    EXPECT_EQ(texte(j2019), (QStringList{"Oktober", "Grade"}));
+
+    // "kein Datum": the node leaves its day, month and year for "ohne Datum".
+    ebene(kind(kind(j2019, typ::Monat, 10), typ::Tag, 2));
+    auto& ds = dm().SetBegehung();
+    ds.oeffnen(okt);
+    ds.bearbeiten();
+    ds.setzeWert(QStringLiteral("DATUM"), QVariant());
+    ds.post();
+    EXPECT_FALSE(kind(nullptr, typ::Jahr, 2019));
+    TKnoten* ohne = kind(nullptr, typ::Jahr, 0);
+    ASSERT_TRUE(ohne);
+    ebene(ohne);
+    EXPECT_TRUE(kind(ohne, typ::KalenderBegehung, okt));
+    EXPECT_TRUE(kind(nullptr, typ::Jahr, 2021));
+}
+
+TEST_F(Kalender, UnsicheresDatumMachtKeinenTag)
+{
+    // December has a certain ascent; the year-only one must not show as "31." too.
+    begehung(w2_, QDate(2010, 12, 5), true);
+    const int nurJahr = unsicher(QDate(2010, 12, 31));
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* jahr = kind(nullptr, typ::Jahr, 2010);
+    ASSERT_TRUE(jahr);
+    ebene(jahr);
+    EXPECT_TRUE(kind(jahr, typ::KalenderBegehung, nurJahr));
+    TKnoten* dez = kind(jahr, typ::Monat, 12);
+    ASSERT_TRUE(dez);
+    EXPECT_EQ(ebene(dez), (QStringList{"5.", "Grade"}));
 }
 
 } // namespace

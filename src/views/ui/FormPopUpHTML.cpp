@@ -6,6 +6,7 @@
 #include "db/DM1.h"
 #include "tree/Baum.h"
 #include "views/HtmlText.h"
+#include "views/Seitenaktionen.h"
 #include "views/ui/FrameHTML.h"
 #include "views/ui/HtmlBrowser.h"
 
@@ -261,17 +262,7 @@ bool TFormPopUpHTML::autorenLink(const QString& ziel)
 {
     const int autor = schluesselNach(ziel, QStringLiteral("DELETE@"));
     if (autor == 0) return false;
-    const wk::db::Parameter p{{QStringLiteral("ID"), autor}};
-    const qint64 n = dm1().fctSQLZahl(QStringLiteral("select count(kommentare.id) as n from kommentare where autor = :ID"), p);
-    const QString nic = dm1().fctSQLWert(QStringLiteral("select nic from autoren where id = :ID"), QStringLiteral("NIC"), p).toString();
-    if (n > 0 && !nic.isEmpty() &&
-        wk::dialoge().frageJaNein(QStringLiteral("Alle Kommentare (%1) von %2 jetzt löschen?").arg(n).arg(nic))) {
-        wk::db::Arbeitsschritt schritt(wk::db::Arbeitsschritt::Art::Stapel);
-        if (dm1().fctSQLAusfuehren(QStringLiteral("delete from kommentare where autor = :ID"), p)) {
-            wk::db::melden(wk::db::Satzart::Kommentar, 0, wk::db::Vorgang::Geloescht);
-            schritt.abschliessen();
-        }
-    }
+    pcdKommentareVonAutorLoeschen(autor);
     erneut();
     return true;
 }
@@ -279,11 +270,7 @@ bool TFormPopUpHTML::autorenLink(const QString& ziel)
 bool TFormPopUpHTML::lesezeichenLink(const QString& ziel)
 {
     if (const int id = schluesselNach(ziel, QStringLiteral("DO_DELETE@")); id > 0) {
-        if (dm1().fctSQLAusfuehren(QStringLiteral("delete from lesezeichen where id = :ID and nid = :NID"),
-                                   {{QStringLiteral("ID"), id}, {QStringLiteral("NID"), wk::db::Sitzung::nutzerId}})) {
-            dm1().commitRetaining();
-            wk::db::melden(wk::db::Satzart::Lesezeichen, id, wk::db::Vorgang::Geloescht);
-        }
+        pcdLesezeichenLoeschen(id);
         erneut();
         return true;
     }
@@ -304,11 +291,7 @@ bool TFormPopUpHTML::woerterbuchLink(const QString& ziel)
 {
     const int id = schluesselNach(ziel, QStringLiteral("DELETE@"));
     if (id > 0) {
-        const QString tabelle = modus_ == modus::SpellWege ? QStringLiteral("spell_wegnamen") : QStringLiteral("spell_gipfelnamen");
-        if (dm1().fctSQLAusfuehren(QStringLiteral("delete from %1 where id = :ID").arg(tabelle), {{QStringLiteral("ID"), id}})) {
-            dm1().commitRetaining();
-            wk::db::melden(wk::db::Satzart::Katalog, id, wk::db::Vorgang::Geloescht);
-        }
+        pcdWoerterbuchEintragLoeschen(modus_ == modus::SpellWege, id);
         erneut();
         return true;
     }

@@ -6,6 +6,7 @@
 #include "db/lookup/Suche.h"
 #include "tree/Baum.h"
 #include "views/HtmlText.h"
+#include "views/Seitenaktionen.h"
 #include "views/ui/HtmlBrowser.h"
 
 #include <QDesktopServices>
@@ -117,9 +118,7 @@ void TFrame_HTML::linkFolgen(const QUrl& ziel)
             return;
         }
         if (name == QLatin1String("Karte")) {
-            const int karte = int(dm1().fctSQLZahl(QStringLiteral("select first 1 k.id from karten k join gebiete a on a.mid_rg = k.mid "
-                                                                  "where a.id = :ID"),
-                                                   {{QStringLiteral("ID"), id_}}));
+            const int karte = fctKarteZuGebiet(id_);
             if (typ_ == typ::Gebiet && karte > 0) Q_EMIT karteZeigen(karte);
             return;
         }
@@ -146,23 +145,16 @@ void TFrame_HTML::linkFolgen(const QUrl& ziel)
 void TFrame_HTML::markieren(bool an)
 {
     if (typ_ != typ::Weg || id_ <= 0) return;
-    if (!dm1().fctSQLAusfuehren(QStringLiteral("update wege set x = :X where id = :ID"),
-                                {{QStringLiteral("X"), an ? QStringLiteral("T") : QStringLiteral("F")}, {QStringLiteral("ID"), id_}}))
-        return;
-    dm1().commitRetaining();
-    wk::db::melden(wk::db::Satzart::Weg, id_, wk::db::Vorgang::Geaendert, wk::db::fctGipfelIDZuWeg(id_));
+    if (!pcdWegMarkieren(id_, an)) return;
     TKnoten* k = baum_.ausgewaehlt();
     if (k && k->typ() == typ::Weg && k->id() == id_) baum_.pcdKnotenAktualisieren(k);
 }
 
 void TFrame_HTML::zumDatensatz(int knotentyp, int id)
 {
-    static const char* const tabellen[] = {"regionen", "gebiete", "gipfelgruppen", "gipfel", "wege", "begehungen"};
-    if (knotentyp < typ::Region || knotentyp > typ::Begehung || id <= 0) return;
+    if (knotentyp < typ::Region || knotentyp > typ::Begehung) return;
     // A record that is gone changes nothing, not even the view.
-    if (dm1().fctSQLZahl(QStringLiteral("select count(*) from %1 where id = :ID").arg(QLatin1String(tabellen[knotentyp - typ::Region])),
-                         {{QStringLiteral("ID"), id}}) == 0)
-        return;
+    if (!fctDatensatzVorhanden(wk::db::Satzart(knotentyp), id)) return;
     if (baum_.ansicht() != ansicht::Geografisch) baum_.pcdAnsichtKnopf(ansicht::Geografisch);
     if (TKnoten* k = baum_.fctZumDatensatz(knotentyp, id)) {
         baum_.setCurrentItem(k);

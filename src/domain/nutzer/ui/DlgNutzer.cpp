@@ -165,6 +165,8 @@ TDLGNutzer::TDLGNutzer(QWidget* parent) : QDialog(parent)
         l->addLayout(z);
         l->addWidget(knopfZufuegen_);
         l->addWidget(hilfeAuswahl_);
+        // Controls stay at the top when the help text is hidden.
+        l->addStretch(1);
     }
 
     auto* aktuell = new QGroupBox(QStringLiteral("Aktuell angemeldeter Nutzer "), this);
@@ -261,6 +263,8 @@ void TDLGNutzer::hinweiseSetzen()
     hilfeAuswahl_->setVisible(!nutzerDa);
     hilfeListe_->setVisible(!nutzerDa);
     hinweisAnmelden_->setVisible(nutzerDa && Sitzung::nutzerId < 1);
+    // Hidden help texts leave no empty band behind.
+    adjustSize();
 }
 
 void TDLGNutzer::aktuellenNutzerZeigen()

@@ -1,0 +1,80 @@
+#include "views/Seitenaktionen.h"
+
+#include "config/Dialoge.h"
+#include "db/DM1.h"
+#include "db/lookup/Suche.h"
+
+namespace wk::views {
+
+using wk::db::dm1;
+using wk::db::Satzart;
+
+int fctKarteZuGebiet(int gebietId)
+{
+    return int(dm1().fctSQLZahl(QStringLiteral("select first 1 k.id from karten k join gebiete a on a.mid_rg = k.mid where a.id = :ID"),
+                                {{QStringLiteral("ID"), gebietId}}));
+}
+
+bool fctDatensatzVorhanden(Satzart art, int id)
+{
+    const char* tabelle = nullptr;
+    switch (art) {
+    case Satzart::Region: tabelle = "regionen"; break;
+    case Satzart::Gebiet: tabelle = "gebiete"; break;
+    case Satzart::Gruppe: tabelle = "gipfelgruppen"; break;
+    case Satzart::Gipfel: tabelle = "gipfel"; break;
+    case Satzart::Weg: tabelle = "wege"; break;
+    case Satzart::Begehung: tabelle = "begehungen"; break;
+    default: return false;
+    }
+    if (id <= 0) return false;
+    return dm1().fctSQLZahl(QStringLiteral("select count(*) from %1 where id = :ID").arg(QLatin1String(tabelle)),
+                            {{QStringLiteral("ID"), id}}) > 0;
+}
+
+bool pcdWegMarkieren(int wegId, bool an)
+{
+    if (!dm1().fctSQLAusfuehren(QStringLiteral("update wege set x = :X where id = :ID"),
+                                {{QStringLiteral("X"), an ? QStringLiteral("T") : QStringLiteral("F")}, {QStringLiteral("ID"), wegId}}))
+        return false;
+    dm1().commitRetaining();
+    wk::db::melden(Satzart::Weg, wegId, wk::db::Vorgang::Geaendert, wk::db::fctGipfelIDZuWeg(wegId));
+    return true;
+}
+
+bool pcdKommentareVonAutorLoeschen(int autorId)
+{
+    const wk::db::Parameter p{{QStringLiteral("ID"), autorId}};
+    const qint64 n = dm1().fctSQLZahl(QStringLiteral("select count(kommentare.id) as n from kommentare where autor = :ID"), p);
+    const QString nic = dm1().fctSQLWert(QStringLiteral("select nic from autoren where id = :ID"), QStringLiteral("NIC"), p).toString();
+    if (n <= 0 || nic.isEmpty() ||
+        !wk::dialoge().frageJaNein(QStringLiteral("Alle Kommentare (%1) von %2 jetzt löschen?").arg(n).arg(nic)))
+        return false;
+    wk::db::Arbeitsschritt schritt(wk::db::Arbeitsschritt::Art::Stapel);
+    if (!dm1().fctSQLAusfuehren(QStringLiteral("delete from kommentare where autor = :ID"), p)) return false;
+    wk::db::melden(Satzart::Kommentar, 0, wk::db::Vorgang::Geloescht);
+    schritt.abschliessen();
+    return true;
+}
+
+bool pcdLesezeichenLoeschen(int id)
+{
+    if (!dm1().fctSQLAusfuehren(QStringLiteral("delete from lesezeichen where id = :ID and nid = :NID"),
+                                {{QStringLiteral("ID"), id}, {QStringLiteral("NID"), wk::db::Sitzung::nutzerId}}))
+        return false;
+    dm1().commitRetaining();
+    wk::db::melden(Satzart::Lesezeichen, id, wk::db::Vorgang::Geloescht);
+    return true;
+}
+
+bool pcdWoerterbuchEintragLoeschen(bool wege, int id)
+{
+    const QString tabelle = wege ? QStringLiteral("spell_wegnamen") : QStringLiteral("spell_gipfelnamen");
+    if (!dm1().fctSQLAusfuehren(QStringLiteral("delete from %1 where id = :ID").arg(tabelle), {{QStringLiteral("ID"), id}}))
+        return false;
+    dm1().commitRetaining();
+    wk::db::melden(Satzart::Katalog, id, wk::db::Vorgang::Geloescht);
+    return true;
+}
+
+} // namespace wk::views
