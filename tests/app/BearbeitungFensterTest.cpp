@@ -131,6 +131,14 @@ TEST_F(BearbeitungFenster, NeuerGipfelWegUndBegehungWieEinNutzer)
     EXPECT_EQ(formular(), QStringLiteral("FrameGipfel"));
     EXPECT_TRUE(f.hauptmenueGesperrt());
     EXPECT_FALSE(baum().isEnabled());
+    // Nothing that needs the stored summit can be pressed yet.
+    const auto knoepfeAn = [&f] {
+        QStringList an;
+        for (const char* name : {"ButtonWeg", "ButtonLoeschen", "ButtonNeueGruppe", "ButtonGruppeAufheben"})
+            if (f.sichtbaresFormular()->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) an << QString::fromLatin1(name);
+        return an.join(' ');
+    };
+    EXPECT_EQ(knoepfeAn(), QString());
     tippen(QStringLiteral("Neuer Turm"));
     speichern();
     const int gipfel = int(zahl(QStringLiteral("select id from gipfel where gipfel='Neuer Turm' and gebiet_id=:G"), {{"G", gebiet}}));
@@ -141,6 +149,7 @@ TEST_F(BearbeitungFenster, NeuerGipfelWegUndBegehungWieEinNutzer)
     EXPECT_EQ(baum().ausgewaehlt()->typ(), typ::Gipfel);
     EXPECT_EQ(baum().ausgewaehlt()->id(), gipfel);
     EXPECT_EQ(formular(), QStringLiteral("FrameGipfel"));
+    EXPECT_EQ(knoepfeAn(), QStringLiteral("ButtonWeg ButtonLoeschen ButtonNeueGruppe ButtonGruppeAufheben"));
 
     // Route: the summit form's button "Weg".
     auto* knopfWeg = f.sichtbaresFormular()->findChild<QPushButton*>(QStringLiteral("ButtonWeg"));

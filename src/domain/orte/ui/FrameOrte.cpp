@@ -457,7 +457,8 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
     knopfLoeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     knopfWeg->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     knopfLeiste({knopfWeg, knopfLoeschen});
-    aktionsKnoepfe_ = {knopfWeg, knopfLoeschen};
+    // A summit not stored yet has no route, nothing to delete and no group to change.
+    aktionsKnoepfe_ = {knopfWeg, knopfLoeschen, knopfNeueGruppe, knopfGruppeAufheben};
     connect(knopfWeg, &QPushButton::clicked, this, [this] {
         // Only when someone makes the route; else the form would just vanish.
         if (isSignalConnected(QMetaMethod::fromSignal(&TFrameOrt::neuesKind))) hide();
@@ -467,8 +468,7 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
     // After a post the buttons for a new route and for deleting are there again.
     datensatz().nachPost.push_back([selbst = QPointer<TFrameGipfel>(this)](Datensatz&) {
         if (!selbst) return;
-        selbst->knopfWeg->setEnabled(true);
-        selbst->knopfLoeschen->setEnabled(true);
+        for (QPushButton* k : selbst->aktionsKnoepfe_) k->setEnabled(true);
     });
 }
 
