@@ -271,6 +271,7 @@ QWidget* TFormMain::steuerPanelBauen()
         b->setIconSize(QSize(28, 28));
         b->setToolTip(QString::fromUtf8(k.hinweis));
         b->setStatusTip(QString::fromUtf8(k.hinweis));
+        b->setAccessibleName(QString::fromUtf8(k.hinweis));
         gruppe->addButton(b, k.code);
         l->addWidget(b, 0, Qt::AlignHCenter);
         *k.ziel = b;
@@ -506,7 +507,24 @@ void TFormMain::formularZeigen(QWidget* formular)
     if (formular) {
         formularHinzufuegen(formular);
         formular->setVisible(true);
+        platzFuer(formular);
     }
+}
+
+// A form wider than the user's right half gets the room it needs while it is
+// shown, as far as the tree keeps a third of the room; a narrower one brings the
+// user's width back. The stored width stays the user's: only a drag of the
+// splitter changes it.
+void TFormMain::platzFuer(QWidget* formular)
+{
+    const int gesamt = Splitter1->width() - Splitter1->handleWidth();
+    if (gesamt <= 0) return;
+    const int eigen = rechtsGewuenscht_;
+    const int noetig = formular->minimumSizeHint().width() + 4;
+    const int ziel = qMax(eigen, qMin(noetig, gesamt * 2 / 3));
+    if (ziel == breiteRechts()) return;
+    setzeBreiteRechts(ziel);
+    rechtsGewuenscht_ = eigen;
 }
 
 QWidget* TFormMain::sichtbaresFormular() const

@@ -260,6 +260,7 @@ private:
     QHash<QString, QAction*> aktionen_;
     QHash<QString, QMenu*> menues_;
     bool gesperrt_ = false;
+    void platzFuer(QWidget* formular);
     int rechtsGewuenscht_ = 364;   // applied when the window first gets its size
     bool ersteAnzeige_ = true;
     bool geschlossen_ = false;

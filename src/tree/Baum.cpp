@@ -30,6 +30,7 @@ namespace {
 TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
 {
     setObjectName(QStringLiteral("TreeMain"));
+    setAccessibleName(QStringLiteral("Navigationsbaum"));
     setColumnCount(1);
     header()->hide();
     setUniformRowHeights(true);

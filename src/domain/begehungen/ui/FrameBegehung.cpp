@@ -140,6 +140,10 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : FormBasis(dm1().SetBegehung(),
     BtnFavorit2 = new QPushButton(QStringLiteral("Favorit 2"));
     BtnHoch = new QPushButton(QStringLiteral("▲"));
     BtnRunter = new QPushButton(QStringLiteral("▼"));
+    // Arrows need no text width; the row must fit a narrow right half.
+    for (auto* b : {BtnHoch, BtnRunter}) b->setFixedWidth(28);
+    BtnHoch->setAccessibleName(QStringLiteral("Teilnehmer nach oben"));
+    BtnRunter->setAccessibleName(QStringLiteral("Teilnehmer nach unten"));
     // Editing the team in the first row, the quick additions and the order in the second.
     for (auto* b : {BtnZufuegen, BtnBearbeiten, BtnEntfernen}) teamKnoepfe->addWidget(b);
     lt->addLayout(teamKnoepfe);
