@@ -1,7 +1,7 @@
 // The information pages in the running main window: the "HTML"/"Formular"
 // switch shows the page frame or the forms and is remembered per node type,
 // the list commands open the list window, and the pages' files go at close.
-#include "FensterFixture.h"
+#include "ProgrammFixture.h"
 
 #include "TestDb.h"
 #include "app/Module.h"
@@ -22,49 +22,18 @@ using wk::app::TFormMain;
 
 namespace {
 
-class HtmlEinbindung : public wk::test::FensterTest {
+class HtmlEinbindung : public wk::test::ProgrammTest {
 protected:
     void SetUp() override
     {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
-        const QString von = QStringLiteral(WK_SOURCE_DIR "/resources/html");
-        QDirIterator it(von, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString datei = it.next();
-            const QString ziel = ordner_->datei(QStringLiteral("html/") + QDir(von).relativeFilePath(datei));
-            QDir().mkpath(QFileInfo(ziel).path());
-            QFile::copy(datei, ziel);
-        }
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
+        ProgrammTest::SetUp();
+        htmlKopieren();
     }
-    void TearDown() override
-    {
-        if (fenster_) fenster_->close();
-        fenster_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
-    }
-    bool starten()
-    {
-        TFormMain& f = neuesFenster(ordner_->pfad());
-        module_ = new wk::app::TModule(f);
-        module_->setzeNutzerverwaltung([] {});
-        if (!f.FormCreate()) return false;
-        f.show();
-        return f.FormShow();
-    }
+    bool starten() { return ProgrammTest::starten([] {}); }
     QStringList seitendateien() const
     {
         return QDir(ordner_->datei(QStringLiteral("html"))).entryList({QStringLiteral("wk_temp_*")}, QDir::Files);
     }
-
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
-    wk::app::TModule* module_ = nullptr;
 };
 
 TEST_F(HtmlEinbindung, SchalterZeigtSeiteOderFormularJeKnotentyp)

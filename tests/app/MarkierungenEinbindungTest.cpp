@@ -2,7 +2,7 @@
 // a bookmark set with "Lesezeichen zufügen" is offered in "Extras" after a
 // restart and leads back to its route; the menus set and lift filters; the
 // search field steps through its hits; the tag view and the context menu.
-#include "FensterFixture.h"
+#include "ProgrammFixture.h"
 
 #include "Katalog.h"
 #include "TestDb.h"
@@ -28,38 +28,17 @@ namespace menue = wk::app::menue;
 
 namespace {
 
-class MarkierungenFenster : public wk::test::FensterTest {
+class MarkierungenFenster : public wk::test::ProgrammTest {
 protected:
     void SetUp() override
     {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
-        const QString von = QStringLiteral(WK_SOURCE_DIR "/resources/html");
-        QDirIterator it(von, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString datei = it.next();
-            const QString ziel = ordner_->datei(QStringLiteral("html/") + QDir(von).relativeFilePath(datei));
-            QDir().mkpath(QFileInfo(ziel).path());
-            QFile::copy(datei, ziel);
-        }
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
-    }
-    void TearDown() override
-    {
-        if (fenster_) fenster_->close();
-        fenster_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
+        ProgrammTest::SetUp();
+        htmlKopieren();
     }
     // Starts the window; the first start makes the user (and his catalogue).
     bool starten()
     {
-        TFormMain& f = neuesFenster(ordner_->pfad());
-        module_ = new wk::app::TModule(f);
-        module_->setzeNutzerverwaltung([this] {
+        TFormMain& f = fensterMitModulen([this] {
             wk::test::Katalog k;
             k.ich();
             const int r = k.region(QStringLiteral("Fensterregion"), QStringLiteral("FRG"), k.land(QStringLiteral("TL")));
@@ -74,9 +53,6 @@ protected:
     }
     QAction* aktion(const char* name) { return fenster().aktion(QLatin1String(name)); }
 
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
-    wk::app::TModule* module_ = nullptr;
     int gipfel_ = 0, weg_ = 0;
 };
 

@@ -8,7 +8,11 @@
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <memory>
 
 namespace wk::test {
@@ -38,22 +42,36 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Konfiguration>" + inhalt.toLatin1() + "</Konfiguration>\n");
     }
-    // The window with the modules as the program makes them; the user
-    // management is not opened but counted.
-    wk::app::TFormMain& fensterMitModulen()
+    // The window with the modules as the program makes them. Where the start
+    // would open the user management, `verwaltung` runs instead (without one
+    // the openings are counted).
+    wk::app::TFormMain& fensterMitModulen(std::function<void()> verwaltung = {})
     {
         wk::app::TFormMain& f = neuesFenster(ordner_->pfad());
-        auto* module = new wk::app::TModule(f);
-        module->setzeNutzerverwaltung([this] { ++verwaltungGeoeffnet_; });
+        module_ = new wk::app::TModule(f);
+        if (!verwaltung) verwaltung = [this] { ++verwaltungGeoeffnet_; };
+        module_->setzeNutzerverwaltung(std::move(verwaltung));
         return f;
     }
     // FormCreate, shown, FormShow; false when the start ended.
-    bool starten()
+    bool starten(std::function<void()> verwaltung = {})
     {
-        wk::app::TFormMain& f = fensterMitModulen();
+        wk::app::TFormMain& f = fensterMitModulen(std::move(verwaltung));
         if (!f.FormCreate()) return false;
         f.show();
         return f.FormShow();
+    }
+    // The information pages' files, as the program folder holds them.
+    void htmlKopieren()
+    {
+        const QString von = QStringLiteral(WK_SOURCE_DIR "/resources/html");
+        QDirIterator it(von, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString datei = it.next();
+            const QString ziel = ordner_->datei(QStringLiteral("html/") + QDir(von).relativeFilePath(datei));
+            QDir().mkpath(QFileInfo(ziel).path());
+            QFile::copy(datei, ziel);
+        }
     }
     QString nachEinemLauf(const QString& schluessel)
     {
@@ -63,6 +81,7 @@ protected:
 
     std::unique_ptr<TestProgrammordner> ordner_;
     std::unique_ptr<wk::db::TDM1> dm_;
+    wk::app::TModule* module_ = nullptr;
     int verwaltungGeoeffnet_ = 0;
 };
 

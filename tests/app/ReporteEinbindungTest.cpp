@@ -2,7 +2,7 @@
 // the export, loaded with "Ansicht" > "Filter" > "Gipfelliste" shows exactly
 // the summits the friend has not climbed; the entry is offered before any
 // list was loaded.
-#include "FensterFixture.h"
+#include "ProgrammFixture.h"
 
 #include "Katalog.h"
 #include "TestDb.h"
@@ -28,31 +28,13 @@ namespace menue = wk::app::menue;
 
 namespace {
 
-class ReporteFenster : public wk::test::FensterTest {
+class ReporteFenster : public wk::test::ProgrammTest {
 protected:
-    void SetUp() override
-    {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
-    }
-    void TearDown() override
-    {
-        if (fenster_) fenster_->close();
-        fenster_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
-    }
     // Home region: an area with three summits; the friend climbed the first,
     // the user himself the second.
     bool starten()
     {
-        TFormMain& f = neuesFenster(ordner_->pfad());
-        module_ = new wk::app::TModule(f);
-        module_->setzeNutzerverwaltung([this] {
+        TFormMain& f = fensterMitModulen([this] {
             wk::test::Katalog k;
             const int ich = k.ich();
             freund_ = k.person(QStringLiteral("Freund"), QStringLiteral("Fritz"));
@@ -91,9 +73,6 @@ protected:
         return s;
     }
 
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
-    wk::app::TModule* module_ = nullptr;
     int freund_ = 0, ssz_ = 0, gebiet_ = 0;
     QList<int> gipfel_, wege_;
 };
