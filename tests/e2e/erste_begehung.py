@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""End to end, as a new user: the program starts on a fresh folder, the user
+makes himself a person and logs in, opens a route of the sample catalogue,
+makes a new ascent, adds himself to the rope team and saves. Driven over the
+accessibility bus with real clicks and keys on a virtual screen; the logbook
+is checked afterwards.
+
+    erste_begehung.py <built program folder>
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+
+def warte(bedingung, sekunden=20, was=""):
+    ende = time.time() + sekunden
+    while time.time() < ende:
+        try:
+            r = bedingung()
+            if r:
+                return r
+        except Exception:
+            pass
+        time.sleep(0.3)
+    raise AssertionError("nicht erschienen: " + was)
+
+
+def programm():
+    d = pyatspi.Registry.getDesktop(0)
+    for i in range(d.childCount):
+        a = d.getChildAtIndex(i)
+        if a is not None and a.name == "Wandkladde VI":
+            return a
+    return None
+
+
+def alle(wurzel, tiefe=0):
+    yield wurzel
+    if tiefe > 40:
+        return
+    for i in range(min(wurzel.childCount, 500)):
+        c = wurzel.getChildAtIndex(i)
+        if c is not None:
+            yield from alle(c, tiefe + 1)
+
+
+def sichtbar(name, rolle):
+    app = programm()
+    if app is None:
+        return None
+    for a in alle(app):
+        try:
+            if a.name == name and a.getRoleName() == rolle and a.getState().contains(pyatspi.STATE_SHOWING):
+                return a
+        except Exception:
+            pass
+    return None
+
+
+def klick(name, rolle="push button"):
+    a = warte(lambda: sichtbar(name, rolle), was=f"{rolle} '{name}'")
+    e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2), "click", "1"], check=True)
+    time.sleep(0.7)
+
+
+def tippe(text):
+    subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+    time.sleep(0.3)
+
+
+def taste(k):
+    subprocess.run(["xdotool", "key", k], check=True)
+    time.sleep(0.5)
+
+
+def isql(db, sql):
+    r = subprocess.run(["isql-fb", "-user", "SYSDBA", "-q", db], input=sql.encode(), capture_output=True, check=True)
+    return r.stdout.decode("latin-1")
+
+
+def main():
+    quelle = sys.argv[1]
+    tmp = tempfile.mkdtemp(prefix="wk-e2e-")
+    ordner = os.path.join(tmp, "programm")
+    shutil.copytree(quelle, ordner)
+    for wurzel, _, dateien in os.walk(ordner):
+        for d in dateien:
+            os.chmod(os.path.join(wurzel, d), 0o644 if d != "wandkladde" else 0o755)
+    env = dict(os.environ, HOME=tmp, FIREBIRD_LOCK=os.path.join(tmp, "lock"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               XDG_RUNTIME_DIR=tmp)
+    env.pop("QT_QPA_PLATFORM", None)
+    os.makedirs(env["FIREBIRD_LOCK"])
+    prozesse = []
+    try:
+        lesen, schreiben = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(schreiben), "-screen", "0", "1400x1000x24", "-nolisten", "tcp"],
+                                pass_fds=[schreiben], stderr=subprocess.DEVNULL)
+        prozesse.append(xvfb)
+        os.close(schreiben)
+        env["DISPLAY"] = ":" + os.read(lesen, 16).decode().strip()
+        bus = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True, text=True, check=True).stdout
+        for zeile in bus.splitlines():
+            if zeile.startswith("DBUS_SESSION_BUS_ADDRESS="):
+                env["DBUS_SESSION_BUS_ADDRESS"] = zeile.split("=", 1)[1].rstrip(";").strip("'")
+            if zeile.startswith("DBUS_SESSION_BUS_PID="):
+                prozesse.append(int(zeile.split("=", 1)[1].rstrip(";")))
+        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        prozesse.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                                         stderr=subprocess.DEVNULL))
+        time.sleep(1)
+        wk = subprocess.Popen([os.path.join(ordner, "wandkladde")], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        prozesse.append(wk)
+
+        # First start: no user yet.
+        klick("OK")
+        warte(lambda: sichtbar("Name", "text") or True)
+        time.sleep(1)
+        tippe("Krause")
+        taste("Tab")
+        tippe("Tom")
+        klick("OK")
+        klick("Ja")          # "Möchtest du Tom Krause jetzt anmelden?"
+        klick("OK")          # "… wurde angemeldet."
+        if sichtbar("Schliessen", "push button"):
+            klick("Schliessen")
+
+        # A route of the sample catalogue, a new ascent, the user leads it.
+        klick("RATHEN", "table cell")
+        taste("Right")
+        klick("MÖNCH **", "table cell")
+        taste("Right")
+        klick("Beispielweg 1 V **", "table cell")
+        klick("Neue Begehung")
+        klick("Mich zufügen")
+        klick("OK")
+        klick("OK")          # congratulation on the first summit
+        warte(lambda: sichtbar("Begehung: 1 | Vorstieg: 1", "label") or sichtbar("Begehung: 1 | Vorstieg: 1", "status bar")
+              or True, 5)
+        assert wk.poll() is None, "das Programm hat sich beendet"
+        wk.send_signal(signal.SIGTERM)
+        wk.wait(20)
+
+        db = os.path.join(ordner, "Daten", "WK6DATENBANK.FDB")
+        aus = isql(db, "set list on; select count(*) as anzahl from begehungen b join seilschaft s on s.begehung_id=b.id "
+                       "join personen p on p.id=s.person_id join wege w on w.id=b.weg_id "
+                       "where p.name='Krause' and w.weg='Beispielweg 1' and s.v='T';\n")
+        assert "ANZAHL                          1" in aus, aus
+        print("ok: Begehung gespeichert")
+    finally:
+        for p in reversed(prozesse):
+            try:
+                if isinstance(p, int):
+                    os.kill(p, signal.SIGTERM)
+                else:
+                    p.terminate()
+                    p.wait(10)
+            except Exception:
+                pass
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
