@@ -106,6 +106,9 @@ struct Farbe : Zahl {
     X(Ja, SichernBeiWiederherstellung, "SichernBeiWiederherstellung@DatenSicherung", "", "Datensicherung") \
     X(Text, LetzteWiederherstellung, "LetzteWiederherstellung@DatenSicherung", "", "Datensicherung") \
     X(Zahl, SicherungZeilen, "Zeilen@DatenSicherung", "", "Datensicherung") \
+    X(Text, SicherungLetzte, "Letzte@DatenSicherung", "", "Datensicherung") \
+    X(Text, SicherungLetzteDatei, "LetzteDatei@DatenSicherung", "", "Datensicherung") \
+    X(Text, AutoSicherungFehler, "AutoSicherungFehler@DatenSicherung", "", "Datensicherung") \
     X(Pfad, AutoSicherungPfadAlt, "Pfad@AutoSicherung", "", "Datensicherung") \
     X(Ja, ProtokollBegehungen, "ProtokollBegehungenSchreiben@DatenSicherung", "", "Datensicherung") \
     /* view, colours, tree (2.1, 3.x) */ \

@@ -4,6 +4,7 @@
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
+#include "db/Verbindungsfehler.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,6 +100,14 @@ QString TDM1::passwort()
 
 bool TDM1::fctDBVerbindungAufbauen(const QString& pfad)
 {
+    QString text;
+    if (fctVerbinden(pfad, &text)) return true;
+    dialoge().fehler(text);
+    return false;
+}
+
+bool TDM1::fctVerbinden(const QString& pfad, QString* fehlertext)
+{
     // When the process ends through exit() (the display went away, say), the
     // connection is still open and the engine's own exit handler would wait on
     // it forever, keeping the file locked. Ours runs first and detaches.
@@ -119,10 +128,11 @@ bool TDM1::fctDBVerbindungAufbauen(const QString& pfad)
         db_->oeffnen(pfad, benutzerName(), passwort());
     } catch (const DbFehler& e) {
         qWarning("Verbindung fehlgeschlagen: %s", qPrintable(e.text()));
-        dialoge().fehler(TextNichtAktiv);
+        if (fehlertext) *fehlertext = fctVerbindungsfehlerText(pfad, e);
         return false;
     }
     leerlauf_.start();
+    if (!db_->transaktionAktiv() && fehlertext) *fehlertext = fctVerbindungsfehlerText(pfad, Verbindungsursache::Unbekannt);
     return db_->transaktionAktiv();
 }
 

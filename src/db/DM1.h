@@ -45,8 +45,11 @@ public:
 
     FbVerbindung& verbindung() { return *db_; }
 
-    // Connecting and disconnecting. Shows the error box on failure.
+    // Connecting and disconnecting. Shows the error box on failure: which
+    // path failed and why (file missing, damaged, locked, server, login ...).
     bool fctDBVerbindungAufbauen(const QString& pfad);
+    // The same without a message; fehlertext gets the German text.
+    bool fctVerbinden(const QString& pfad, QString* fehlertext = nullptr);
     void pcdDBVerbindungAbbauen();
     bool verbunden() const { return db_->istOffen(); }
     // User name and password: settings "Benutzer@Datenbank" and "Passwort@Datenbank",

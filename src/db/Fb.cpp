@@ -1,4 +1,5 @@
 #include "db/Fb.h"
+#include "db/FbIntern.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -33,22 +34,49 @@ qint64 jetztMs()
     return t.elapsed();
 }
 
+} // namespace
+
+IMaster* fbMaster() { return master(); }
+
 // Turns a Firebird status into our exception, with the engine's own text.
-[[noreturn]] void werfen(const FbException& e)
+[[noreturn]] void fbFehlerWerfen(const FbException& e)
 {
     char buf[2048];
     master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
     const intptr_t* err = e.getStatus()->getErrors();
     long gds = (err && err[0] == isc_arg_gds) ? long(err[1]) : 0;
     QVector<long> codes;
+    QStringList argumente;
+    int system = 0;
     for (const intptr_t* p = err; p && *p != isc_arg_end;) {
         const intptr_t art = *p++;
-        if (art == isc_arg_gds) codes << long(*p);
-        // Every argument kind but one carries one value; cstring carries two.
-        p += art == isc_arg_cstring ? 2 : 1;
+        switch (art) {
+        case isc_arg_gds: codes << long(*p++); break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state: {
+            const char* t = reinterpret_cast<const char*>(*p++);
+            if (art != isc_arg_sql_state && t) argumente << QString::fromLocal8Bit(t);
+            break;
+        }
+        case isc_arg_cstring: {
+            // Every argument kind but one carries one value; cstring carries two.
+            const auto n = int(*p++);
+            const char* t = reinterpret_cast<const char*>(*p++);
+            if (t) argumente << QString::fromLocal8Bit(t, n);
+            break;
+        }
+        case isc_arg_unix: system = int(*p++); break;
+        default: ++p; break;   // numbers and other arguments: one word
+        }
     }
-    throw DbFehler(QString::fromLatin1(buf).trimmed(), gds, codes);
+    DbFehler f(QString::fromLatin1(buf).trimmed(), gds, codes);
+    f.setzeDetails(argumente, system);
+    throw f;
 }
+
+namespace {
+[[noreturn]] void werfen(const FbException& e) { fbFehlerWerfen(e); }
 
 // RAII status wrapper used by every call into the client library.
 struct Status {
@@ -151,6 +179,12 @@ ISC_QUAD blobSchreiben(IAttachment* att, ITransaction* tra, const QByteArray& da
 
 DbFehler::DbFehler(const QString& text, long gdsCode, QVector<long> codes)
     : std::runtime_error(text.toStdString()), text_(text), gds_(gdsCode), codes_(std::move(codes)) {}
+
+void DbFehler::setzeDetails(const QStringList& argumente, int systemFehler)
+{
+    argumente_ = argumente;
+    system_ = systemFehler;
+}
 
 QString DbFehler::meldung() const
 {

@@ -33,10 +33,18 @@ public:
     // act on (locked record, too long, duplicate, still in use), else the
     // engine's text behind a German lead.
     QString meldung() const;
+    // Everything the status vector named: its error codes in order, the text
+    // arguments (operation, file name) and the system's error number (errno).
+    QVector<long> codes() const { return codes_; }
+    QStringList argumente() const { return argumente_; }
+    int systemFehler() const { return system_; }
+    void setzeDetails(const QStringList& argumente, int systemFehler);
 private:
     QString text_;
     long gds_;
     QVector<long> codes_;
+    QStringList argumente_;
+    int system_ = 0;
 };
 
 // Text that the connection's character set cannot hold. Nothing is stored
