@@ -6,6 +6,8 @@
 #include "config/Konfiguration.h"
 #include "db/Verbindungsfehler.h"
 
+#include <ibase.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -126,6 +128,7 @@ bool TDM1::fctVerbinden(const QString& pfad, QString* fehlertext)
     (void)notausgang;
     try {
         db_->oeffnen(pfad, benutzerName(), passwort());
+        dateiPruefen(pfad);
     } catch (const DbFehler& e) {
         qWarning("Verbindung fehlgeschlagen: %s", qPrintable(e.text()));
         if (fehlertext) *fehlertext = fctVerbindungsfehlerText(pfad, e);
@@ -134,6 +137,25 @@ bool TDM1::fctVerbinden(const QString& pfad, QString* fehlertext)
     leerlauf_.start();
     if (!db_->transaktionAktiv() && fehlertext) *fehlertext = fctVerbindungsfehlerText(pfad, Verbindungsursache::Unbekannt);
     return db_->transaktionAktiv();
+}
+
+void TDM1::dateiPruefen(const QString& pfad)
+{
+    // A file cut short still opens; the pages it lacks would fail later, one
+    // query at a time. The engine's own page list tells at once.
+    if (istServerPfad(pfad)) return;
+    FbAbfrage q(*db_);
+    q.setSql(QStringLiteral("select (select max(rdb$page_number) from rdb$pages) as m, mon$pages as n from mon$database"));
+    q.oeffnen();
+    const qint64 hoechste = q.zahl(QStringLiteral("M")), seiten = q.zahl(QStringLiteral("N"));
+    q.schliessen();
+    if (hoechste < seiten) return;
+    db_->rollback();
+    db_->schliessen();
+    throw DbFehler(QStringLiteral("Die Datei ist kürzer, als die Datenbank angibt (Seite %1 von %2 vorhandenen).")
+                       .arg(hoechste)
+                       .arg(seiten),
+                   isc_bad_db_format);
 }
 
 void TDM1::pcdDBVerbindungAbbauen()

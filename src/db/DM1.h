@@ -138,6 +138,7 @@ public:
 private:
     friend class Arbeitsschritt;
     void protokollSchreiben(const QString& bedingung, const Parameter& p);
+    void dateiPruefen(const QString& pfad);
     void pcdPosNrNeu(const QString& tabelle, const QString& elternSpalte, int elternId);
     void offeneAbfragePruefen(FbAbfrage& q, const QString& name);
     static void parameterSetzen(FbAbfrage& q, const Parameter& p);

@@ -314,6 +314,23 @@ void FbVerbindung::schliessen()
     laengen_.clear();
 }
 
+void FbVerbindung::datenbankLoeschen()
+{
+    if (!att_) return;
+    Status s;
+    try {
+        if (tra_) {
+            tra_->rollback(&s);
+            tra_ = nullptr;
+        }
+        att_->dropDatabase(&s);
+        att_ = nullptr;
+        laengen_.clear();
+    } catch (const FbException& e) {
+        werfen(e);
+    }
+}
+
 bool FbVerbindung::istOffen() const { return att_ != nullptr; }
 
 int FbVerbindung::spaltenLaenge(const QString& tabelle, const QString& spalte)

@@ -81,6 +81,8 @@ public:
     // Plain path: embedded engine; "host:/path/file.fdb": a Firebird server.
     void oeffnen(const QString& pfad, const QString& benutzer, const QString& passwort);
     void schliessen();
+    // Drops the open database (ends the transaction first); the connection is closed then.
+    void datenbankLoeschen();
     bool istOffen() const;
     QString pfad() const { return pfad_; }
 

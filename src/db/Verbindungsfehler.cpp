@@ -62,6 +62,11 @@ Verbindungsursache fctVerbindungsursache(const DbFehler& e)
         if (sys == ENOENT || sys == ENOTDIR) return U::DateiFehlt;
         if (sys == EACCES || sys == EPERM || sys == EROFS) return U::KeinSchreibrecht;
         if (sys == EAGAIN || sys == EBUSY || sys == ETXTBSY) return U::Gesperrt;
+        // From a server the system's error comes as its text only.
+        const QString worte = e.argumente().join(QLatin1Char(' '));
+        if (worte.contains(QLatin1String("No such file or directory"))) return U::DateiFehlt;
+        if (worte.contains(QLatin1String("Permission denied")) || worte.contains(QLatin1String("Read-only file system")))
+            return U::KeinSchreibrecht;
         // A short or unreadable file: whatever it is, no usable database.
         if (operation == QLatin1String("read") || e.hatCode(isc_io_read_err)) return U::KeineDatenbank;
     }

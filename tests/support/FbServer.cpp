@@ -8,7 +8,9 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QUuid>
+#include <csignal>
 #include <stdexcept>
+#include <sys/prctl.h>
 
 namespace wk::test {
 
@@ -100,6 +102,10 @@ FbServer::FbServer()
 
     prozess_.setProcessEnvironment(umgebung);
     prozess_.setProcessChannelMode(QProcess::MergedChannels);
+    // A restore of a backup that ends early asks on the console: no one answers here.
+    prozess_.setStandardInputFile(QProcess::nullDevice());
+    // Should the test die, the server goes with it.
+    prozess_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     prozess_.start(server, {});
     if (!prozess_.waitForStarted(10000)) scheitern(QStringLiteral("Serverprogramm startet nicht: ") + prozess_.errorString());
     QElapsedTimer uhr;
@@ -119,8 +125,9 @@ FbServer::~FbServer() { anhalten(); }
 void FbServer::anhalten()
 {
     if (!laeuft()) return;
+    // Its databases go with the test folder: no need to wait for a slow shutdown.
     prozess_.terminate();
-    if (!prozess_.waitForFinished(10000)) {
+    if (!prozess_.waitForFinished(1500)) {
         prozess_.kill();
         prozess_.waitForFinished(5000);
     }

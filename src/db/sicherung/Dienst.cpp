@@ -226,7 +226,8 @@ void FbDienst::sichern(const QString& datenbank, const QString& datei, const Zei
         return;
     }
     const unsigned char wunsch[] = {isc_info_svc_to_eof};
-    std::vector<unsigned char> puffer(65536 + 16);
+    // The answer's length travels in 16 bits: a bigger buffer would be cut to its low bits.
+    std::vector<unsigned char> puffer(60000);
     Status s;
     for (;;) {
         try {

@@ -227,15 +227,8 @@ void datenbankLoeschen(const QString& pfad)
     try {
         FbVerbindung v;
         v.oeffnen(pfad, TDM1::benutzerName(), TDM1::passwort());
-        v.commit();
-        Firebird::IStatus* st = fbMaster()->getStatus();
-        Firebird::ThrowStatusWrapper w(st);
-        try {
-            v.attachment()->dropDatabase(&w);
-        } catch (const Firebird::FbException&) {
-        }
-        st->dispose();
-    } catch (...) {
+        v.datenbankLoeschen();
+    } catch (const DbFehler&) {
     }
 }
 
@@ -667,7 +660,6 @@ Ausgang serverWiederherstellen(Ablauf& a, const QString& quelle, const QString& 
         return Ausgang::Fehlgeschlagen;
     }
     datenbankLoeschen(sp.server + QLatin1Char(':') + probe);
-
     a.trennen();
     try {
         FbDienst d(dienst, TDM1::benutzerName(), TDM1::passwort());
