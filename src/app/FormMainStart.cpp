@@ -12,10 +12,12 @@
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
 #include "config/Einstellungen.h"
-#include "db/lookup/Suche.h"
 #include "domain/start/Startschritte.h"
+#include "app/EinbindungSicherung.h"
+#include "app/EinbindungStart.h"
 #include "app/Module.h"
 #include "db/DM1.h"
+#include "db/Verbindungsfehler.h"
 #include "db/lookup/Suche.h"
 
 #include <QAction>
@@ -176,16 +178,15 @@ void TFormMain::konfigurationVorbereiten()
         debugModusAnzeigen(debugMeldungen_);
 
         // 6.2 Folder of automatic backups.
-        if (wk::fctOption(QStringLiteral("AutoSicherungsPfad@DatenSicherung")).isEmpty())
-            wk::pcdOptionSetzen(QStringLiteral("AutoSicherungsPfad@DatenSicherung"),
-                                wk::fctRegistryLesenBenutzer(QStringLiteral("AutoSicherungsPfad")));
+        if (wk::einstellung::AutoSicherungsPfad.leer())
+            wk::einstellung::AutoSicherungsPfad.setzen(wk::fctRegistryLesenBenutzer(QStringLiteral("AutoSicherungsPfad")));
 
         // 6.3 The program's folder among the user's documents, with the backups.
         QDir().mkpath(wkDokumentenordner());
-        QString sicherung = pfadAusKonfig(wk::fctOption(QStringLiteral("DatenSicherung@Pfad")));
+        QString sicherung = pfadAusKonfig(wk::einstellung::DatenSicherungPfad.roh());
         if (sicherung.isEmpty()) {
             sicherung = wkDokumentenordner() + QStringLiteral("/Datensicherung");
-            wk::pcdOptionSetzen(QStringLiteral("DatenSicherung@Pfad"), sicherung);
+            wk::einstellung::DatenSicherungPfad.setzen(sicherung);
         }
         QDir().mkpath(sicherung);
 
@@ -221,38 +222,87 @@ void TFormMain::konfigurationVorbereiten()
     }
 }
 
+namespace {
+
+// The restore the start offers: a backup goes to Daten below the program folder.
+QString sicherungEinspielen(const QString& programmordner,
+                            const std::function<bool(const QString&, const QString&)>& wiederherstellen)
+{
+    const QString vorlage = programmordner + QStringLiteral("Daten/WK6DATENBANK.FDB");
+    const QString datei = wk::dialoge().dateiOeffnen(
+        QStringLiteral("WK Datensicherung Wiederherstellen"), pfadAusKonfig(wk::einstellung::DatenSicherungPfad.roh()),
+        QStringLiteral("Datensicherung (*.fbk);;Zip DB Sicherung (komprimiert) (*.fbk.zip *.gbk.zip)"));
+    QString ordner;
+    if (!datei.isEmpty()) {
+        QDir().mkpath(programmordner + QStringLiteral("Daten"));
+        ordner = wk::dialoge().dateiSpeichern(QStringLiteral("Datenbankordner wählen"), vorlage,
+                                              QStringLiteral("Datenbanken (*fdb *FDB)"));
+    }
+    // The chosen folder only decides whether to go on: the database always
+    // goes to Daten below the program folder.
+    if (!datei.isEmpty() && !ordner.isEmpty() && wiederherstellen && wiederherstellen(datei, vorlage)
+        && QFileInfo(vorlage).isFile()) {
+        wk::einstellung::DatenbankPfad.setzen(vorlage);
+        return vorlage;
+    }
+    return {};
+}
+
+// The stored database cannot be used: say which and why, and let the user
+// choose another file, restore a backup or use the program's own database
+// for this run. The stored path changes only by the user's choice.
+QString datenbankAusweichen(const QString& pfad, const QString& warum, const QString& programmordner,
+                            const std::function<bool(const QString&, const QString&)>& wiederherstellen)
+{
+    wk::dialoge().fehler(warum);
+    if (wk::dialoge().frageJaNein(QStringLiteral("Möchtest du eine andere Datenbank auswählen?"))) {
+        const QString datei = wk::dialoge().dateiOeffnen(QStringLiteral("Datenbank auswählen"), programmordner,
+                                                         QStringLiteral("Datenbanken (*fdb *FDB)"));
+        if (!datei.isEmpty()) {
+            wk::einstellung::DatenbankPfad.setzen(datei);
+            return datei;
+        }
+    }
+    if (wk::dialoge().frageJaNein(QStringLiteral("Möchtest du eine Datensicherung wiederherstellen?"))) {
+        const QString neu = sicherungEinspielen(programmordner, wiederherstellen);
+        if (!neu.isEmpty()) return neu;
+    }
+    const QString vorlage = programmordner + QStringLiteral("Daten/WK6DATENBANK.FDB");
+    if (QFileInfo(vorlage).isFile() && QFileInfo(vorlage) != QFileInfo(pfad)
+        && wk::dialoge().frageJaNein(QStringLiteral("Soll für dieses Mal die Datenbank im Programmordner geöffnet werden?\r%1\r\r"
+                                                    "(Der gespeicherte Pfad %2 bleibt erhalten.)")
+                                         .arg(vorlage, pfad)))
+        return vorlage;
+    return {};
+}
+
+} // namespace
+
 bool TFormMain::datenbankPfadWaehlen()
 {
     const QString vorlage = programmordner_ + QStringLiteral("Daten/WK6DATENBANK.FDB");
-    QString pfad = pfadAusKonfig(wk::fctOption(QStringLiteral("DatenbankPfad@Pfade")));
-    if (pfad.isEmpty() || !QFileInfo(pfad).isFile()) {
-        pfad.clear();
-        if (QFileInfo(vorlage).isFile()) {
-            pfad = vorlage;
-        } else {
-            pfad = wk::dialoge().dateiOeffnen(QStringLiteral("Datenbank auswählen"), programmordner_,
-                                              QStringLiteral("Datenbanken (*fdb *FDB)"));
-        }
-        if (!pfad.isEmpty()) wk::pcdOptionSetzen(QStringLiteral("DatenbankPfad@Pfade"), pfad);
+    QString pfad = pfadAusKonfig(wk::einstellung::DatenbankPfad.roh());
+    if (!pfad.isEmpty() && (wk::db::istServerPfad(pfad) || QFileInfo(pfad).isFile())) {
+        // A server path is used as given; whether it answers shows at connecting.
+        datenbankPfad_ = pfad;
+        return true;
     }
-    if (pfad.isEmpty() && wk::dialoge().frageJaNein(QStringLiteral("Möchtest du eine Datensicherung wiederherstellen?"))) {
-        const QString datei = wk::dialoge().dateiOeffnen(
-            QStringLiteral("WK Datensicherung Wiederherstellen"), wk::fctOption(QStringLiteral("DatenSicherung@Pfad")),
-            QStringLiteral("Datensicherung (*.fbk);;Zip DB Sicherung (komprimiert) (*.gbk.zip)"));
-        QString ordner;
-        if (!datei.isEmpty()) {
-            QDir().mkpath(programmordner_ + QStringLiteral("Daten"));
-            ordner = wk::dialoge().dateiSpeichern(QStringLiteral("Datenbankordner wählen"), vorlage,
-                                                  QStringLiteral("Datenbanken (*fdb *FDB)"));
-        }
-        // The chosen folder only decides whether to go on: the database always
-        // goes to Daten below the program folder.
-        if (!datei.isEmpty() && !ordner.isEmpty() && schritte_.sicherungWiederherstellen
-            && schritte_.sicherungWiederherstellen(datei, vorlage) && QFileInfo(vorlage).isFile()) {
-            pfad = vorlage;
-            wk::pcdOptionSetzen(QStringLiteral("DatenbankPfad@Pfade"), pfad);
-        }
+    if (!pfad.isEmpty()) {
+        pfad = datenbankAusweichen(pfad, wk::db::fctVerbindungsfehlerText(pfad, wk::db::Verbindungsursache::DateiFehlt),
+                                   programmordner_, schritte_.sicherungWiederherstellen);
+        datenbankPfad_ = pfad;
+        return !pfad.isEmpty();
     }
+    // Nothing stored yet: the program's own database, else the user's choice.
+    if (QFileInfo(vorlage).isFile()) {
+        pfad = vorlage;
+    } else {
+        pfad = wk::dialoge().dateiOeffnen(QStringLiteral("Datenbank auswählen"), programmordner_,
+                                          QStringLiteral("Datenbanken (*fdb *FDB)"));
+    }
+    if (!pfad.isEmpty()) wk::einstellung::DatenbankPfad.setzen(pfad);
+    if (pfad.isEmpty() && wk::dialoge().frageJaNein(QStringLiteral("Möchtest du eine Datensicherung wiederherstellen?")))
+        pfad = sicherungEinspielen(programmordner_, schritte_.sicherungWiederherstellen);
     datenbankPfad_ = pfad;
     return !pfad.isEmpty();
 }
@@ -284,12 +334,17 @@ bool TFormMain::FormShow()
     };
     const auto beendet = [this] { return startAbgebrochen_ || geschlossen_; };
 
-    // 1. Connect.
+    // 1. Connect; when that fails, the user is told why and may choose another way.
     splashStatus(QStringLiteral("Datenbankverbindung ...."));
-    if (!dm.fctDBVerbindungAufbauen(datenbankPfad_)) {
-        startAbgebrochen_ = true;
-        close();
-        return false;
+    QString warum;
+    while (!dm.fctVerbinden(datenbankPfad_, &warum)) {
+        datenbankPfad_ = datenbankAusweichen(datenbankPfad_, warum, programmordner_, schritte_.sicherungWiederherstellen);
+        if (datenbankPfad_.isEmpty()) {
+            wk::dialoge().fehler(QString::fromUtf8(TextOhneDatenbank));
+            startAbgebrochen_ = true;
+            close();
+            return false;
+        }
     }
 
     // 2. Installation identifier, 3. date of the online check.
@@ -484,11 +539,10 @@ void TFormMain::FormClose()
 
     // 1. and 2. Automatic backup.
     still([&] {
-        if (wk::fctOption(QStringLiteral("AutoBackUp@DatenSicherung")).isEmpty())
-            wk::pcdOptionSetzen(QStringLiteral("AutoBackUp@DatenSicherung"),
-                                wk::fctRegistryJaNein(QStringLiteral("AutoSave"), false) ? QStringLiteral("JA")
-                                                                                        : QStringLiteral("NEIN"));
-        if (verbindung && wk::fctOptionJa(QStringLiteral("AutoBackUp@DatenSicherung")) && schritte_.autoSicherung)
+        if (wk::einstellung::AutoBackUp.leer())
+            wk::einstellung::AutoBackUp.setzen(wk::fctRegistryJaNein(QStringLiteral("AutoSave"), false));
+        // Only after a start that went through: a refused one leaves all as it found it.
+        if (formShowFertig_ && verbindung && wk::einstellung::AutoBackUp.lesen() && schritte_.autoSicherung)
             schritte_.autoSicherung();
     });
 
@@ -505,7 +559,7 @@ void TFormMain::FormClose()
     // 5. Window position and the configuration file.
     still([&] {
         wk::Konfiguration& k = wk::konfiguration();
-        if (!k.geladen()) return;
+        if (!k.geladen() || !formShowFertig_) return;
         const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
         const QPoint oben = isMaximized() || isMinimized() ? r.topLeft() : pos();
         const QString fenster = QStringLiteral("FormMain");
@@ -513,7 +567,7 @@ void TFormMain::FormClose()
         wk::einstellung::FensterLinks.setzen(oben.x(), fenster);
         wk::einstellung::FensterBreite.setzen(r.width(), fenster);
         wk::einstellung::FensterHoehe.setzen(r.height(), fenster);
-        k.speichern(programmordner_ + wk::Konfiguration::Dateiname);
+        konfigurationSpeichern();
         k.schliessen();
     });
 
@@ -551,6 +605,7 @@ int programmStarten(QApplication& app, const QString& programmordner)
 
     TFormMain fenster(ordner);
     beiSignalBeenden(&fenster);
+    sicherungBeimStartEinbinden(fenster);
     fenster.setzeSplash(&splash);
     splash.schritt(QStringLiteral("Programm wird geladen ."), 170);
     if (!fenster.FormCreate()) return 1;

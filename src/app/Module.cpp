@@ -9,6 +9,8 @@
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungPersonen.h"
 #include "app/EinbindungReporte.h"
+#include "app/EinbindungSicherung.h"
+#include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
@@ -127,6 +129,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     begehungenEinbinden(f_, *baum_);
     bearbeitungEinbinden(f_, *baum_);
     personenEinbinden(f_, *baum_);
+    sicherungEinbinden(f_, *baum_);
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);
@@ -134,6 +137,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
     reporteEinbinden(f_, *baum_);
+    startEinbinden(f_);   // wraps the version step of onlineEinbinden
 
     auto& s = f_.schritte();
     s.baumAufbauen = [this] { baum_->pcdBaumAufbauen(); };

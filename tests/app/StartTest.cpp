@@ -71,15 +71,18 @@ TEST_F(StartTest, ErsterStartSchreibtGeruestUndVorgaben_ZweiterFindetSie)
     EXPECT_EQ(fenster().installationsId(), nachEinemLauf(QStringLiteral("ID")));
 }
 
-TEST_F(StartTest, VeralteterDatenbankpfadFaelltAufDieVorlageZurueck)
+TEST_F(StartTest, VeralteterDatenbankpfadWirdGenanntUndNurAufWunschUmgangen)
 {
-    konfigSchreiben(QStringLiteral("<Pfade><DatenbankPfad>%1</DatenbankPfad></Pfade>")
-                        .arg(ordner_->datei(QStringLiteral("Daten/geloescht.fdb"))));
+    const QString geloescht = ordner_->datei(QStringLiteral("Daten/geloescht.fdb"));
+    konfigSchreiben(QStringLiteral("<Pfade><DatenbankPfad>%1</DatenbankPfad></Pfade>").arg(geloescht));
+    // No other file, no restore; the template for this run.
+    dialoge_->antworten = {false, false, true};
     TFormMain& f = neuesFenster(ordner_->pfad());
     ASSERT_TRUE(f.FormCreate());
     EXPECT_EQ(f.datenbankPfad(), ordner_->datenbankPfad());
-    EXPECT_EQ(wk::fctOption(QStringLiteral("DatenbankPfad@Pfade")), ordner_->datenbankPfad());
-    EXPECT_FALSE(dialoge_->enthaelt(QStringLiteral("Datenbank auswählen")));
+    EXPECT_TRUE(dialoge_->texte().first().contains(geloescht));
+    EXPECT_EQ(wk::fctOption(QStringLiteral("DatenbankPfad@Pfade")), geloescht);
+    for (const auto& eintrag : dialoge_->eintraege) EXPECT_NE(eintrag.art, QStringLiteral("datei")) << "kein Dateidialog";
 }
 
 TEST_F(StartTest, OhneDatenbankUndOhneAntwortEndetDerStart)

@@ -256,6 +256,31 @@ TEST_F(SicherungTest, OhneSicherheitskopieBeginntKeineWiederherstellung)
     EXPECT_EQ(wk::test::unterschied(zeilenVerbunden(), vorher), "");
 }
 
+TEST_F(SicherungTest, EineVonAnderenGehalteneDatenbankWirdNichtErsetzt)
+{
+    const Ergebnis s = fctSichern(datei(QStringLiteral("h.fbk")), false);
+    ASSERT_TRUE(s.ok);
+    dm().pcdDBVerbindungAbbauen();
+    // Another program holds the logbook.
+    QProcess halter;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), datei(QStringLiteral("sperren_halter")));
+    halter.setProcessEnvironment(env);
+    halter.setProcessChannelMode(QProcess::MergedChannels);
+    halter.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), db()});
+    ASSERT_TRUE(halter.waitForStarted());
+    halter.write("select 'offen' from rdb$database;\n");
+    for (int i = 0; i < 100 && !halter.readAll().contains("offen"); ++i) halter.waitForReadyRead(200);
+
+    Wiederherstellung w = still(s.datei);
+    w.datenbank = db();
+    EXPECT_EQ(pcdDatenbankWiederherstellen(w), Ausgang::Fehlgeschlagen);
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("wird von einem anderen Programm benutzt"))) << dialoge_->texte().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(datei(QStringLiteral("Daten/Sicherheitskopie.fdb"))));
+    halter.closeWriteChannel();
+    halter.waitForFinished();
+}
+
 // --- bad input: the logbook stays byte for byte
 
 class SchlechteEingabeTest : public SicherungTest {

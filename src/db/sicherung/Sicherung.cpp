@@ -572,6 +572,20 @@ Ausgang lokalWiederherstellen(Ablauf& a, const QString& quelle, const QString& d
     a.trennen();
 
     if (QFileInfo(db).isFile()) {
+        // Another program that holds the file would go on writing into the
+        // replaced one and lose its work: then nothing is replaced.
+        try {
+            FbVerbindung probe;
+            probe.oeffnen(db, TDM1::benutzerName(), TDM1::passwort());
+        } catch (const DbFehler& f) {
+            if (fctVerbindungsursache(f) == Verbindungsursache::Gesperrt) {
+                wk::dialoge().fehler(QStringLiteral("Die Datenbank\r%1\rwird von einem anderen Programm benutzt und "
+                                                    "kann jetzt nicht ersetzt werden. Die Wiederherstellung wurde nicht "
+                                                    "begonnen.").arg(db));
+                a.verbinden();
+                return Ausgang::Fehlgeschlagen;
+            }
+        }
         QString warum;
         if (!entfernen(sicherheitskopie)) warum = QStringLiteral("%1 lässt sich nicht ersetzen.").arg(sicherheitskopie);
         if (!warum.isEmpty() || !dateiKopieren(db, sicherheitskopie, &warum)) {
