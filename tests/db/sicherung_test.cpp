@@ -383,9 +383,10 @@ TEST_F(SchlechteEingabeTest, VollerDatentraeger)
 {
     wk::test::logbuchFuellen();
     const QString sicherung = gute();
-    // The restore may write no more than a few kilobytes into any file.
+    // No file may grow beyond 4 MB: the logbook is bigger. (The engine's own
+    // shared files are smaller and keep their size.)
     pruefen(sicherung, QStringLiteral("nicht genug Platz"), [] {
-        struct rlimit klein{64 * 1024, RLIM_INFINITY};
+        struct rlimit klein{4 * 1024 * 1024, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &klein);
     });
 }

@@ -23,6 +23,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <memory>
 
 namespace wk::db::sicherung {
@@ -99,6 +102,18 @@ bool dateiKopieren(const QString& von, const QString& nach, QString* warum)
     }
     aus.close();
     return true;
+}
+
+// Whether an engine elsewhere has the database file open: it holds a lock on
+// the file for as long. Asked without opening the database, which would
+// change its header.
+bool vonAnderemGehalten(const QString& datei)
+{
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool gehalten = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return gehalten;
 }
 
 // Puts `von` in the place of `nach` in one step: whoever looks sees the old
@@ -574,17 +589,12 @@ Ausgang lokalWiederherstellen(Ablauf& a, const QString& quelle, const QString& d
     if (QFileInfo(db).isFile()) {
         // Another program that holds the file would go on writing into the
         // replaced one and lose its work: then nothing is replaced.
-        try {
-            FbVerbindung probe;
-            probe.oeffnen(db, TDM1::benutzerName(), TDM1::passwort());
-        } catch (const DbFehler& f) {
-            if (fctVerbindungsursache(f) == Verbindungsursache::Gesperrt) {
-                wk::dialoge().fehler(QStringLiteral("Die Datenbank\r%1\rwird von einem anderen Programm benutzt und "
-                                                    "kann jetzt nicht ersetzt werden. Die Wiederherstellung wurde nicht "
-                                                    "begonnen.").arg(db));
-                a.verbinden();
-                return Ausgang::Fehlgeschlagen;
-            }
+        if (vonAnderemGehalten(db)) {
+            wk::dialoge().fehler(QStringLiteral("Die Datenbank\r%1\rwird von einem anderen Programm benutzt und "
+                                                "kann jetzt nicht ersetzt werden. Die Wiederherstellung wurde nicht "
+                                                "begonnen.").arg(db));
+            a.verbinden();
+            return Ausgang::Fehlgeschlagen;
         }
         QString warum;
         if (!entfernen(sicherheitskopie)) warum = QStringLiteral("%1 lässt sich nicht ersetzen.").arg(sicherheitskopie);
