@@ -21,7 +21,7 @@ void sicher(const std::function<void()>& f)
     try {
         f();
     } catch (const wk::db::DbFehler& x) {
-        wk::dialoge().fehler(x.text());
+        wk::dialoge().fehler(x.meldung());
     } catch (const std::exception& x) {
         wk::dialoge().fehler(QString::fromLocal8Bit(x.what()));
     }

@@ -110,7 +110,8 @@ TEST_F(ServerTest, GesperrterDatensatzWartetUndMeldetOhneVerlust)
         FAIL() << "gespeichert trotz Sperre";
     } catch (const DbFehler& f) {
         EXPECT_GE(uhr.elapsed(), 9000) << "es wird gewartet, bevor gemeldet wird";
-        EXPECT_TRUE(f.text().startsWith(QStringLiteral("Der Datensatz wird gerade an anderer Stelle bearbeitet"))) << f.text().toStdString();
+        EXPECT_TRUE(f.meldung().startsWith(QStringLiteral("Der Datensatz wird gerade an einem anderen Rechner bearbeitet")))
+            << f.text().toStdString();
     }
     // Nothing lost: the typed text is still there, the other's change too.
     EXPECT_TRUE(set.bearbeitet());
