@@ -4,12 +4,12 @@
 #include "app/Splash.h"
 #include "config/Dialoge.h"
 #include "config/Fortschritt.h"
+#include "db/sicherung/Sicherung.h"
 #include "import/teufelsturm/ui/FormTTImport.h"
 #include "online/Datenupdate.h"
 #include "online/DbUpdates.h"
 #include "online/Http.h"
 #include "online/Online.h"
-#include "online/Sicherung.h"
 #include "online/ui/DlgOnline.h"
 #include "online/ui/FormMSGUpdate.h"
 #include "tree/Baum.h"
@@ -116,7 +116,7 @@ void onlineEinbinden(TFormMain& f, wk::tree::TBaum& baum)
                 switch (l.art) {
                 case DatenupdateLink::Art::Sicherung: {
                     QString datei, fehler;
-                    if (fctSicherungVorUpdate(&datei, &fehler))
+                    if (wk::db::sicherung::fctDatenbankSichern({}, false, &fehler, &datei))
                         wk::dialoge().info(QStringLiteral("Die Datenbank wurde gesichert:\r") + datei);
                     else
                         wk::dialoge().fehler(QStringLiteral("Die Datenbank konnte nicht gesichert werden.\r") + fehler);

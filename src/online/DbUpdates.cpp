@@ -5,9 +5,9 @@
 #include "config/Fortschritt.h"
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
+#include "db/sicherung/Sicherung.h"
 #include "online/Http.h"
 #include "online/Online.h"
-#include "online/Sicherung.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -361,7 +361,7 @@ bool geladeneDateiUebernehmen(const QByteArray& xml, const UpdateDatei& datei, Q
         }
         QString sicherung, fehler;
         wk::fortschritt().zeigenBeschaeftigt(QStringLiteral("Datenbank wird gesichert ..."));
-        const bool gesichert = fctSicherungVorUpdate(&sicherung, &fehler);
+        const bool gesichert = wk::db::sicherung::fctDatenbankSichern({}, false, &fehler, &sicherung);
         wk::fortschritt().schliessen();
         if (!gesichert) {
             wk::dialoge().fehler(QStringLiteral("Die Datenbank konnte nicht gesichert werden; die Updates werden nicht eingespielt.\r")

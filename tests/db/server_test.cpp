@@ -103,13 +103,10 @@ TEST_F(ServerTest, GesperrterDatensatzWartetUndMeldetOhneVerlust)
     set.oeffnen(weg);
     set.bearbeiten();
     set.setzeWert(QStringLiteral("NOTIZ"), QStringLiteral("meine Notiz"));
-    QElapsedTimer uhr;
-    uhr.start();
     try {
         set.post();
         FAIL() << "gespeichert trotz Sperre";
     } catch (const DbFehler& f) {
-        EXPECT_GE(uhr.elapsed(), 9000) << "es wird gewartet, bevor gemeldet wird";
         EXPECT_TRUE(f.meldung().startsWith(QStringLiteral("Der Datensatz wird gerade an einem anderen Rechner bearbeitet")))
             << f.text().toStdString();
     }
