@@ -6,6 +6,7 @@
 #include "db/DM1.h"
 #include "db/sicherung/Sicherung.h"
 #include "tree/Baum.h"
+#include "tree/Bearbeitung.h"
 
 #include <QTimer>
 
@@ -52,18 +53,14 @@ void sicherungEinbinden(TFormMain& f, wk::tree::TBaum& baum)
 
     f.verbinden(QLatin1String(menue::DatenbankWiederherstellen), [&f, &baum] {
         if (f.hauptmenueGesperrt()) return;
-        const auto freigeben = [&f, &baum] {
-            f.hauptmenueSperren(false);
-            baum.setEnabled(true);
-        };
+        const auto freigeben = [&baum] { baum.bearbeitung().pcdBearbeitungFreigeben(); };
         s::Wiederherstellung w;
         w.interaktiv = true;
         w.rettung = e::SichernBeiWiederherstellung.lesen();
         w.tmpOrdner = f.tmpOrdner();
         // While disconnected nothing may reach for the database.
-        w.vorDemTrennen = [&f, &baum] {
-            f.hauptmenueSperren(true);
-            baum.setEnabled(false);
+        w.vorDemTrennen = [&baum] {
+            baum.bearbeitung().pcdBearbeitungSperren();
             baum.pcdAbfragenFreigeben();
         };
         w.nachDemVerbinden = [&baum] { baum.pcdBaumAufbauen(); };
