@@ -13,6 +13,7 @@
 #include "db/DM1.h"
 #include "db/Verbindungsfehler.h"
 #include "db/sicherung/Sicherung.h"
+#include "online/DbUpdates.h"
 #include "tree/Baum.h"
 
 #include <QAction>
@@ -177,7 +178,9 @@ TEST_F(SicherungStartTest, ZuNeueDatenbankBleibtUnveraendertUndNichtsWirdGeschri
     konfigSchreiben(QStringLiteral("<DatenSicherung><AutoBackUp>JA</AutoBackUp></DatenSicherung>"));
     const QByteArray vorher = inhalt(konfigDatei());
     EXPECT_FALSE(starten());
-    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Die Datenbank hat die Version 999, dieses Programm kennt Datenbanken nur bis zur Version 445."))) << texte().toStdString();
+    EXPECT_TRUE(gesagt(QStringLiteral("Die Datenbank hat die Version 999, dieses Programm kennt Datenbanken nur bis zur Version %1.")
+                           .arg(wk::online::ErforderlicheDbVersion)))
+        << texte().toStdString();
     fenster_.reset();
     EXPECT_EQ(inhalt(konfigDatei()), vorher);
     EXPECT_FALSE(QDir(ordner_->datei(QStringLiteral("AutoSave"))).exists()) << "keine automatische Sicherung";
