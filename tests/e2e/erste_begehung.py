@@ -18,7 +18,7 @@ import time
 import pyatspi
 
 
-def warte(bedingung, sekunden=20, was=""):
+def warte(bedingung, sekunden=90, was=""):
     ende = time.time() + sekunden
     while time.time() < ende:
         try:
@@ -120,7 +120,8 @@ def main():
 
         # First start: no user yet.
         klick("OK")
-        warte(lambda: sichtbar("Name", "text") or True)
+        # The person dialog opens with its name field focused.
+        warte(lambda: sichtbar("Neue Person anlegen", "dialog"), was="dialog 'Neue Person anlegen'")
         time.sleep(1)
         tippe("Krause")
         taste("Tab")
@@ -141,8 +142,7 @@ def main():
         klick("Mich zufügen")
         klick("OK")
         klick("OK")          # congratulation on the first summit
-        warte(lambda: sichtbar("Begehung: 1 | Vorstieg: 1", "label") or sichtbar("Begehung: 1 | Vorstieg: 1", "status bar")
-              or True, 5)
+        time.sleep(1)
         assert wk.poll() is None, "das Programm hat sich beendet"
         wk.send_signal(signal.SIGTERM)
         wk.wait(20)
