@@ -9,6 +9,7 @@
 //
 //   bench_baum [--db DATEI] [--neu] [--wiederholungen N]
 #include "generator/Logbuch.h"
+#include "generator/NackteAbfragen.h"
 
 #include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
@@ -36,40 +37,9 @@ using wk::db::Parameter;
 
 namespace {
 
-struct Anweisung {
-    const char* text;
-    Parameter parameter;
-};
+using wk::bench::Anweisung;
 
-// The same statements as the tree, prepared once, rows fetched and nothing built.
-class NackteAbfragen {
-public:
-    double ms(const std::vector<Anweisung>& liste)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (const Anweisung& a : liste) {
-            auto& q = abfrage(a.text);
-            for (const auto& [name, wert] : a.parameter) q.param(name, wert);
-            q.oeffnen();
-            while (!q.eof()) q.weiter();
-            q.schliessen();
-        }
-        return t.nsecsElapsed() / 1e6;
-    }
-
-private:
-    FbAbfrage& abfrage(const char* text)
-    {
-        auto& q = abfragen_[text];
-        if (!q) {
-            q = std::make_unique<FbAbfrage>(wk::db::dm1().verbindung());
-            q->setSql(QString::fromLatin1(text));
-        }
-        return *q;
-    }
-    std::map<const char*, std::unique_ptr<FbAbfrage>> abfragen_;
-};
+using NackteAbfragen = wk::bench::NackteAbfragen<>;
 
 double median(std::vector<double> v)
 {

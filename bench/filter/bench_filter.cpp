@@ -10,6 +10,7 @@
 //
 //   bench_filter [--db DATEI] [--neu] [--nur-suche] [--wiederholungen N]
 #include "generator/Logbuch.h"
+#include "generator/NackteAbfragen.h"
 
 #include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
@@ -57,40 +58,10 @@ private:
     qint64 start_ = 0;
 };
 
-struct Anweisung {
-    QString text;
-    Parameter parameter;
-};
+using wk::bench::Anweisung;
 using Anweisungen = std::vector<Anweisung>;
 
-class NackteAbfragen {
-public:
-    double ms(const Anweisungen& liste)
-    {
-        Uhr t;
-        t.start();
-        for (const Anweisung& a : liste) {
-            auto& q = abfrage(a.text);
-            for (const auto& [name, wert] : a.parameter) q.param(name, wert);
-            q.oeffnen();
-            while (!q.eof()) q.weiter();
-            q.schliessen();
-        }
-        return t.nsecsElapsed() / 1e6;
-    }
-
-private:
-    FbAbfrage& abfrage(const QString& text)
-    {
-        auto& q = abfragen_[text];
-        if (!q) {
-            q = std::make_unique<FbAbfrage>(wk::db::dm1().verbindung());
-            q->setSql(text);
-        }
-        return *q;
-    }
-    std::map<QString, std::unique_ptr<FbAbfrage>> abfragen_;
-};
+using NackteAbfragen = wk::bench::NackteAbfragen<Uhr>;
 
 double median(std::vector<double> v)
 {

@@ -7,6 +7,7 @@
 //
 //   bench_statistik [--db DATEI] [--neu] [--wiederholungen N]
 #include "StatistikLogbuch.h"
+#include "generator/NackteAbfragen.h"
 
 #include "config/Konfiguration.h"
 #include "stats/Statistik.h"
@@ -29,40 +30,9 @@ using wk::db::Parameter;
 
 namespace {
 
-struct Anweisung {
-    QString text;
-    Parameter parameter;
-};
+using wk::bench::Anweisung;
 
-// The statements prepared once, every row fetched, nothing built.
-class NackteAbfragen {
-public:
-    double ms(const std::vector<Anweisung>& liste)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (const Anweisung& a : liste) {
-            auto& q = abfrage(a.text);
-            for (const auto& [name, wert] : a.parameter) q.param(name, wert);
-            q.oeffnen();
-            while (!q.eof()) q.weiter();
-            q.schliessen();
-        }
-        return t.nsecsElapsed() / 1e6;
-    }
-
-private:
-    FbAbfrage& abfrage(const QString& text)
-    {
-        auto& q = abfragen_[text];
-        if (!q) {
-            q = std::make_unique<FbAbfrage>(wk::db::dm1().verbindung());
-            q->setSql(text);
-        }
-        return *q;
-    }
-    std::map<QString, std::unique_ptr<FbAbfrage>> abfragen_;
-};
+using NackteAbfragen = wk::bench::NackteAbfragen<>;
 
 double median(std::vector<double> v)
 {
