@@ -18,6 +18,7 @@
 #include "app/Module.h"
 #include "db/DM1.h"
 #include "db/Verbindungsfehler.h"
+#include "db/sicherung/Sicherung.h"
 #include "db/lookup/Suche.h"
 
 #include <QAction>
@@ -336,6 +337,7 @@ bool TFormMain::FormShow()
 
     // 1. Connect; when that fails, the user is told why and may choose another way.
     splashStatus(QStringLiteral("Datenbankverbindung ...."));
+    wk::db::sicherung::pcdWiederherstellungsResteEntfernen(datenbankPfad_);
     QString warum;
     while (!dm.fctVerbinden(datenbankPfad_, &warum)) {
         datenbankPfad_ = datenbankAusweichen(datenbankPfad_, warum, programmordner_, schritte_.sicherungWiederherstellen);

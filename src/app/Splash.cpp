@@ -15,7 +15,7 @@ namespace wk::app {
 QString fctDateiVersion(const QString& version)
 {
     const QStringList teile = version.trimmed().split(QLatin1Char('.'));
-    if (teile.size() != 4) return QStringLiteral("Dateiversion konnte nicht gelesen werden");
+    if (teile.size() != 3 && teile.size() != 4) return QStringLiteral("Dateiversion konnte nicht gelesen werden");
     QStringList zahlen;
     for (const QString& t : teile) {
         bool ok = false;

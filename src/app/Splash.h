@@ -7,14 +7,15 @@ class QLabel;
 
 namespace wk::app {
 
-// The build passes the project's version; the program shows it with four parts.
+// The build passes the project's version (CMake's project version, the one
+// place it is defined); every window shows it as it is.
 #ifndef WK_VERSION
-#define WK_VERSION "6.0.0"
+#error "WK_VERSION comes from the build"
 #endif
-inline constexpr char ProgrammVersion[] = WK_VERSION ".0";
+inline constexpr char ProgrammVersion[] = WK_VERSION;
 
-// Four numbers joined by "." from a version text, or
-// "Dateiversion konnte nicht gelesen werden" when it does not hold four.
+// Three or four numbers joined by "." from a version text, or
+// "Dateiversion konnte nicht gelesen werden" when it holds anything else.
 QString fctDateiVersion(const QString& version);
 
 class TFormSplash : public QWidget {

@@ -21,7 +21,7 @@
 #include <algorithm>
 
 #ifndef WK_VERSION
-#define WK_VERSION "6.0.0"
+#error "WK_VERSION comes from the build"
 #endif
 
 namespace wk::online {
@@ -112,8 +112,7 @@ UpdateUmgebung& updateUmgebung() { return g_umgebung; }
 QString programmVersion()
 {
     const QString v = QCoreApplication::applicationVersion();
-    if (v.count(QLatin1Char('.')) == 3) return v;
-    return QStringLiteral(WK_VERSION ".0");
+    return v.isEmpty() ? QStringLiteral(WK_VERSION) : v;
 }
 
 QString updateOrdner() { return wk::konfiguration().programmordner() + QStringLiteral("DBUpdates"); }

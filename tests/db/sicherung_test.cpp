@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
@@ -502,6 +504,19 @@ TEST_F(SicherungTest, AbgebrocheneWiederherstellungLaesstDasLogbuchBrauchbar)
         EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(wk::test::unterschied(zeilen(), vorher), "") << "das alte Logbuch ist ganz und brauchbar";
     }
+    // The next start clears the killed restore's scratch file, unless someone is
+    // restoring into it right now.
+    ASSERT_TRUE(QFileInfo::exists(neu));
+    {
+        const int fd = ::open(QFile::encodeName(neu).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        EXPECT_FALSE(pcdWiederherstellungsResteEntfernen(db()));
+        EXPECT_TRUE(QFileInfo::exists(neu));
+        ::close(fd);
+    }
+    EXPECT_TRUE(pcdWiederherstellungsResteEntfernen(db()));
+    EXPECT_FALSE(QFileInfo::exists(neu));
     ASSERT_TRUE(dm().fctDBVerbindungAufbauen(db()));
     // The next restore clears what the killed one left and works.
     ASSERT_EQ(pcdDatenbankWiederherstellen(still(s.datei)), Ausgang::Wiederhergestellt) << dialoge_->texte().join('|').toStdString();

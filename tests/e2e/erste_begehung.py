@@ -63,21 +63,51 @@ def sichtbar(name, rolle):
     return None
 
 
-def klick(name, rolle="push button"):
+def zeigt(a):
+    try:
+        return a.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False    # gone with its window
+
+
+def klick(name, rolle="push button", schliesst=False):
+    """Clicks the control; with schliesst, waits until it is gone (its dialog closed)."""
     a = warte(lambda: sichtbar(name, rolle), was=f"{rolle} '{name}'")
-    e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    e = warte(lambda: a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS), was=f"Lage von '{name}'")
     subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2), "click", "1"], check=True)
-    time.sleep(0.7)
+    if schliesst:
+        warte(lambda: not zeigt(a), was=f"geschlossen nach '{name}'")
 
 
-def tippe(text):
+def fokus(rolle):
+    """Waits until a control of this role has the keyboard focus."""
+    def gefunden():
+        app = programm()
+        for a in alle(app):
+            try:
+                if a.getRoleName() == rolle and a.getState().contains(pyatspi.STATE_FOCUSED):
+                    return a
+            except Exception:
+                pass
+        return None
+    return warte(gefunden, was=f"Fokus auf {rolle}")
+
+
+def tippe(text, feld):
+    """Types into the focused field and waits until the field holds the text."""
     subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
-    time.sleep(0.3)
+    warte(lambda: text in feld.queryText().getText(0, -1), was=f"Text '{text}'")
 
 
 def taste(k):
     subprocess.run(["xdotool", "key", k], check=True)
-    time.sleep(0.5)
+
+
+def busBereit(env):
+    """The accessibility bus answers and its registry lists desktops."""
+    r = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+                        "org.a11y.Bus.GetAddress"], env=env, capture_output=True, text=True)
+    return r.returncode == 0 and "unix:" in r.stdout
 
 
 def isql(db, sql):
@@ -114,23 +144,25 @@ def main():
         os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
         prozesse.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                                          stderr=subprocess.DEVNULL))
-        time.sleep(1)
+        # A program started before the bus answers never registers on it.
+        warte(lambda: busBereit(env), sekunden=60, was="Barrierefreiheits-Bus")
+        warte(lambda: pyatspi.Registry.getDesktop(0) is not None, sekunden=60, was="AT-SPI-Registry")
         wk = subprocess.Popen([os.path.join(ordner, "wandkladde")], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         prozesse.append(wk)
 
         # First start: no user yet.
-        klick("OK")
+        klick("OK", schliesst=True)
         # The person dialog opens with its name field focused.
         warte(lambda: sichtbar("Neue Person anlegen", "dialog"), was="dialog 'Neue Person anlegen'")
-        time.sleep(1)
-        tippe("Krause")
+        tippe("Krause", fokus("text"))
         taste("Tab")
-        tippe("Tom")
-        klick("OK")
-        klick("Ja")          # "Möchtest du Tom Krause jetzt anmelden?"
-        klick("OK")          # "… wurde angemeldet."
+        warte(lambda: fokus("text").queryText().getText(0, -1) == "", was="Fokus im Vornamen")
+        tippe("Tom", fokus("text"))
+        klick("OK", schliesst=True)
+        klick("Ja", schliesst=True)          # "Möchtest du Tom Krause jetzt anmelden?"
+        klick("OK", schliesst=True)          # "… wurde angemeldet."
         if sichtbar("Schliessen", "push button"):
-            klick("Schliessen")
+            klick("Schliessen", schliesst=True)
 
         # A route of the sample catalogue, a new ascent, the user leads it.
         klick("RATHEN", "table cell")
@@ -140,9 +172,8 @@ def main():
         klick("Beispielweg 1 V **", "table cell")
         klick("Neue Begehung")
         klick("Mich zufügen")
-        klick("OK")
-        klick("OK")          # congratulation on the first summit
-        time.sleep(1)
+        klick("OK", schliesst=True)
+        klick("OK", schliesst=True)          # congratulation on the first summit
         assert wk.poll() is None, "das Programm hat sich beendet"
         wk.send_signal(signal.SIGTERM)
         wk.wait(20)

@@ -837,4 +837,12 @@ void pcdVersionssicherungLeeren()
     wk::dialoge().info(QStringLiteral("Die Einträge wurden gelöscht."));
 }
 
+bool pcdWiederherstellungsResteEntfernen(const QString& db)
+{
+    if (db.isEmpty() || istServerPfad(db)) return false;
+    const QString rest = nebenDatei(db, QStringLiteral(".wiederherstellung.fdb"));
+    if (!QFileInfo(rest).isFile() || vonAnderemGehalten(rest)) return false;
+    return QFile::remove(rest);
+}
+
 } // namespace wk::db::sicherung

@@ -86,6 +86,11 @@ enum class Ausgang { Wiederhergestellt, Abgebrochen, Fehlgeschlagen };
 // is rebuilt in every way out and one batch notice goes out after a restore.
 Ausgang pcdDatenbankWiederherstellen(const Wiederherstellung& w);
 
+// At start, before connecting: removes the scratch database an interrupted
+// restore of the local logbook `db` left beside it, unless another program is
+// restoring into it right now. True when something was removed.
+bool pcdWiederherstellungsResteEntfernen(const QString& db);
+
 // "Versionssicherung leeren...": empties the route version log after asking.
 void pcdVersionssicherungLeeren();
 

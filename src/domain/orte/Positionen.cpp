@@ -10,7 +10,10 @@ namespace {
 // Table and column names are the constants above, never outside text.
 QString s(const char* text, const Ebene& e)
 {
-    return QString::fromLatin1(text).arg(QLatin1String(e.tabelle), QLatin1String(e.elternSpalte));
+    // replace, not arg(): a statement may name the table alone.
+    return QString::fromLatin1(text)
+        .replace(QLatin1String("%1"), QLatin1String(e.tabelle))
+        .replace(QLatin1String("%2"), QLatin1String(e.elternSpalte));
 }
 } // namespace
 

@@ -4,10 +4,25 @@
 #include "db/Fb.h"
 
 #include <QDebug>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace wk {
 
-Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The program speaks German whatever the system's language is, Qt's own
+    // dialogs included ("Suchen in", "Dateiname", "Abbrechen").
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto* qt = new QTranslator(this);
+    if (qt->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qtDeutsch_ = installTranslator(qt);
+    } else {
+        delete qt;
+    }
+}
 
 void ausnahmeMelden(const char* was)
 {

@@ -10,6 +10,12 @@ class Anwendung : public QApplication {
 public:
     Anwendung(int& argc, char** argv);
     bool notify(QObject* empfaenger, QEvent* ereignis) override;
+
+    // True when Qt's own German texts (file dialogs, standard buttons) were found.
+    bool qtDeutsch() const { return qtDeutsch_; }
+
+private:
+    bool qtDeutsch_ = false;
 };
 
 // Logs and tells the user; open edits stay as they are, so nothing typed is lost.

@@ -15,7 +15,8 @@
 namespace wk::personen {
 
 TSeilschaftAblage::TSeilschaftAblage(wk::begehungen::TFrameBegehung& form, TForm_Namensliste& liste)
-    : QObject(&form), form_(form)
+    : QObject(&form), form_(form), liste_(form.LstSeilschaft->viewport()), favorit1_(form.BtnFavorit1),
+      favorit2_(form.BtnFavorit2)
 {
     form.LstSeilschaft->setAcceptDrops(true);
     form.LstSeilschaft->viewport()->installEventFilter(this);
@@ -33,9 +34,17 @@ TSeilschaftAblage::TSeilschaftAblage(wk::begehungen::TFrameBegehung& form, TForm
 
 bool TSeilschaftAblage::eventFilter(QObject* o, QEvent* e)
 {
-    const bool liste = o == form_.LstSeilschaft->viewport();
-    const int favorit = o == form_.BtnFavorit1 ? 1 : (o == form_.BtnFavorit2 ? 2 : 0);
+    const bool liste = o && o == liste_.data();
+    const int favorit = !o ? 0 : o == favorit1_.data() ? 1 : (o == favorit2_.data() ? 2 : 0);
     if (!liste && !favorit) return QObject::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default:
+        return QObject::eventFilter(o, e);
+    }
     switch (e->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -3,6 +3,9 @@
 // rope-team list they join the rope team (quick add), dropped on a favourite
 // button they become that favourite.
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 namespace wk::begehungen {
 class TFrameBegehung;
@@ -23,6 +26,9 @@ protected:
 private:
     void favoritSetzen(int nummer, int person);
     wk::begehungen::TFrameBegehung& form_;
+    // The watched widgets are compared by address only: while the form is torn
+    // down they still send events, and by then the form's members are gone.
+    QPointer<QWidget> liste_, favorit1_, favorit2_;
 };
 
 } // namespace wk::personen
