@@ -2,6 +2,7 @@
 // a logbook on a server; backup, restore and automatic backup through the
 // main window's menu and its close.
 #include "FbServer.h"
+#include "Warnungen.h"
 #include "FensterFixture.h"
 #include "TestDb.h"
 
@@ -121,6 +122,7 @@ TEST_F(SicherungStartTest, FehlenderGespeicherterPfadWirdGenanntUndNichtErsetzt)
 
 TEST_F(SicherungStartTest, BeschaedigteDatenbankNenntDieUrsacheUndEineAndereWirdGespeichert)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("Verbindung fehlgeschlagen:"));   // provoked on purpose
     const QString kaputt = ordner_->datei(QStringLiteral("kaputt.fdb"));
     {
         QFile f(kaputt);
@@ -140,6 +142,7 @@ TEST_F(SicherungStartTest, BeschaedigteDatenbankNenntDieUrsacheUndEineAndereWird
 
 TEST_F(SicherungStartTest, ServerpfadWirdAngebundenUndBleibt)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("Verbindung fehlgeschlagen:"));   // provoked on purpose
     wk::test::FbServer server;
     const QString pfad = server.vorlageKopieren(QStringLiteral("logbuch.fdb"));
     konfigSchreiben(datenbankPfadEintrag(pfad) + QStringLiteral("<Datenbank><Benutzer>%1</Benutzer><Passwort>%2</Passwort></Datenbank>")
@@ -194,6 +197,7 @@ TEST_F(SicherungStartTest, ZuNeueDatenbankBleibtUnveraendertUndNichtsWirdGeschri
 
 TEST_F(SicherungStartTest, GesperrteDatenbankZweitesProgrammSchreibtKeineKonfiguration)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("Verbindung fehlgeschlagen:"));   // provoked on purpose
     // The first program holds the database.
     QProcess erstes;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,4 +1,5 @@
 #include "config/Dialoge.h"
+#include "Warnungen.h"
 #include "config/Konfiguration.h"
 
 #include <QDir>
@@ -178,6 +179,7 @@ TEST_F(KonfigurationTest, WritingReplacesOnlyTheTextAndKeepsSubsections)
 
 TEST_F(KonfigurationTest, NamesTheFileCannotHoldAreNeitherReadNorCreated)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("Konfiguration: ungültiger Schlüssel"));   // provoked on purpose
     const QString vorher = k.dokument().toString();
     for (const char* schluessel : {"", "@Pfade", "a@@b", "1abc@Test", "mit Leer@Test", "a<b"}) {
         EXPECT_EQ(k.pcdOptionSetzen(schluessel, "x"), "") << schluessel;

@@ -1,4 +1,5 @@
 #include "TestDm.h"
+#include "Warnungen.h"
 #include "db/Aenderungen.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@ protected:
 
 TEST_F(DM1Test, FaultyStatementIsShownAndNextCallWorks)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("SQL-Fehler:"));   // provoked on purpose
     const QString falsch = QStringLiteral("update gibtesnicht set x=1");
     EXPECT_FALSE(dm().fctSQLAusfuehren(falsch));
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Fehler beim Ausführen des folgenden SQL Befehls:\r") + falsch);

@@ -1,6 +1,7 @@
 // Existence tests, counts, outside keys and the texts of single records; and
 // every lookup answering 0, false or empty on bad input without an SQL error.
 #include "lookup_katalog.h"
+#include "Warnungen.h"
 
 #include <functional>
 
@@ -174,6 +175,7 @@ TEST_F(PruefTest, ChangesSince)
 // Every lookup, fed with nonsense, answers 0, false or empty and shows nothing.
 TEST_F(PruefTest, BadInputAnswersNothing)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("Suche:"));   // provoked on purpose
     const QString quote = QStringLiteral("x'; delete from wege; --");
     const QString lang = QString(2000, QLatin1Char('W'));
     const QString guidQuotes = QString(32, QLatin1Char('\''));

@@ -1,6 +1,7 @@
 // A logbook on a Firebird server (a server process of the test's own) and the
 // causes of failed connections, each told in German.
 #include "FbServer.h"
+#include "Warnungen.h"
 #include "sicherung_helfer.h"
 
 #include "config/Einstellungen.h"
@@ -181,6 +182,7 @@ class UrsachenTest : public wk::test::DmTest {};
 
 TEST_F(UrsachenTest, JedeUrsacheHatIhrenText)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("Verbindung fehlgeschlagen:"));   // provoked on purpose
     using U = Verbindungsursache;
     const QString ordner = ordner_->datei(QStringLiteral("faelle"));
     QDir().mkpath(ordner);

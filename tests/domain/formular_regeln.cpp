@@ -3,6 +3,7 @@
 // record behind it takes no input, and an exception that escapes a slot is
 // reported while the program lives on.
 #include "orte_fixture.h"
+#include "Warnungen.h"
 
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 #include "domain/orte/ui/DlgOrte.h"
@@ -62,6 +63,7 @@ TEST_F(FormularRegeln, ZeichenAusserhalbLatin1WerdenAbgelehntUndBleibenStehen)
 
 TEST_F(FormularRegeln, DerDatenbanktreiberSpeichertKeinFragezeichen)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("SQL-Fehler:"));   // provoked on purpose
     // Whatever way text takes, nothing is turned into "?".
     EXPECT_THROW(wk::db::zuLatin1(QStringLiteral("Łomnica")), wk::db::TextFehler);
     EXPECT_FALSE(dm().fctSQLAusfuehren(QStringLiteral("update gipfel set gipfel=:N where id=7"), {{"N", QStringLiteral("Łomnica")}}));
@@ -110,6 +112,7 @@ TEST_F(FormularRegeln, AusgangspunktOhneOrtNimmtKeineEingabeAnUndTabLegtNeuAn)
 
 TEST_F(FormularRegeln, AusnahmeInEinemSlotWirdGemeldetUndDasProgrammLebtWeiter)
 {
+    wk::test::WarnungErwartet erwartet(QStringLiteral("Unerwarteter Fehler:"));   // provoked on purpose
     bool danach = false;
     QTimer::singleShot(0, [] { throw wk::db::DbFehler(QStringLiteral("SetOrte: kein Datensatz zum Bearbeiten")); });
     QTimer::singleShot(5, [&] { danach = true; });

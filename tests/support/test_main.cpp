@@ -1,5 +1,6 @@
 // Shared main of every test program: a real QApplication (offscreen unless a
 // display is asked for) so windows and dialogs run for real.
+#include "Warnungen.h"
 #include "domain/ui/Anwendung.h"
 
 #include <QApplication>
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Gratwerk-Test"));
     QApplication::setApplicationName(QStringLiteral("WKVI-Test"));
     ::testing::InitGoogleTest(&argc, argv);
+    wk::test::warnungenPruefen();
     return RUN_ALL_TESTS();
 }
