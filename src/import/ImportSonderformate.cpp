@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace wk::import {
 
@@ -798,13 +799,22 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
         return e;
     }
     e.geoeffnet = true;
-    CsvLeser leser(f);
-    e.zeilen = leser.nichtLeereZeilen();
+    // Another program's file is named once, not refused line by line.
+    const QString fremd = fremdeDatei(f);
+    std::optional<CsvLeser> leser;
+    if (fremd.isEmpty()) leser.emplace(f);
+    e.zeilen = leser ? leser->nichtLeereZeilen() : 0;
     if (a_.anzahl) a_.anzahl(QStringLiteral("%1 Zeilen zu verarbeiten").arg(e.zeilen));
     if (a_.maximum) a_.maximum(e.zeilen);
     protokoll(QStringLiteral("Übertragung aus Datei"));
     protokoll(QStringLiteral("(") + QFileInfo(datei).fileName() + QLatin1Char(')'));
-    protokoll(QStringLiteral("Zeichensatz: ") + kodierungName(leser.kodierung()));
+    if (leser) {
+        protokoll(QStringLiteral("Zeichensatz: ") + kodierungName(leser->kodierung()));
+    } else {
+        ++e.fehler;
+        protokoll(QStringLiteral("[Fehler] Die Datei ist ") + fremd + QLatin1Char('.'));
+        protokoll(QStringLiteral("[Hinweis] ") + erwartetesFormat());
+    }
 
     auto fehler = [&](int zeile, const QString& text) {
         ++e.fehler;
@@ -833,7 +843,7 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
         int position = 0;
 
         CsvLeser::Datensatz d;
-        while (leser.naechster(d)) {
+        while (leser && leser->naechster(d)) {
             for (const QString& z : d.text.split(u'\n'))
                 if (!z.trimmed().isEmpty()) ++position;
             if (a_.position) a_.position(position);
@@ -842,6 +852,8 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
                 fehler(d.zeile, d.fehler + QStringLiteral(", Zeile nicht auswertbar: ") + d.text.trimmed());
                 continue;
             }
+            if (!d.hinweis.isEmpty())
+                protokoll(QStringLiteral("[Hinweis][%1] ").arg(d.zeile) + d.hinweis + QStringLiteral(": ") + d.text.trimmed());
             if (erster) {
                 erster = false;
                 if (istKopfzeile(d.felder)) {
