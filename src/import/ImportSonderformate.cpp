@@ -268,7 +268,6 @@ private:
     void markieren(int zielTyp, int zielId, const Zeile& z);
     int personFinden(const Zeile& z, const QString& name);
     void seilschaft(const Zeile& z, int begehungId, int art, const QVariant& stil, bool versuch);
-    int auswerten(FbAbfrage& q);
 
     TImportSonderformate::Ergebnis& e_;
     std::function<void(const QString&)> protokoll_;
@@ -296,14 +295,6 @@ private:
     std::unique_ptr<FbAbfrage> qSicherung_, qFreigeben_, qZurueck_;
     TImportSonderformate::Ergebnis vorher_;
 };
-
-int Lauf::auswerten(FbAbfrage& q)
-{
-    q.oeffnen();
-    const int id = q.eof() ? 0 : q.ganz(QStringLiteral("ID"));
-    q.schliessen();
-    return id;
-}
 
 int Lauf::regionFinden(const Zeile& z)
 {
