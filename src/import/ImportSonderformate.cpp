@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace wk::import {
 
@@ -267,7 +268,6 @@ private:
     void markieren(int zielTyp, int zielId, const Zeile& z);
     int personFinden(const Zeile& z, const QString& name);
     void seilschaft(const Zeile& z, int begehungId, int art, const QVariant& stil, bool versuch);
-    int auswerten(FbAbfrage& q);
 
     TImportSonderformate::Ergebnis& e_;
     std::function<void(const QString&)> protokoll_;
@@ -295,14 +295,6 @@ private:
     std::unique_ptr<FbAbfrage> qSicherung_, qFreigeben_, qZurueck_;
     TImportSonderformate::Ergebnis vorher_;
 };
-
-int Lauf::auswerten(FbAbfrage& q)
-{
-    q.oeffnen();
-    const int id = q.eof() ? 0 : q.ganz(QStringLiteral("ID"));
-    q.schliessen();
-    return id;
-}
 
 int Lauf::regionFinden(const Zeile& z)
 {
@@ -798,13 +790,22 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
         return e;
     }
     e.geoeffnet = true;
-    CsvLeser leser(f);
-    e.zeilen = leser.nichtLeereZeilen();
+    // Another program's file is named once, not refused line by line.
+    const QString fremd = fremdeDatei(f);
+    std::optional<CsvLeser> leser;
+    if (fremd.isEmpty()) leser.emplace(f);
+    e.zeilen = leser ? leser->nichtLeereZeilen() : 0;
     if (a_.anzahl) a_.anzahl(QStringLiteral("%1 Zeilen zu verarbeiten").arg(e.zeilen));
     if (a_.maximum) a_.maximum(e.zeilen);
     protokoll(QStringLiteral("Übertragung aus Datei"));
     protokoll(QStringLiteral("(") + QFileInfo(datei).fileName() + QLatin1Char(')'));
-    protokoll(QStringLiteral("Zeichensatz: ") + kodierungName(leser.kodierung()));
+    if (leser) {
+        protokoll(QStringLiteral("Zeichensatz: ") + kodierungName(leser->kodierung()));
+    } else {
+        ++e.fehler;
+        protokoll(QStringLiteral("[Fehler] Die Datei ist ") + fremd + QLatin1Char('.'));
+        protokoll(QStringLiteral("[Hinweis] ") + erwartetesFormat());
+    }
 
     auto fehler = [&](int zeile, const QString& text) {
         ++e.fehler;
@@ -833,7 +834,7 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
         int position = 0;
 
         CsvLeser::Datensatz d;
-        while (leser.naechster(d)) {
+        while (leser && leser->naechster(d)) {
             for (const QString& z : d.text.split(u'\n'))
                 if (!z.trimmed().isEmpty()) ++position;
             if (a_.position) a_.position(position);
@@ -842,6 +843,8 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
                 fehler(d.zeile, d.fehler + QStringLiteral(", Zeile nicht auswertbar: ") + d.text.trimmed());
                 continue;
             }
+            if (!d.hinweis.isEmpty())
+                protokoll(QStringLiteral("[Hinweis][%1] ").arg(d.zeile) + d.hinweis + QStringLiteral(": ") + d.text.trimmed());
             if (erster) {
                 erster = false;
                 if (istKopfzeile(d.felder)) {

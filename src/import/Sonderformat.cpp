@@ -1,5 +1,7 @@
 #include "import/Sonderformat.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QRegularExpression>
 #include <array>
 
@@ -55,6 +57,22 @@ constexpr std::array<char16_t, 32> Cp1252 = {
 // A record over more lines than this is taken for a quote that was never closed.
 constexpr int ZeilenJeDatensatzMax = 100;
 constexpr qint64 Block = 64 * 1024;
+
+// A German month name or its abbreviation ("Mai", "Okt", "Jänner"), 0: none.
+int monatAusWort(const QString& wort)
+{
+    static const QHash<QString, int> monate = [] {
+        QHash<QString, int> h;
+        const std::pair<const char*, int> namen[] = {
+            {"januar", 1}, {"jan", 1}, {"jänner", 1}, {"jän", 1}, {"februar", 2}, {"feb", 2}, {"febr", 2}, {"feber", 2},
+            {"märz", 3}, {"mär", 3}, {"mrz", 3}, {"maerz", 3}, {"april", 4}, {"apr", 4}, {"mai", 5}, {"juni", 6}, {"jun", 6},
+            {"juli", 7}, {"jul", 7}, {"august", 8}, {"aug", 8}, {"september", 9}, {"sep", 9}, {"sept", 9}, {"oktober", 10},
+            {"okt", 10}, {"november", 11}, {"nov", 11}, {"dezember", 12}, {"dez", 12}};
+        for (const auto& [n, m] : namen) h.insert(QString::fromUtf8(n), m);
+        return h;
+    }();
+    return monate.value(wort.toLower(), 0);
+}
 
 } // namespace
 
@@ -119,6 +137,8 @@ Datierung datierungLesen(const QString& text)
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T]\\d{2}:\\d{2}(?::\\d{2})?)?$"));
     static const QRegularExpression monat(QStringLiteral("^(?:(.*\\S) )?(\\d{1,2})\\.(\\d{4})$"));
     static const QRegularExpression jahr(QStringLiteral("^(?:(.*\\S) )?(\\d{4})$"));
+    // "Mai 2016", "Okt. 2019", "Anfang Juni 1998"
+    static const QRegularExpression monatsWort(QStringLiteral("^(?:(.*\\S) )?(\\p{L}+)\\.? ?(\\d{4})$"));
 
     if (auto m = genau.match(t); m.hasMatch()) {
         int j = m.captured(3).toInt();
@@ -148,6 +168,10 @@ Datierung datierungLesen(const QString& text)
             d.duText = m.captured(1);
             return d;
         }
+    } else if (auto m = monatsWort.match(t); m.hasMatch() && monatAusWort(m.captured(2)) > 0 && m.captured(3).toInt() >= 1000) {
+        d.datum = QDate(m.captured(3).toInt(), monatAusWort(m.captured(2)), 1);
+        d.duText = m.captured(1);
+        return d;
     } else if (auto m = jahr.match(t); m.hasMatch()) {
         const int j = m.captured(2).toInt();
         if (j >= 1000) {
@@ -248,45 +272,65 @@ QString ausWindows1252(const QByteArray& bytes)
     return s;
 }
 
-bool felderZerlegen(const QString& text, QStringList& felder)
+Zerlegung felderLesen(const QString& text, QStringList& felder, bool fuerSich)
 {
     felder.clear();
-    QString feld;
-    bool inAnfuehrung = false;
-    bool gequotet = false;   // this field began with a quote
+    bool woertlich = false;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (inAnfuehrung) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    feld += u'"';
-                    ++i;
-                } else {
-                    inAnfuehrung = false;
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype j = i;
+        while (j < n && text.at(j).isSpace() && text.at(j) != u'\n') ++j;
+        if (j < n && text.at(j) == u'"') {
+            QString feld;
+            qsizetype k = j + 1;
+            bool zu = false;
+            while (k < n) {
+                const QChar c = text.at(k);
+                if (c == u'"') {
+                    if (k + 1 < n && text.at(k + 1) == u'"') {
+                        feld += u'"';
+                        k += 2;
+                        continue;
+                    }
+                    zu = true;
+                    break;
                 }
-            } else {
                 feld += c;
+                ++k;
             }
-            continue;
+            if (zu) {
+                // Only a quote followed by the separator or the end closes the field.
+                qsizetype m = k + 1;
+                while (m < n && text.at(m).isSpace()) ++m;
+                if (m >= n) {
+                    felder << feld.trimmed();
+                    return woertlich ? Zerlegung::Woertlich : Zerlegung::Fertig;
+                }
+                if (text.at(m) == u';') {
+                    felder << feld.trimmed();
+                    i = m + 1;
+                    continue;
+                }
+            } else if (!fuerSich) {
+                return Zerlegung::Offen;
+            }
+            // Not a quoted field: its text as written, quotes and all.
+            woertlich = true;
         }
-        if (c == u';') {
-            felder << feld.trimmed();
-            feld.clear();
-            gequotet = false;
-            continue;
+        const qsizetype e = text.indexOf(u';', i);
+        if (e < 0) {
+            felder << text.mid(i).trimmed();
+            return woertlich ? Zerlegung::Woertlich : Zerlegung::Fertig;
         }
-        if (c == u'"' && !gequotet && feld.trimmed().isEmpty()) {
-            feld.clear();
-            inAnfuehrung = gequotet = true;
-            continue;
-        }
-        feld += c;
+        felder << text.mid(i, e - i).trimmed();
+        i = e + 1;
     }
-    if (inAnfuehrung)
-        return false;
-    felder << feld.trimmed();
-    return true;
+}
+
+bool felderZerlegen(const QString& text, QStringList& felder)
+{
+    return felderLesen(text, felder, false) != Zerlegung::Offen;
 }
 
 QString csvZeile(const QStringList& felder)
@@ -354,7 +398,7 @@ CsvLeser::CsvLeser(QIODevice& geraet) : geraet_(geraet)
     auto anfangen = [this] {
         geraet_.seek(0);
         puffer_.clear();
-        pos_ = 0;
+        pos_ = such_ = 0;
         ende_ = false;
         crOffen_ = false;
         zeileNr_ = 0;
@@ -389,6 +433,7 @@ bool CsvLeser::mehrLesen()
     }
     if (pos_ > 0) {
         puffer_.remove(0, pos_);
+        such_ -= pos_;
         pos_ = 0;
     }
     puffer_ += dekodieren(b);
@@ -407,11 +452,12 @@ bool CsvLeser::physischeZeile(QString& zeile)
             if (pos_ < puffer_.size() && puffer_.at(pos_) == u'\n') ++pos_;
             crOffen_ = false;
         }
-        for (qsizetype i = pos_; i < puffer_.size(); ++i) {
+        // A long line spans blocks: go on where the last block's scan ended.
+        for (qsizetype i = qMax(pos_, such_); i < puffer_.size(); ++i) {
             const QChar c = puffer_.at(i);
             if (c != u'\n' && c != u'\r') continue;
             zeile = puffer_.mid(pos_, i - pos_);
-            pos_ = i + 1;
+            pos_ = such_ = i + 1;
             if (c == u'\r') {
                 if (pos_ < puffer_.size()) {
                     if (puffer_.at(pos_) == u'\n') ++pos_;
@@ -422,10 +468,11 @@ bool CsvLeser::physischeZeile(QString& zeile)
             ++zeileNr_;
             return true;
         }
+        such_ = puffer_.size();
         if (!mehrLesen()) {
             if (pos_ < puffer_.size()) {
                 zeile = puffer_.mid(pos_);
-                pos_ = puffer_.size();
+                pos_ = such_ = puffer_.size();
                 ++zeileNr_;
                 return true;
             }
@@ -458,25 +505,180 @@ bool CsvLeser::naechster(Datensatz& d)
     if (d.leer) return true;
 
     QStringList weitere;
-    while (!felderZerlegen(d.text, d.felder)) {
-        QString z;
+    Zerlegung z = felderLesen(d.text, d.felder, false);
+    while (z == Zerlegung::Offen) {
+        QString mehr;
         int n2 = 0;
-        if (weitere.size() + 1 >= ZeilenJeDatensatzMax || !holen(z, n2)) {
+        if (weitere.size() + 1 >= ZeilenJeDatensatzMax || !holen(mehr, n2)) {
             // The quote opened in this line is never closed: this line alone is
             // unreadable, the lines after it are read again on their own.
-            for (auto it = weitere.crbegin(); it != weitere.crend(); ++it) zurueck_.push_front(*it);
-            zurueckAb_ = d.zeile + 1;
+            zurueckgeben(weitere, d.zeile);
             d.text = zeile;
             d.letzteZeile = d.zeile;
             d.felder.clear();
             d.fehler = QStringLiteral("Anführungszeichen ohne Gegenstück");
             return true;
         }
-        weitere << z;
+        weitere << mehr;
         d.letzteZeile = n2;
-        d.text += u'\n' + z;
+        d.text += u'\n' + mehr;
+        z = felderLesen(d.text, d.felder, false);
+    }
+    if (z == Zerlegung::Woertlich) {
+        // A quote that closes no field must not take the next lines with it.
+        zurueckgeben(weitere, d.zeile);
+        d.text = zeile;
+        d.letzteZeile = d.zeile;
+        felderLesen(d.text, d.felder, true);
+        d.hinweis = QStringLiteral("Anführungszeichen schließt kein Feld ab, Zeile einzeln und wörtlich gelesen");
     }
     return true;
+}
+
+void CsvLeser::zurueckgeben(const QStringList& zeilen, int nach)
+{
+    if (zeilen.isEmpty()) return;
+    for (auto it = zeilen.crbegin(); it != zeilen.crend(); ++it) zurueck_.push_front(*it);
+    zurueckAb_ = nach + 1;
+}
+
+// ---- files of other programs
+
+namespace {
+
+// Separators outside quotes in one record's text.
+int trennerZaehlen(const QString& text, QChar trenner)
+{
+    int n = 0;
+    bool drin = false;
+    for (QChar c : text) {
+        if (c == u'"') drin = !drin;
+        else if (c == trenner && !drin) ++n;
+    }
+    return n;
+}
+
+QStringList titelZerlegen(const QString& text, QChar trenner)
+{
+    QStringList t;
+    QString feld;
+    bool drin = false;
+    for (QChar c : text) {
+        if (c == u'"') {
+            drin = !drin;
+        } else if (c == trenner && !drin) {
+            t << feld.trimmed();
+            feld.clear();
+        } else {
+            feld += c;
+        }
+    }
+    t << feld.trimmed();
+    return t;
+}
+
+QString titelListe(const QStringList& titel)
+{
+    QStringList l = titel.mid(0, 8);
+    if (titel.size() > 8) l << QStringLiteral("...");
+    return QStringLiteral("\u201E") + l.join(QStringLiteral(", ")) + QStringLiteral("\u201C");
+}
+
+bool hatZiffer(const QString& t)
+{
+    for (QChar c : t)
+        if (c.isDigit()) return true;
+    return false;
+}
+
+} // namespace
+
+QString fremdeDatei(QIODevice& geraet)
+{
+    geraet.seek(0);
+    const QByteArray b = geraet.read(Block);
+    geraet.seek(0);
+    if (b.startsWith("PK\x03\x04") || b.startsWith("PK\x05\x06")) {
+        if (b.contains("xl/"))
+            return QStringLiteral("eine Excel-Arbeitsmappe (.xlsx): ein gepacktes Archiv, keine Textdatei");
+        if (b.contains("opendocument.spreadsheet"))
+            return QStringLiteral("eine OpenDocument-Tabelle (.ods): ein gepacktes Archiv, keine Textdatei");
+        return QStringLiteral("ein gepacktes Archiv (ZIP), keine Textdatei");
+    }
+    if (b.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return QStringLiteral("eine Excel-Arbeitsmappe im alten Format (.xls) oder ein anderes Office-Dokument, keine Textdatei");
+    if (b.startsWith("%PDF"))
+        return QStringLiteral("ein PDF-Dokument, keine Textdatei");
+    const bool utf16 = b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF");
+    if (!utf16) {
+        int steuer = 0;
+        for (char ch : b) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == 0) return QStringLiteral("eine Datei mit Binärdaten, keine Textdatei");
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A) ++steuer;
+        }
+        if (steuer * 100 > b.size())
+            return QStringLiteral("eine Datei mit Binärdaten, keine Textdatei");
+    }
+
+    // The first records of the text: which separator, and what the first one names.
+    QBuffer probe;
+    probe.setData(b);
+    probe.open(QIODevice::ReadOnly);
+    CsvLeser leser(probe);
+    QStringList saetze;
+    CsvLeser::Datensatz d;
+    while (saetze.size() < 20 && leser.naechster(d))
+        if (!d.leer) saetze << d.text;
+    if (b.size() >= Block && saetze.size() > 1) saetze.removeLast();   // cut off by the sample
+    if (saetze.isEmpty()) return {};
+    int semikolon = 0, komma = 0, tab = 0;
+    for (const QString& t : saetze) {
+        if (trennerZaehlen(t, u';') > 0) ++semikolon;
+        if (trennerZaehlen(t, u',') > 0) ++komma;
+        if (trennerZaehlen(t, u'\t') > 0) ++tab;
+    }
+    const int n = int(saetze.size());
+    if (semikolon * 4 < n) {
+        if (komma * 2 > n && komma >= tab) {
+            QString s = QStringLiteral("eine durch Kommas getrennte Liste, wie andere Programme und Tourenbuch-Seiten sie ausgeben");
+            const QStringList titel = titelZerlegen(saetze.first(), u',');
+            if (titel.size() > 1 && !hatZiffer(saetze.first()))
+                s += QStringLiteral(", mit der Kopfzeile ") + titelListe(titel);
+            return s;
+        }
+        if (tab * 2 > n) {
+            QString s = QStringLiteral("eine durch Tabulatoren getrennte Liste");
+            const QStringList titel = titelZerlegen(saetze.first(), u'\t');
+            if (!hatZiffer(saetze.first())) s += QStringLiteral(" mit der Kopfzeile ") + titelListe(titel);
+            return s;
+        }
+        if (semikolon == 0) return QStringLiteral("eine Textdatei ohne Semikolons, also ohne die Spalten des Imports");
+    }
+    // Semicolons, but a title row that names none of the import's columns.
+    QStringList titel;
+    if (n > 1 && felderLesen(saetze.first(), titel, true) == Zerlegung::Fertig && titel.size() >= 4) {
+        bool fremd = true;
+        for (const QString& t : titel)
+            if (t.isEmpty() || hatZiffer(t) || t.size() > 40 || spalteZuTitel(t) >= 0) fremd = false;
+        bool werte = false;
+        for (int i = 1; i < n && !werte; ++i) werte = hatZiffer(saetze[i]);
+        if (fremd && werte)
+            return QStringLiteral("eine Liste eines anderen Programms: ihre Kopfzeile ") + titelListe(titel)
+                   + QStringLiteral(" nennt keine Spalte des Imports");
+    }
+    return {};
+}
+
+QString erwartetesFormat()
+{
+    QStringList spalten;
+    for (int s = 0; s <= Notiz; ++s) spalten << spaltenTitel(s);
+    return QStringLiteral("Der Import erwartet eine Textdatei mit einer Begehung je Zeile, die Felder durch Semikolon (;) getrennt, "
+                          "in der Reihenfolge: ")
+           + spalten.join(QStringLiteral("; "))
+           + QStringLiteral(". Eine Kopfzeile mit diesen Namen darf die Reihenfolge ändern. "
+                            "Aus einer Tabellenkalkulation: \u201ESpeichern unter\u201C als \u201ECSV (Trennzeichen-getrennt)\u201C.");
 }
 
 } // namespace wk::import

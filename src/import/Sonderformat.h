@@ -89,6 +89,7 @@ public:
         QString text;            // the record's lines as read (for the protocol)
         bool leer = true;        // blank after trimming
         QString fehler;          // what made the record unreadable, empty: none
+        QString hinweis;         // read, but not as written (a quote that closes no field)
     };
     // false at the end of the file.
     bool naechster(Datensatz& d);
@@ -97,12 +98,14 @@ private:
     bool physischeZeile(QString& zeile);
     bool mehrLesen();
     QString dekodieren(const QByteArray& b);
+    void zurueckgeben(const QStringList& zeilen, int nach);
 
     QIODevice& geraet_;
     Kodierung kodierung_ = Kodierung::Windows1252;
     std::optional<QStringDecoder> dekoder_;
     QString puffer_;
     qsizetype pos_ = 0;
+    qsizetype such_ = 0;          // where the search for the line's end goes on
     bool ende_ = false;
     bool crOffen_ = false;        // the last chunk ended in CR: a following LF belongs to it
     int zeileNr_ = 0;
@@ -111,9 +114,24 @@ private:
     int zurueckAb_ = 0;             // number of the first line given back
 };
 
-// Splits one record's text into trimmed fields. false when the text ends
-// inside a quoted cell (the record goes on in the next line).
+// Splits one record's text into trimmed fields. A field is quoted only when
+// its closing quote stands before the separator or the end; a field that
+// begins with a quote and is not closed so is taken as written (Woertlich).
+// Offen: the text ends inside a quoted field (the record may go on in the
+// next line); with fuerSich the text is one line on its own, and such a
+// field is taken as written too.
+enum class Zerlegung { Fertig, Woertlich, Offen };
+Zerlegung felderLesen(const QString& text, QStringList& felder, bool fuerSich);
+// false when the text ends inside a quoted cell.
 bool felderZerlegen(const QString& text, QStringList& felder);
+
+// A file another program wrote, told by its first block: a ZIP (.xlsx, .ods),
+// an old Office file, binary data, a list separated by commas or tabs, or a
+// title row that names none of the columns. Says what it is ("eine
+// Excel-Arbeitsmappe (.xlsx): ..."); empty when it may be an ascent list.
+QString fremdeDatei(QIODevice& geraet);
+// What the import reads, for the user who gave it something else.
+QString erwartetesFormat();
 
 // ---- writing
 

@@ -92,6 +92,13 @@ const QList<Fall>& faelle()
          ";Andere Region;Anderes Gebiet;;01.09.2020;Anderer Name;;Anderer Weg;;;;Vorstieg;;;;"
          "0123456789ABCDEF0123456789ABCDEF;FEDCBA9876543210FEDCBA9876543210\n",
          s({"Weißer Turm|Alter Weg|01.09.2020|Vorstieg||"}), {}},
+        {"Monat als Wort: der Monat, unsicher",
+         ";Testregion;Testgebiet;;Mai 2016;Weißer Turm;;Alter Weg;;;;Vorstieg\n"
+         ";Testregion;Testgebiet;;Okt. 2019;Weißer Turm;;Alter Weg;;;;Vorstieg\n"
+         ";Testregion;Testgebiet;;Anfang März 2018;Weißer Turm;;Alter Weg;;;;Vorstieg\n",
+         s({"Weißer Turm|Alter Weg|05.2016|Vorstieg||", "Weißer Turm|Alter Weg|10.2019|Vorstieg||",
+            "Weißer Turm|Alter Weg|Anfang 03.2018|Vorstieg||"}),
+         {}},
     };
     return f;
 }
@@ -116,7 +123,9 @@ TEST_P(ImportDateien, ErgebnisUndProtokoll)
     EXPECT_FALSE(e.abgebrochen);
     EXPECT_FALSE(e.fehlgeschlagen);
     // Every case names places that exist; none creates a summit.
-    if (GetParam() != 9) EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from gipfel")), gipfelVorher);
+    if (GetParam() != 9) {
+        EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from gipfel")), gipfelVorher);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, ImportDateien, ::testing::Range(0, int(faelle().size())));
@@ -320,4 +329,49 @@ TEST_F(ImportTest, BegehungsnummernUndGipfelzaehlungStimmenDanach)
     // Numbering works row by row again after the import.
     k.begehung(alterWeg, QDate(2020, 5, 7));
     EXPECT_EQ(k.zahl(QStringLiteral("select max(begnr) from seilschaft where person_id=:P"), {{"P", k.ich()}}), 6);
+}
+
+TEST_F(ImportTest, AnfuehrungszeichenInDerNotizVerschlucktKeineBegehung)
+{
+    const auto e = importieren(";Testregion;Testgebiet;;01.10.2020;Weißer Turm;;Alter Weg;;;;Vorstieg;;;\"Riss\"\" nass\n"
+                               ";Testregion;Testgebiet;;02.10.2020;Weißer Turm;;Alter Weg;;;;Vorstieg;;;trocken\n"
+                               ";Testregion;Testgebiet;;03.10.2020;Weißer Turm;;Alter Weg;;;;Vorstieg;;;\"Kante\" gut\n");
+    EXPECT_EQ(e.begehungen, 3) << qPrintable(protokoll.join(u'\n'));
+    EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from begehungen where notiz='\"Riss\"\" nass'")), 1);
+    EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from begehungen where notiz='trocken'")), 1);
+    EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from begehungen where notiz='\"Kante\" gut'")), 1);
+    EXPECT_TRUE(protokollEnthaelt(QStringLiteral("[Hinweis][1] Anführungszeichen schließt kein Feld ab, Zeile einzeln und wörtlich gelesen: ")));
+    EXPECT_TRUE(protokollEnthaelt(QStringLiteral("[Hinweis][3] Anführungszeichen schließt kein Feld ab")));
+    EXPECT_FALSE(protokollEnthaelt(QStringLiteral("[Hinweis][2]")));
+}
+
+TEST_F(ImportTest, DateiEinesAnderenProgrammsWirdEinmalBenannt)
+{
+    struct Fall {
+        const char* name;
+        QByteArray datei;
+        const char* was;
+    };
+    const Fall faelle[] = {
+        {"Komma-Export", "Date,Route,Grade,Style,Partner\n2020-05-01,Alter Weg,VIIa,Lead,Max\n2020-05-02,Kante,VI,TR,\n"
+                         "2020-05-03,Riss,V,Lead,Erika\n",
+         "[Fehler] Die Datei ist eine durch Kommas getrennte Liste"},
+        {"xlsx", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml xl/workbook.xml", 49),
+         "[Fehler] Die Datei ist eine Excel-Arbeitsmappe (.xlsx)"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        protokoll.clear();
+        const auto l = import().laden(datei(f.datei));
+        EXPECT_TRUE(l.geoeffnet);
+        EXPECT_EQ(l.uebertragen, 0);
+        EXPECT_EQ(l.fehler, 1);
+        EXPECT_TRUE(protokollEnthaelt(QString::fromUtf8(f.was))) << qPrintable(protokoll.join(u'\n'));
+        EXPECT_TRUE(protokollEnthaelt(QStringLiteral("[Hinweis] Der Import erwartet eine Textdatei")));
+        int fehlerZeilen = 0;
+        for (const QString& z : protokoll)
+            if (z.startsWith(QLatin1String("[Fehler]"))) ++fehlerZeilen;
+        EXPECT_EQ(fehlerZeilen, 1) << qPrintable(protokoll.join(u'\n'));
+        EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from import_sonderformate")), 0);
+    }
 }

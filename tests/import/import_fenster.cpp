@@ -69,4 +69,12 @@ TEST_F(ImportTest, FensterOeffnenImportierenUndAbbrechen)
     f.dateiLaden(ordner().datei(QStringLiteral("gibt_es_nicht.csv")));
     EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Datei konnte nicht geöffnet werden.")));
     EXPECT_FALSE(f.ButtonImportieren->isEnabled());
+
+    // A workbook instead of a list: the box says what it is and what is expected, nothing to import.
+    f.zuruecksetzen();
+    f.dateiLaden(datei(QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml xl/workbook.xml", 49),
+                       QStringLiteral("liste.xlsx")));
+    EXPECT_TRUE(f.Protokoll->toPlainText().contains(QStringLiteral("[Fehler] Die Datei ist eine Excel-Arbeitsmappe (.xlsx)")));
+    EXPECT_TRUE(f.Protokoll->toPlainText().contains(QStringLiteral("[Hinweis] Der Import erwartet eine Textdatei")));
+    EXPECT_FALSE(f.ButtonImportieren->isEnabled());
 }

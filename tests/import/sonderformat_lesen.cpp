@@ -82,6 +82,90 @@ TEST(CsvLeser, DateienWieTabellenkalkulationenSieSchreiben)
     }
 }
 
+TEST(CsvLeser, AnfuehrungszeichenDasKeinFeldSchliesstNimmtKeineZeilenMit)
+{
+    // Only a quote before ";" or the line's end closes a quoted field; else the
+    // line is read on its own, its fields as written, and says so.
+    struct Zeile {
+        int zeile;
+        QStringList felder;
+        bool hinweis = false;
+    };
+    struct Fall {
+        const char* name;
+        QByteArray bytes;
+        QList<Zeile> zeilen;
+    };
+    const QList<Fall> faelle = {
+        {"Notiz beginnt mit Zitat", "a;\"Riss\" nass;b\nc;d\n", {{1, f({"a", "\"Riss\" nass", "b"}), true}, {2, f({"c", "d"})}}},
+        {"Zitat am Zeilenende", "a;\"Riss\" nass\nb;c\n", {{1, f({"a", "\"Riss\" nass"}), true}, {2, f({"b", "c"})}}},
+        {"verdoppeltes Zeichen hielt das Feld offen bis zum nächsten Anführungszeichen",
+         "x;\"Riss\"\" nass;y\nz1;z2\nz3;\"z4\"\n",
+         {{1, f({"x", "\"Riss\"\" nass", "y"}), true}, {2, f({"z1", "z2"})}, {3, f({"z3", "z4"})}}},
+        {"offenes Zeichen, ein späteres schließt kein Feld",
+         "x;\"Riss nass;y\nz1;\"Kante\" gut;z2\nz3;z4\n",
+         {{1, f({"x", "\"Riss nass", "y"}), true}, {2, f({"z1", "\"Kante\" gut", "z2"}), true}, {3, f({"z3", "z4"})}}},
+        {"gültiges und ungültiges Feld in einer Zeile", "\"a;b\";\"Riss\" nass;c\n",
+         {{1, f({"a;b", "\"Riss\" nass", "c"}), true}}},
+        {"gültig: Leerzeichen vor dem Semikolon, Zelle über zwei Zeilen", " \"a\" ;\"b\r\nc\"\r\nd;e\r\n",
+         {{1, f({"a", "b\nc"})}, {3, f({"d", "e"})}}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QBuffer b;
+        b.setData(fall.bytes);
+        b.open(QIODevice::ReadOnly);
+        CsvLeser l(b);
+        QList<Zeile> ist;
+        CsvLeser::Datensatz d;
+        while (l.naechster(d)) {
+            EXPECT_TRUE(d.fehler.isEmpty()) << qPrintable(d.fehler);
+            if (!d.leer) ist << Zeile{d.zeile, d.felder, !d.hinweis.isEmpty()};
+        }
+        ASSERT_EQ(ist.size(), fall.zeilen.size());
+        for (int i = 0; i < ist.size(); ++i) {
+            EXPECT_EQ(ist[i].zeile, fall.zeilen[i].zeile);
+            EXPECT_EQ(ist[i].felder, fall.zeilen[i].felder);
+            EXPECT_EQ(ist[i].hinweis, fall.zeilen[i].hinweis);
+        }
+    }
+}
+
+TEST(Sonderformat, DateienAndererProgrammeWerdenErkannt)
+{
+    struct Fall {
+        const char* name;
+        QByteArray bytes;
+        const char* enthaelt;   // empty: taken for an ascent list
+    };
+    const QList<Fall> faelle = {
+        {"xlsx", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml xl/workbook.xml", 49), "Excel-Arbeitsmappe (.xlsx)"},
+        {"ods", QByteArray("PK\x03\x04\x14\0\0\0mimetypeapplication/vnd.oasis.opendocument.spreadsheet", 62), "OpenDocument-Tabelle"},
+        {"xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12), "(.xls)"},
+        {"Binärdaten", QByteArray("abc\0\x01\x02" "def", 9), "Binärdaten"},
+        {"Komma mit Kopfzeile", "Date,Route,Grade,Style,Partner\n2020-05-01,Alter Weg,VIIa,Lead,\"Max, Erika\"\n2020-05-02,Kante,VI,TR,\n",
+         "durch Kommas getrennte Liste, wie andere Programme und Tourenbuch-Seiten sie ausgeben, mit der Kopfzeile \u201EDate, Route, Grade, Style, Partner\u201C"},
+        {"Tabulator", "Datum\tGipfel\tWeg\n01.05.2020\tM\xF6nch\tAlter Weg\n", "durch Tabulatoren getrennte Liste"},
+        {"Semikolon, fremde Kopfzeile", "Date;Climb;Rating;Comment\n2020-05-01;Alter Weg;VIIa;nice\n",
+         "Kopfzeile \u201EDate, Climb, Rating, Comment\u201C nennt keine Spalte des Imports"},
+        {"eigene Liste", ";Testregion;Testgebiet;;01.05.2020;Turm;;Weg;;;;Vorstieg;;Max, Erika\n", ""},
+        {"eigene Liste mit Kopfzeile", "Gipfel;Weg;Datum\nTurm;Weg;01.05.2020\n", ""},
+        {"eigene Liste, keine Zahl", "D;Region;Gebiet;x;irgendwann;Turm\nD;Region;Gebiet;x;irgendwann;Turm\n", ""},
+        {"leer", "", ""},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QBuffer b;
+        b.setData(fall.bytes);
+        b.open(QIODevice::ReadOnly);
+        const QString was = fremdeDatei(b);
+        if (*fall.enthaelt) EXPECT_TRUE(was.contains(QString::fromUtf8(fall.enthaelt))) << qPrintable(was);
+        else EXPECT_TRUE(was.isEmpty()) << qPrintable(was);
+        EXPECT_EQ(b.pos(), 0);
+    }
+    EXPECT_TRUE(erwartetesFormat().contains(QStringLiteral("Semikolon")));
+}
+
 TEST(CsvLeser, GrosseDateiInBloeckenUndZaehlung)
 {
     // Lines cut across the reading blocks, a CR LF split between two blocks.
@@ -136,6 +220,15 @@ TEST(Sonderformat, DatierungenHinUndZurueck)
         {"irgendwann im Sommer", QDate(), true, "irgendwann im Sommer", "irgendwann im Sommer"},
         {"31.02.2015", QDate(), true, "31.02.2015", "31.02.2015"},
         {"13.2015", QDate(), true, "13.2015", "13.2015"},
+        {"Mai 2016", QDate(2016, 5, 1), true, "", "05.2016"},
+        {"Okt. 2019", QDate(2019, 10, 1), true, "", "10.2019"},
+        {"okt.2019", QDate(2019, 10, 1), true, "", "10.2019"},
+        {"Anfang März 2018", QDate(2018, 3, 1), true, "Anfang", "Anfang 03.2018"},
+        {"ca. Dezember 1999", QDate(1999, 12, 1), true, "ca.", "ca. 12.1999"},
+        {"Jänner 2001", QDate(2001, 1, 1), true, "", "01.2001"},
+        {"Sept. 2003", QDate(2003, 9, 1), true, "", "09.2003"},
+        {"Sommer 1990", QDate(1990, 12, 31), true, "Sommer", "Sommer 1990"},
+        {"Maiglöckchen 2016", QDate(2016, 12, 31), true, "Maiglöckchen", "Maiglöckchen 2016"},
         {"", QDate(), true, "", ""},
     };
     for (const Fall& fall : faelle) {

@@ -90,7 +90,13 @@ bool TTImport::verbinden()
             setzeZustand(Zustand::NichtVerbunden);
             return false;
         }
-        const int n = wegAnzahlAusUebersicht(htmlZeilen(a.text()));
+        int n = wegAnzahlAusUebersicht(htmlZeilen(a.text()));
+        if (n == 0) {
+            // Without the count on the overview, the route list says it: "Weg 1 bis 10 von <n>".
+            const wk::online::HttpAntwort liste = wk::online::fctHTTPHolen(QUrl(basis() + QStringLiteral("/wege/suche.php")), true);
+            wk::setzeAbbruch(false);
+            if (liste.ok) n = wegAnzahlAusSuche(htmlZeilen(liste.text()));
+        }
         if (opt_.ende == StandardEnde && n > 0) opt_.ende = n + 50;
         status(QStringLiteral("Das Programm ist arbeitsbereit."));
     } else {

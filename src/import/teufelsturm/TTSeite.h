@@ -31,16 +31,18 @@ struct TTWegSeite {
 
 inline const QString TextNeuerKommentar = QStringLiteral("Neuen Kommentar zu diesem Weg schreiben");
 
-// The lines of a route page (see htmlZeilen): the route line holds name and
-// grade ("Alter Weg [VIIa *]"), two lines further the summit and the area
-// ("Mönch, Rathen"), then the comment block up to the line with the link for
-// a new comment.
+// The lines of a route page (see htmlZeilen), read by their structure: the
+// title line "Gipfel - Weg", the site's title, the route name with the grade
+// in brackets on its line or on its own below it ("[** II ]"), the line
+// "Gipfel, Gebiet", the table head "Benutzer Kommentar Bewertung", the
+// comments, and the line with the link for a new comment. A page without the
+// route name or the summit line is Unvollstaendig, saying what is missing.
 TTWegSeite wegSeiteLesen(const QStringList& zeilen);
 
 // The comments of a block: a line that begins with "dd.mm.yyyy hh:nn" starts
-// one, the line before it names the author, the text runs up to the next
-// author, the rating marker ends it ("++ (sehr gut)"). Without a marker the
-// whole text counts, rated "".
+// one, the line before it names the author ("Wohnort: ..." lines left out),
+// the text runs up to the rating marker that ends a line ("++ (sehr gut)").
+// Without a marker the text runs up to the next author, rated "".
 QList<TTKommentar> kommentareLesen(QStringList block);
 
 // Summit and area of the summit line: one comma divides them; with two, the
@@ -52,6 +54,9 @@ int wertungZahl(const QString& symbol);
 
 // "Momentan sind <n> Wege mit ..." of the overview page; 0 when missing.
 int wegAnzahlAusUebersicht(const QStringList& zeilen);
+
+// "Weg 1 bis 10 von <n>" of the route list; 0 when missing.
+int wegAnzahlAusSuche(const QStringList& zeilen);
 
 // Route numbers linked from a search list ("...?wegnr=<n>..."), each once, at most hoechstens.
 QList<int> wegnummernAusSuche(const QString& html, int hoechstens);

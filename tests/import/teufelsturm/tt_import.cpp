@@ -178,6 +178,15 @@ TEST_F(TTImportTest, NetzfehlerWerdenGemeldetUndDerLaufIstFortsetzbar)
     EXPECT_EQ(kommentare(), 2);
 }
 
+TEST_F(TTImportTest, OhneZahlAufDerUebersichtNenntDieWegelisteDasEnde)
+{
+    server_->setze(QStringLiteral("/wege/"), "<html><body><p>Willkommen</p></body></html>", "text/html");
+    server_->setze(QStringLiteral("/wege/suche.php"), seite(QStringLiteral("suche.htm")), "text/html");
+    TTImport tt;
+    ASSERT_TRUE(tt.verbinden());
+    EXPECT_EQ(tt.optionen().ende, 56) << "\"Weg 1 bis 3 von 6\", and 50 more numbers";
+}
+
 TEST_F(TTImportTest, UpdateDerLetztenWege)
 {
     TTImport tt;

@@ -2,6 +2,7 @@
 // grade, summit and area, comments with their ratings.
 #include "import/teufelsturm/HtmlText.h"
 #include "import/teufelsturm/TTSeite.h"
+#include "online/Http.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@ QString seite(const char* name)
 {
     QFile f(QStringLiteral(WK_SOURCE_DIR "/tests/import/teufelsturm/seiten/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A page as the site serves it: the charset its head declares.
+QString seiteDekodiert(const char* name)
+{
+    QFile f(QStringLiteral(WK_SOURCE_DIR "/tests/import/teufelsturm/seiten/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? wk::online::textDekodieren(f.readAll(), "text/html") : QString();
 }
 
 TEST(TTSeite, ZeilenWieImBrowser)
@@ -77,12 +85,68 @@ TEST(TTSeite, RoutenseiteMitKommentaren)
               TTWegSeite::Art::KeinWeg);
 }
 
+TEST(TTSeite, SeitenDesNetzauftrittsNachIhremAufbau)
+{
+    // Title line, the site's title, route and grade on one line or two, "Gipfel, Gebiet"
+    // with or without a blank before the comma, the comments' table; and pages
+    // whose layout changed, refused by what is missing.
+    struct Fall {
+        const char* seite;
+        const char* weg;
+        const char* grad;
+        const char* gipfel;
+        const char* gebiet;
+        QStringList kommentare;   // "Autor|dd.MM.yyyy hh:mm|Wertung|Text"
+        const char* fehler = "";
+    };
+    const Fall faelle[] = {
+        {"echt/1.htm", "Beispielweg 2", "VIIa", "Mönch", "Rathen",
+         {QStringLiteral("Kletterfloh|01.05.2019 10:00||Schöner Riss, fester Fels."),
+          QStringLiteral("Bergziege|02.05.2019 11:30|+|Ring weit oben.\nFür Geübte."),
+          QStringLiteral("Gämse|03.05.2019 12:45|++|Großartig!")}},
+        {"echt/2.htm", "Beispielweg 1", "V", "Lokomotive - Dom", "Rathen",
+         {QStringLiteral("Sonnenschein|04.06.2020 09:15|+++|Toll, immer wieder (gut) gesichert."),
+          QStringLiteral("Mecker|05.06.2020 18:00|-|Sandig."), QStringLiteral("Brösel|06.06.2020 07:07|--|Griff ausgebrochen.")}},
+        {"echt/3.htm", "Beispielweg 1", "IV", "Talwächter", "Rathen", {QStringLiteral("Mecker|07.07.2021 21:21|---|Nie wieder.")}},
+        {"echt/4.htm", "Beispielweg 1", "VI", "Bloßstock", "Affensteine", {}},
+        {"echt/5.htm", "", "", "", "", {}, "kein Wegname mit Einstufung in eckigen Klammern"},
+        {"echt/6.htm", "Beispielweg 1", "V", "", "", {}, "keine Zeile \u201EGipfel, Gebiet\u201C"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.seite);
+        const QStringList zeilen = htmlZeilen(seiteDekodiert(f.seite));
+        const TTWegSeite s = wegSeiteLesen(zeilen);
+        EXPECT_EQ(s.fehler, QString::fromUtf8(f.fehler)) << qPrintable(zeilen.join(u'\n'));
+        EXPECT_EQ(s.art, *f.fehler ? TTWegSeite::Art::Unvollstaendig : TTWegSeite::Art::Gelesen);
+        EXPECT_EQ(s.weg, QString::fromUtf8(f.weg));
+        EXPECT_EQ(s.grad, QString::fromUtf8(f.grad));
+        EXPECT_EQ(s.gipfel, QString::fromUtf8(f.gipfel));
+        EXPECT_EQ(s.gebiet, QString::fromUtf8(f.gebiet));
+        QStringList k;
+        for (const TTKommentar& c : s.kommentare)
+            k << c.autor + u'|' + c.zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + u'|' + c.wertung + u'|' + c.text;
+        EXPECT_EQ(k, f.kommentare);
+    }
+    // The rating on the text's line or below it, after an author with or without home town.
+    const QList<TTKommentar> k = kommentareLesen({QStringLiteral("Benutzer Kommentar Bewertung"), QStringLiteral("Anna Wohnort: Dresden 01.01.2020 10:00 Gut. - (schlecht)"),
+                                                  QStringLiteral("02.01.2020 11:00"), QStringLiteral("Ohne Namen"), QStringLiteral("(Normal)")});
+    ASSERT_EQ(k.size(), 2);
+    EXPECT_EQ(k[0].autor, QStringLiteral("Anna"));
+    EXPECT_EQ(k[0].text, QStringLiteral("Gut."));
+    EXPECT_EQ(k[0].wertung, QStringLiteral("-"));
+    EXPECT_EQ(k[1].autor, QString()) << "the line before is the previous comment's";
+    EXPECT_EQ(k[1].text, QStringLiteral("Ohne Namen"));
+}
+
 TEST(TTSeite, UebersichtUndSuchliste)
 {
     EXPECT_EQ(wegAnzahlAusUebersicht(htmlZeilen(seite("wege.htm"))), 6);
     EXPECT_EQ(wegAnzahlAusUebersicht({QStringLiteral("Momentan sind 12.345 Wege mit 99 Kommentaren")}), 12345);
     EXPECT_EQ(wegnummernAusSuche(seite("suche.htm"), 50), (QList<int>{6, 2}));
     EXPECT_EQ(wegnummernAusSuche(seite("suche.htm"), 1), QList<int>{6});
+    EXPECT_EQ(wegAnzahlAusSuche(htmlZeilen(seite("suche.htm"))), 6);
+    EXPECT_EQ(wegAnzahlAusSuche({QStringLiteral("Weg 1 bis 10 von 13.247")}), 13247);
+    EXPECT_EQ(wegAnzahlAusSuche({QStringLiteral("Keine Treffer")}), 0);
 }
 
 } // namespace
