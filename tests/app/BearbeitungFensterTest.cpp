@@ -426,16 +426,6 @@ TEST_F(TastaturFenster, ReturnEscapeUndKontextmenueTaste)
     taste(Qt::Key_Return);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where id=:G and gipfel='Umbenannt'"), {{"G", z.erster}}), 1);
 
-    // Shift+F10 and the menu key open the selected node's context menu.
-    baum().setFocus();
-    menueBeimOeffnen();
-    taste(Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(zuletztGeoeffnet_->contains(QStringLiteral("NeuerWeg")));
-    menueBeimOeffnen();
-    QContextMenuEvent menueTaste(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-    QApplication::sendEvent(&baum(), &menueTaste);
-    EXPECT_TRUE(zuletztGeoeffnet_->contains(QStringLiteral("NeuerWeg")));
-
     // Escape leaves a new ascent as "Abbrechen" does.
     ASSERT_TRUE(baum().fctZumDatensatz(typ::Weg, z.weg));
     kontext(baum().ausgewaehlt(), eintrag::NeueBegehung);
@@ -444,6 +434,16 @@ TEST_F(TastaturFenster, ReturnEscapeUndKontextmenueTaste)
     taste(Qt::Key_Escape);
     EXPECT_TRUE(baum().isEnabled());
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where weg_id=:W"), {{"W", z.weg}}), 0);
+
+    // Shift+F10 and the menu key open the selected node's (the route's) context menu.
+    baum().setFocus();
+    menueBeimOeffnen();
+    taste(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(zuletztGeoeffnet_->contains(QStringLiteral("NeueBegehung")));
+    menueBeimOeffnen();
+    QContextMenuEvent menueTaste(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(&baum(), &menueTaste);
+    EXPECT_TRUE(zuletztGeoeffnet_->contains(QStringLiteral("NeueBegehung")));
 }
 
 } // namespace
