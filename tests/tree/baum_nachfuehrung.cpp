@@ -210,6 +210,27 @@ TEST_F(Nachfuehrung, GeloeschteBegehungVerschwindetInJederAnsicht)
     }
 }
 
+// A removed tag assignment takes its node under the route along.
+TEST_F(Nachfuehrung, GeloeschteMarkierungVerschwindet)
+{
+    int gipfelId = 0, gebietId = 0;
+    ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
+    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    const int tag = int(zahl(QStringLiteral("select first 1 id from tags order by id")));
+    ASSERT_GT(tag, 0);
+    const int vtag = neu(QStringLiteral("VTAG"));
+    sql(QStringLiteral("insert into vtag (id, ziel_typ, ziel_id, nutzer_id, tag_id, zeitstempel) "
+                       "values (:ID, 7, :W, :N, :T, current_timestamp)"),
+        {{"ID", vtag}, {"W", wegId}, {"N", nutzer_}, {"T", tag}});
+    TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
+    ASSERT_TRUE(w);
+    baum_->expandieren(w);
+    ASSERT_TRUE(kind(w, typ::Markierung, vtag));
+    sql(QStringLiteral("delete from vtag where id=:ID"), {{"ID", vtag}});
+    wk::db::melden(Satzart::Markierung, vtag, Vorgang::Geloescht, wegId);
+    EXPECT_FALSE(kind(w, typ::Markierung, vtag));
+}
+
 // A "&" in a name is no shortcut mark in the context menu.
 TEST_F(Nachfuehrung, UndZeichenBleibtImKontextmenue)
 {
