@@ -51,6 +51,8 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
             if (!form->neueBegehung(wegId)) return;
             sperren(f, baum, true);
             f.formularZeigen(form);
+            // The locked tree gave up the focus: the keyboard goes on in the form.
+            form->BtnDatum->setFocus();
         });
     }
 
@@ -59,6 +61,7 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         if (!form->neueBegehung(wegId)) return;
         sperren(f, baum, true);
         f.formularZeigen(form);
+        form->BtnDatum->setFocus();
     });
 
     // The tree shows the saved ascent through the change notices; a new one is selected.

@@ -1,6 +1,7 @@
 #include "app/EinbindungMarkierungen.h"
 
 #include "app/FormMain.h"
+#include "config/Aktionstext.h"
 #include "app/HilfeFenster.h"
 #include "app/Menue.h"
 #include "config/Dialoge.h"
@@ -264,7 +265,7 @@ void Markierungen::tagFilterMenueAufbauen()
     if (!m) return;
     m->clear();
     for (const wk::tags::TagTyp& t : wk::tags::routenTags()) {
-        QAction* a = m->addAction(t.titel);
+        QAction* a = m->addAction(wk::aktionsText(t.titel));
         const QString name = PraefixTag + QString::number(t.id);
         a->setObjectName(name);
         a->setCheckable(true);
@@ -295,7 +296,7 @@ void Markierungen::lesezeichenMenueAufbauen()
     } catch (const wk::db::DbFehler&) {
     }
     for (const wk::tags::LesezeichenSatz& l : liste) {
-        auto* a = new QAction(l.titel.isEmpty() ? QStringLiteral("(ohne Titel)") : l.titel, m);
+        auto* a = new QAction(l.titel.isEmpty() ? QStringLiteral("(ohne Titel)") : wk::aktionsText(l.titel), m);
         a->setObjectName(PraefixLesezeichen + l.guid);
         a->setToolTip(l.info);
         a->setStatusTip(l.info);

@@ -11,6 +11,11 @@
 #include "config/Konfiguration.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QShortcut>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -241,6 +246,88 @@ void TFormMain::oberflaecheBauen()
     // The resize rule follows the right half wherever its width changes.
     Panel1->installEventFilter(this);
     StatusBar1->installEventFilter(this);
+
+    // F6 and Ctrl+Tab move between tree, form and footer (Shift: backwards).
+    const std::pair<QKeySequence, bool> bereichsTasten[] = {{QKeySequence(Qt::Key_F6), true},
+                                                           {QKeySequence(Qt::SHIFT | Qt::Key_F6), false},
+                                                           {QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
+                                                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false}};
+    for (const auto& [taste, vor] : bereichsTasten) {
+        auto* k = new QShortcut(taste, this);
+        k->setContext(Qt::WindowShortcut);
+        connect(k, &QShortcut::activated, this, [this, vor = vor] { bereichWechseln(vor); });
+    }
+}
+
+QList<QList<QWidget*>> TFormMain::fokusBereiche() const
+{
+    const auto tauglich = [](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
+    };
+    // In the window's focus chain order, so a form's own tab order holds.
+    const auto sammeln = [&tauglich](QWidget* bereich) {
+        QList<QWidget*> l;
+        if (!bereich || !bereich->isVisible()) return l;
+        if (tauglich(bereich)) l << bereich;
+        for (QWidget* w = bereich->nextInFocusChain(); w && w != bereich; w = w->nextInFocusChain())
+            if (bereich->isAncestorOf(w) && tauglich(w)) l << w;
+        return l;
+    };
+    QList<QList<QWidget*>> r;
+    for (QWidget* bereich : {baum_, sichtbaresFormular(), PanelFusszeile}) {
+        QList<QWidget*> l = sammeln(bereich);
+        if (!l.isEmpty()) r << l;
+    }
+    return r;
+}
+
+namespace {
+// Where the focus widget stands in a list: itself, or the widget it belongs to.
+int fokusStelle(const QList<QWidget*>& liste, QWidget* fokus)
+{
+    for (QWidget* w = fokus; w; w = w->parentWidget()) {
+        const int i = int(liste.indexOf(w));
+        if (i >= 0) return i;
+        if (w->isWindow()) break;
+    }
+    return -1;
+}
+} // namespace
+
+bool TFormMain::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> kette;
+    for (const auto& b : fokusBereiche()) kette += b;
+    const int i = fokusStelle(kette, QApplication::focusWidget());
+    if (i < 0) return QMainWindow::focusNextPrevChild(next);
+    const int n = int(kette.size());
+    kette[(i + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TFormMain::bereichWechseln(bool vor)
+{
+    const QList<QList<QWidget*>> bereiche = fokusBereiche();
+    if (bereiche.isEmpty()) return;
+    const int n = int(bereiche.size());
+    int j = -1;
+    for (int b = 0; b < n && j < 0; ++b)
+        if (fokusStelle(bereiche[b], QApplication::focusWidget()) >= 0) j = b;
+    const int ziel = j < 0 ? (vor ? 0 : n - 1) : (j + (vor ? 1 : n - 1)) % n;
+    bereiche[ziel].first()->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormMain::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* k = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (k && isAncestorOf(k) && k->isEnabled() && !qobject_cast<QCheckBox*>(k) && !qobject_cast<QRadioButton*>(k)) {
+            k->click();
+            return e->accept();
+        }
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 QWidget* TFormMain::steuerPanelBauen()

@@ -212,6 +212,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Tab and Shift+Tab go round tree, shown form and footer (no pane keeps them).
+    bool focusNextPrevChild(bool next) override;
+    // Return on a focused button outside the forms presses it.
+    void keyPressEvent(QKeyEvent* e) override;
+
+public:
+    // The panes in Tab order, each with its widgets that take the focus by
+    // Tab: the tree, the shown form, the footer (empty panes left out).
+    QList<QList<QWidget*>> fokusBereiche() const;
+    // F6 / Ctrl+Tab (and with Shift backwards): the focus to the next pane's first widget.
+    void bereichWechseln(bool vor);
 
 private:
     void oberflaecheBauen();

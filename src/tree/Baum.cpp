@@ -4,6 +4,7 @@
 #include "tree/Kalender.h"
 #include "tree/Personen.h"
 
+#include "config/Aktionstext.h"
 #include "config/Dialoge.h"
 #include "config/Fortschritt.h"
 #include "config/Einstellungen.h"
@@ -166,8 +167,10 @@ void TBaum::pcdBaumAufbauen()
     const QString modus = wk::einstellung::Anzeigemodus.vorgabeSichern();
     umgebung().setzeAnzeigemodus(modus == QStringLiteral("HTML") ? Anzeigemodus::HTML : Anzeigemodus::Formular);
     wk::einstellung::StandardRegion.vorgabeSichern();
-    // A full view switch, so a login from another view leaves nothing of it behind.
-    pcdAnsichtWechseln(ansicht::Geografisch);
+    // A full view switch, so a login from another view leaves nothing of it
+    // behind; the views' kept states belonged to the user before.
+    zustaende_.clear();
+    ansichtWechseln(ansicht::Geografisch, false);
     pcdStandardOrteExpandieren();
 }
 
@@ -194,12 +197,20 @@ void TBaum::pcdStandardOrteExpandieren()
 void TBaum::pcdAnsichtKnopf(int code)
 {
     pcdAnsichtWechseln(code);
-    if (code == ansicht::Geografisch) pcdStandardOrteExpandieren();
+    // The standard places only for a view not shown before in this run.
+    if (code == ansicht::Geografisch && !zustandGefunden_) pcdStandardOrteExpandieren();
 }
 
 void TBaum::pcdAnsichtWechseln(int code)
 {
+    ansichtWechseln(code, true);
+}
+
+void TBaum::ansichtWechseln(int code, bool behalten)
+{
     BaumUmgebung& u = umgebung();
+    if (behalten && topLevelItemCount() > 0) zustaende_[ansicht_] = zustandMerken();
+    zustandGefunden_ = false;
     wk::einstellung::SplitterAnsicht.setzen(u.breiteRechts(), QString::number(ansicht_));
 
     ansicht_ = code;
@@ -265,6 +276,12 @@ void TBaum::pcdAnsichtWechseln(int code)
         clear();
         if (aufbau_.contains(code)) aufbau_[code](*this);
         break;
+    }
+
+    // Back in a view: what was open and selected there is again, and the form follows.
+    if (behalten && zustaende_.contains(code) && !zustaende_.value(code).leer()) {
+        zustandGefunden_ = true;
+        if (zustandWiederherstellen(zustaende_.value(code))) TreeMainClick();
     }
 
     breiteAusSchluessel(wk::einstellung::SplitterAnsicht, QString::number(code));
@@ -649,7 +666,7 @@ void TBaum::kontextmenueFuellen(QMenu& menue, TKnoten* k)
     if (umgebung().bearbeitungGesperrt()) return;
     if (k && ansicht_ == ansicht::Geografisch) {
         QTreeWidgetItem* oben = k->parent();
-        QAction* a = menue.addAction(oben ? QStringLiteral("Nach Oben zu: ") + oben->text(0) : QStringLiteral("Nach Oben"),
+        QAction* a = menue.addAction(oben ? QStringLiteral("Nach Oben zu: ") + wk::aktionsText(oben->text(0)) : QStringLiteral("Nach Oben"),
                                      this, [this, k] { pcdNachOben(k); });
         a->setObjectName(QStringLiteral("NachOben"));
         a->setEnabled(oben != nullptr);
@@ -677,10 +694,42 @@ void TBaum::kontextmenueFuellen(QMenu& menue, TKnoten* k)
 
 void TBaum::contextMenuEvent(QContextMenuEvent* e)
 {
-    kontext_ = knoten(itemAt(e->pos()));
+    // From the keyboard (the menu key): the menu of the selected node, at it.
+    if (e->reason() == QContextMenuEvent::Keyboard) {
+        TKnoten* k = ausgewaehlt();
+        const QRect r = k ? visualItemRect(k) : QRect();
+        kontextmenueOeffnen(k, viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(5, 5)));
+        return;
+    }
+    kontextmenueOeffnen(knoten(itemAt(e->pos())), e->globalPos());
+}
+
+void TBaum::kontextmenueOeffnen(TKnoten* k, const QPoint& wo)
+{
+    // A right click selects the node; the form shows its record before the
+    // menu acts on it. Edits that cannot be saved keep the old record, and
+    // no menu opens for a node the form does not show.
+    if (k && k != vorher_ && !umgebung().bearbeitungGesperrt() && !bearbeitung_->zweiKlickAktiv()) {
+        if (ausgewaehlt() != k) setCurrentItem(k);
+        TreeMainClick();
+        if (ausgewaehlt() != k) return;
+    }
+    kontext_ = k;
     QMenu menue(this);
-    kontextmenueFuellen(menue, kontext_);
-    if (!menue.isEmpty()) menue.exec(e->globalPos());
+    kontextmenueFuellen(menue, k);
+    if (!menue.isEmpty()) menue.exec(wo);
+}
+
+void TBaum::keyPressEvent(QKeyEvent* e)
+{
+    // Shift+F10 opens the context menu as the menu key does.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent tastatur(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        contextMenuEvent(&tastatur);
+        e->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
 }
 
 void TBaum::keyReleaseEvent(QKeyEvent* e)
@@ -691,6 +740,10 @@ void TBaum::keyReleaseEvent(QKeyEvent* e)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
         TreeMainClick();
         break;
     default:

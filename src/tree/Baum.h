@@ -169,6 +169,19 @@ public:
     // Builds the view again and opens what was open, selecting the same node.
     void pcdAnsichtAuffrischen();
 
+    // What is open and selected in a view, by paths of (type, key) from the top.
+    using Pfad = QVector<std::pair<quint16, int>>;
+    struct Zustand {
+        QVector<Pfad> offen;
+        Pfad auswahl;
+        int scroll = 0;
+        bool leer() const { return offen.isEmpty() && auswahl.isEmpty(); }
+    };
+    Zustand zustandMerken() const;
+    // Opens the paths again (those still there) and selects without a click;
+    // true when the selection was found.
+    bool zustandWiederherstellen(const Zustand& z);
+
     // Context menu of the view in force, prepared for the context node each
     // time it opens. The tree fills its own entries ("Nach Oben", "Expandieren",
     // "Tiefe reduzieren", "Alphabetische Sortierung" in the geographic view);
@@ -210,6 +223,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     // Dragging nodes (tree/Verschieben.cpp).
     void startDrag(Qt::DropActions aktionen) override;
@@ -240,6 +254,10 @@ private:
     QString gebietKuerzel(TKnoten* k) const;
     void breiteAusSchluessel(const wk::einstellung::Zahl& schluessel, const QString& teil = {});
     void erweitertGeaendert(QTreeWidgetItem* item, bool offen);
+    // The view switch; behalten: the view left keeps its state for its return.
+    void ansichtWechseln(int code, bool behalten);
+    // The context menu of k at a global position; the form follows k first.
+    void kontextmenueOeffnen(TKnoten* k, const QPoint& wo);
 
     BaumUmgebung* umgebung_ = nullptr;
     TBaumNachfuehrung* nachfuehrung_ = nullptr;
@@ -261,6 +279,9 @@ private:
     TLesezeichenDaten letzteAuswahl_;
 
     int ansicht_ = ansicht::Geografisch;
+    // Each view's state while the program runs (dropped at a user change).
+    QHash<int, Zustand> zustaende_;
+    bool zustandGefunden_ = false;   // the last switch found a kept state
     TKnoten* standardLand_ = nullptr;
     TKnoten* standardRegion_ = nullptr;
     TKnoten* kontext_ = nullptr;

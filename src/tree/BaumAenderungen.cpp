@@ -9,6 +9,9 @@
 #include "db/DM1.h"
 
 #include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
 #include <QSet>
 
 namespace wk::tree {
@@ -175,20 +178,47 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
     }
 }
 
-void TBaum::pcdAnsichtAuffrischen()
+TBaum::Zustand TBaum::zustandMerken() const
 {
-    // What was open and selected, as paths of (type, key) from the top.
-    using Pfad = QVector<std::pair<quint16, int>>;
     const auto pfadVon = [](const TKnoten* k) {
         Pfad p;
         for (; k; k = k->eltern()) p.prepend({k->typ(), k->id()});
         return p;
     };
-    QVector<Pfad> offen;
-    for (TKnoten* k : knotenMit([](const TKnoten* n) { return n->isExpanded(); })) offen << pfadVon(k);
-    const Pfad auswahl = pfadVon(ausgewaehlt());
-    const int scroll = verticalScrollBar()->value();
+    Zustand z;
+    for (TKnoten* k : knotenMit([](const TKnoten* n) { return n->isExpanded(); })) z.offen << pfadVon(k);
+    z.auswahl = pfadVon(ausgewaehlt());
+    z.scroll = verticalScrollBar()->value();
+    return z;
+}
 
+bool TBaum::zustandWiederherstellen(const Zustand& z)
+{
+    const auto finden = [this](const Pfad& p) -> TKnoten* {
+        TKnoten* k = nullptr;
+        for (const auto& [t, id] : p) {
+            k = fctKindFindenOhneOeffnen(k, t, id);
+            if (!k) return nullptr;
+        }
+        return k;
+    };
+    // Parents first, so every path finds the nodes above it open.
+    QVector<Pfad> offen = z.offen;
+    std::stable_sort(offen.begin(), offen.end(), [](const Pfad& a, const Pfad& b) { return a.size() < b.size(); });
+    for (const Pfad& p : offen)
+        if (TKnoten* k = finden(p)) expandieren(k);
+    TKnoten* gewaehlt = z.auswahl.isEmpty() ? nullptr : finden(z.auswahl);
+    if (gewaehlt) {
+        const QSignalBlocker sperre(this);
+        setCurrentItem(gewaehlt);
+    }
+    verticalScrollBar()->setValue(z.scroll);
+    return gewaehlt != nullptr;
+}
+
+void TBaum::pcdAnsichtAuffrischen()
+{
+    const Zustand z = zustandMerken();
     setUpdatesEnabled(false);
     struct Zeichnen {
         TBaum* b;
@@ -201,24 +231,7 @@ void TBaum::pcdAnsichtAuffrischen()
         if (aufbau_.contains(ansicht_)) aufbau_[ansicht_](*this);
     }
     schmuck_.verwerfen();
-
-    const auto finden = [this](const Pfad& p) -> TKnoten* {
-        TKnoten* k = nullptr;
-        for (const auto& [t, id] : p) {
-            k = fctKindFindenOhneOeffnen(k, t, id);
-            if (!k) return nullptr;
-        }
-        return k;
-    };
-    // Parents first, so every path finds the nodes above it open.
-    std::stable_sort(offen.begin(), offen.end(), [](const Pfad& a, const Pfad& b) { return a.size() < b.size(); });
-    for (const Pfad& p : offen)
-        if (TKnoten* k = finden(p)) expandieren(k);
-    if (TKnoten* k = finden(auswahl)) {
-        const QSignalBlocker sperre(this);
-        setCurrentItem(k);
-    }
-    verticalScrollBar()->setValue(scroll);
+    zustandWiederherstellen(z);
 }
 
 } // namespace wk::tree

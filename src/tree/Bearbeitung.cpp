@@ -162,6 +162,10 @@ void TBaumBearbeitung::pcdNeueBegehung(TKnoten* weg)
 
 TKnoten* TBaumBearbeitung::knotenFuer(quint16 t, int id)
 {
+    // A form may still show a record deleted meanwhile: nothing is made under it.
+    const char* tabelle = t == typ::Region ? "regionen" : t == typ::Gebiet ? "gebiete" : t == typ::Gipfel ? "gipfel" : "wege";
+    const QString sql = QStringLiteral("select count(*) from %1 where id=:ID").arg(QLatin1String(tabelle));
+    if (dm1().fctSQLZahl(sql, {{QStringLiteral("ID"), id}}) == 0) return nullptr;
     TKnoten* k = baum_.ausgewaehlt();
     if (k && k->typ() == t && k->id() == id) return k;
     if (baum_.ansicht() != ansicht::Geografisch) baum_.pcdAnsichtKnopf(ansicht::Geografisch);

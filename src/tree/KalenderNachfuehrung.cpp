@@ -23,7 +23,8 @@ bool leer(const TKnoten* k)
     return true;
 }
 
-// The node, and above it every calendar level it leaves empty.
+// The node, and above it every calendar level it leaves empty (a copy under
+// a grade leaves its counts to gradeNeuLesen).
 void entfernenMitLeeren(TBaum& b, TKnoten* k)
 {
     TKnoten* e = k->eltern();
@@ -33,6 +34,13 @@ void entfernenMitLeeren(TBaum& b, TKnoten* k)
         b.nachfuehrung().entfernen(e);
         e = oben;
     }
+}
+
+// Open "Grade" nodes count again (none holds another, so none frees another).
+void gradeNeuLesen(TBaum& b)
+{
+    for (TKnoten* g : b.knotenMit([](const TKnoten* k) { return k->typ() == typ::Grade && k->isExpanded(); }))
+        b.nachfuehrung().ebeneNeuLesen(g);
 }
 
 TKnoten* kind(TBaum& b, QTreeWidgetItem* eltern, quint16 t, int id)
@@ -72,15 +80,20 @@ bool kalenderRegel(TBaum& b, const Aenderung& a)
     if (a.art != Satzart::Begehung && a.art != Satzart::Seilschaft) return false;
     const int begehung = a.art == Satzart::Begehung ? a.id : a.eltern;
     if (begehung <= 0) return false;
-    const auto alt = b.knotenMit([begehung](const TKnoten* k) { return k->typ() == typ::KalenderBegehung && k->id() == begehung; });
+    // By key, not by pointer: removing the ascent from its day may empty the
+    // month, which frees its copy under the month's "Grade".
+    const auto alt = [begehung](const TKnoten* k) { return k->typ() == typ::KalenderBegehung && k->id() == begehung; };
+    const auto mitLeeren = [&b](TKnoten* k) { entfernenMitLeeren(b, k); };
     if (a.art == Satzart::Begehung && a.vorgang == Vorgang::Geloescht) {
-        for (TKnoten* k : alt) entfernenMitLeeren(b, k);
+        b.nachfuehrung().alleEntfernen(alt, mitLeeren);
+        gradeNeuLesen(b);
         return true;
     }
     if (a.art == Satzart::Seilschaft && a.vorgang == Vorgang::Umnummeriert) return false;
     // Date or team may have changed: the old place goes, the new one is read.
-    for (TKnoten* k : alt) entfernenMitLeeren(b, k);
+    b.nachfuehrung().alleEntfernen(alt, mitLeeren);
     einordnen(b, begehung);
+    gradeNeuLesen(b);
     return true;
 }
 

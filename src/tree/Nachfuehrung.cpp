@@ -13,8 +13,9 @@ using wk::db::Vorgang;
 
 namespace {
 
-// The node types that stand for a record kind in the geographic view.
-bool istKnotenVon(const TKnoten* k, Satzart art)
+// The node types that stand for a record kind in the geographic view; a
+// deleted ascent also takes its nodes of the person view along.
+bool istKnotenVon(const TKnoten* k, Satzart art, bool geloescht = false)
 {
     switch (art) {
     case Satzart::Region: return k->typ() == typ::Region;
@@ -22,7 +23,9 @@ bool istKnotenVon(const TKnoten* k, Satzart art)
     case Satzart::Gruppe: return k->typ() == typ::Gruppe;
     case Satzart::Gipfel: return k->typ() == typ::Gipfel;
     case Satzart::Weg: return k->typ() == typ::Weg;
-    case Satzart::Begehung: return k->typ() == typ::Begehung;
+    case Satzart::Begehung:
+        return k->typ() == typ::Begehung ||
+               (geloescht && (k->typ() == typ::Erstbegehung || k->typ() == typ::GemeinsameBegehung));
     default: return false;
     }
 }
@@ -80,15 +83,18 @@ QList<TKnoten*> TBaumNachfuehrung::elternKnoten(Satzart art, int elternId) const
             const TKnoten* e = k->eltern();
             return k->typ() == typ::Gruppe && e && e->typ() == typ::Gebiet && e->id() == elternId && k->isExpanded();
         });
-    // Reading a level again makes its open children anew: a node below another
-    // one of the list is read with it (and would be gone by its turn).
-    QList<TKnoten*> oberste;
-    for (TKnoten* k : r) {
+    return oberste(r);
+}
+
+QList<TKnoten*> TBaumNachfuehrung::oberste(const QList<TKnoten*>& liste)
+{
+    QList<TKnoten*> r;
+    for (TKnoten* k : liste) {
         bool darunter = false;
-        for (const TKnoten* a = k->eltern(); a && !darunter; a = a->eltern()) darunter = r.contains(const_cast<TKnoten*>(a));
-        if (!darunter) oberste << k;
+        for (const TKnoten* a = k->eltern(); a && !darunter; a = a->eltern()) darunter = liste.contains(const_cast<TKnoten*>(a));
+        if (!darunter) r << k;
     }
-    return oberste;
+    return r;
 }
 
 void TBaumNachfuehrung::ebeneNeuLesen(TKnoten* eltern)
@@ -159,6 +165,21 @@ void TBaumNachfuehrung::entfernen(TKnoten* k)
     if (warAuswahl) baum_.TreeMainClick();
 }
 
+void TBaumNachfuehrung::alleEntfernen(const std::function<bool(const TKnoten*)>& pruefen,
+                                      const std::function<void(TKnoten*)>& entferne)
+{
+    // Each round removes at least the node it found, so there are never more
+    // rounds than nodes at the start.
+    for (qsizetype runden = knoten(pruefen).size(); runden > 0; --runden) {
+        const QList<TKnoten*> rest = knoten(pruefen);
+        if (rest.isEmpty()) return;
+        if (entferne)
+            entferne(rest.first());
+        else
+            entfernen(rest.first());
+    }
+}
+
 void TBaumNachfuehrung::aenderung(const Aenderung& a)
 {
     // A notice sent while the tree works on one is taken afterwards.
@@ -198,18 +219,19 @@ void TBaumNachfuehrung::geografisch(const Aenderung& a)
             for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
         break;
     case Vorgang::Geloescht: {
-        const QList<TKnoten*> weg = eigene();
-        QList<TKnoten*> oben;
-        for (TKnoten* k : weg)
-            if (TKnoten* e = k->eltern()) oben << e;
-        for (TKnoten* k : weg) entfernen(k);
+        // Parents by key: a removal may free nodes that were collected before it.
+        QSet<Merkmal> oben;
+        for (TKnoten* k : eigene())
+            if (TKnoten* e = k->eltern()) oben.insert({e->typ(), e->id()});
+        alleEntfernen([&](const TKnoten* k) { return istKnotenVon(k, a.art, true) && k->id() == a.id; });
         // A deleted group's summits stand in the area now.
         if (a.art == Satzart::Gruppe)
-            for (TKnoten* e : oben) ebeneNeuLesen(e);
+            for (TKnoten* e : oberste(knoten([&](const TKnoten* k) { return oben.contains({k->typ(), k->id()}); })))
+                ebeneNeuLesen(e);
         break;
     }
     case Vorgang::Verschoben:
-        for (TKnoten* k : eigene()) entfernen(k);
+        alleEntfernen([&](const TKnoten* k) { return istKnotenVon(k, a.art) && k->id() == a.id; });
         for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
         break;
     case Vorgang::Umnummeriert:
@@ -225,8 +247,20 @@ void TBaumNachfuehrung::seilschaft(const Aenderung& a)
 {
     if (a.eltern <= 0 || a.vorgang == Vorgang::Umnummeriert || a.vorgang == Vorgang::Stapel) return;
     const int begehung = a.eltern;
-    if (!knoten([&](const TKnoten* k) { return k->typ() == typ::Begehung && k->id() == begehung; }).isEmpty()) return;
-    const int weg = int(wk::db::dm1().fctSQLZahl(QStringLiteral("select weg_id from begehungen where id=:B"), {{"B", begehung}}));
+    auto& dm = wk::db::dm1();
+    const auto istBegehung = [begehung](const TKnoten* k) { return k->typ() == typ::Begehung && k->id() == begehung; };
+    if (!knoten(istBegehung).isEmpty()) {
+        // The user left its rope team: a route shows only the user's ascents.
+        const bool dabei = dm.fctSQLZahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B and person_id=:P"),
+                                         {{"B", begehung}, {"P", wk::db::Sitzung::personId}}) > 0;
+        if (!dabei)
+            alleEntfernen([&](const TKnoten* k) {
+                const TKnoten* e = k->eltern();
+                return istBegehung(k) && e && e->typ() == typ::Weg;
+            });
+        return;
+    }
+    const int weg = int(dm.fctSQLZahl(QStringLiteral("select weg_id from begehungen where id=:B"), {{"B", begehung}}));
     for (TKnoten* w : knoten([&](const TKnoten* k) { return k->typ() == typ::Weg && k->id() == weg && k->isExpanded(); }))
         ebeneNeuLesen(w);
 }

@@ -37,11 +37,19 @@ public:
     void ebeneNeuLesen(TKnoten* eltern);
     // Removes the node; when it held the selection, its parent is selected and shown.
     void entfernen(TKnoten* k);
+    // Removes every node the test finds, looking them up afresh after each
+    // removal: one removal may free others of them (a calendar month takes the
+    // copies under its "Grade" along). entferne defaults to entfernen.
+    void alleEntfernen(const std::function<bool(const TKnoten*)>& pruefen,
+                       const std::function<void(TKnoten*)>& entferne = {});
 
 private:
     void geografisch(const wk::db::Aenderung& a);
     void seilschaft(const wk::db::Aenderung& a);
     QList<TKnoten*> elternKnoten(wk::db::Satzart art, int elternId) const;
+    // The nodes of the list that have no ancestor in it: reading a level
+    // again makes its open children anew.
+    static QList<TKnoten*> oberste(const QList<TKnoten*>& liste);
 
     TBaum& baum_;
     QHash<int, Regel> regeln_;

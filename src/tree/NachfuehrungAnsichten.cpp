@@ -62,12 +62,11 @@ void personAuffrischen(TBaum& b, TKnoten* k)
 bool personen(TBaum& b, const Aenderung& a)
 {
     if (a.art != Satzart::Person || a.vorgang == Vorgang::Stapel) return false;
-    const auto mit = [&b, &a] {
-        return b.knotenMit([&a](const TKnoten* k) { return k->typ() == typ::Person && k->id() == a.id; });
-    };
+    const auto istPerson = [&a](const TKnoten* k) { return k->typ() == typ::Person && k->id() == a.id; };
+    const auto mit = [&b, &istPerson] { return b.knotenMit(istPerson); };
     switch (a.vorgang) {
     case Vorgang::Geloescht:
-        for (TKnoten* k : mit()) personEntfernen(b, k);
+        b.nachfuehrung().alleEntfernen(istPerson, [&b](TKnoten* k) { personEntfernen(b, k); });
         break;
     case Vorgang::Geaendert:
         for (TKnoten* k : mit()) personAuffrischen(b, k);

@@ -2,7 +2,9 @@
 // area's context menu, a route from the summit form's button and an ascent
 // from the route's context menu, each typed into its form and saved; persons
 // from the menu and from the rope-team dialog (with the duplicate question);
-// a person deleted from the person form.
+// a person deleted from the person form; a route deleted from its form; the
+// form following a right click; the keyboard: Tab and F6 round tree, form and
+// footer, Return and Escape in the forms, the tree's context menu by key.
 #include "FensterFixture.h"
 
 #include "Katalog.h"
@@ -15,6 +17,8 @@
 #include "domain/personen/Personen.h"
 #include "domain/personen/ui/FormNamensliste.h"
 #include "domain/personen/ui/FramePersonen.h"
+#include "domain/orte/ui/FrameOrte.h"
+#include "domain/wege/ui/FrameWege.h"
 #include "domain/ui/Formular.h"
 #include "tree/Baum.h"
 #include "tree/Bearbeitung.h"
@@ -23,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -32,6 +37,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <memory>
 
 using wk::app::TFormMain;
 using namespace wk::tree;
@@ -257,6 +264,186 @@ TEST_F(BearbeitungFenster, PersonLoeschenFragtMitDerZahlDerBegehungen)
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from personen where id=:P"), {{"P", person}}), 0);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where person_id=:P"), {{"P", person}}), 0);
     EXPECT_TRUE(knoten().isEmpty());
+}
+
+// Two summits of the sample area, the first selected and shown.
+struct ZweiGipfel {
+    int erster = 0, zweiter = 0, weg = 0;
+};
+
+class TastaturFenster : public BearbeitungFenster {
+protected:
+    ZweiGipfel zweiGipfel()
+    {
+        wk::test::Katalog k;
+        ZweiGipfel z;
+        const int gebiet = int(zahl(QStringLiteral("select gebiet_id from gipfel where gipfel = 'Mönch'")));
+        z.erster = k.gipfel(gebiet, QStringLiteral("Erster Turm"));
+        z.zweiter = k.gipfel(gebiet, QStringLiteral("Zweiter Turm"));
+        z.weg = k.weg(z.erster, QStringLiteral("Kante"), 7);
+        TKnoten* g = baum().fctZumDatensatz(typ::Gipfel, z.erster);
+        EXPECT_TRUE(g);
+        baum().TreeMainClick();
+        return z;
+    }
+    int gezeigterGipfel() { return fenster().findChild<wk::orte::TFrameGipfel*>()->id(); }
+    // 0 tree, 1 form, 2 footer, -1 elsewhere.
+    int bereich()
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) return -1;
+        if (w == &baum()) return 0;
+        if (fenster().sichtbaresFormular() && fenster().sichtbaresFormular()->isAncestorOf(w)) return 1;
+        if (fenster().PanelFusszeile->isAncestorOf(w)) return 2;
+        return -1;
+    }
+    void taste(int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        QTest::keyClick(w, Qt::Key(key), mod);
+    }
+    // Notes the entries of the popup menu as soon as it is open, then closes it.
+    void menueBeimOeffnen()
+    {
+        auto eintraege = std::make_shared<QStringList>();
+        QTimer::singleShot(0, [eintraege] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (!a->objectName().isEmpty()) *eintraege << a->objectName();
+            m->close();
+        });
+        zuletztGeoeffnet_ = eintraege;
+    }
+    std::shared_ptr<QStringList> zuletztGeoeffnet_;
+};
+
+TEST_F(TastaturFenster, GeloeschterWegVerschwindetAusDemBaum)
+{
+    TFormMain& f = starten();
+    const ZweiGipfel z = zweiGipfel();
+    ASSERT_TRUE(baum().fctZumDatensatz(typ::Weg, z.weg));
+    baum().TreeMainClick();
+    ASSERT_EQ(formular(), QStringLiteral("FrameWege"));
+    auto* form = f.findChild<wk::wege::TFrameWege*>();
+    dialoge_->antworten.push_back(true);   // "Soll dieser Weg (Kante) gelöscht werden?"
+    form->BtnWeg->click();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", z.weg}}), 0);
+    EXPECT_FALSE(baum().fctKnotenFinden(typ::Weg, z.weg)) << "der gelöschte Weg steht noch im Baum";
+    ASSERT_TRUE(baum().ausgewaehlt());
+    EXPECT_EQ(baum().ausgewaehlt()->typ(), typ::Gipfel);
+    EXPECT_EQ(baum().ausgewaehlt()->id(), z.erster);
+    EXPECT_EQ(formular(), QStringLiteral("FrameGipfel"));
+    // The route form left behind offers nothing for the deleted route.
+    EXPECT_FALSE(form->BtnBegehung->isEnabled());
+    EXPECT_FALSE(form->BtnWeg->isEnabled());
+}
+
+TEST_F(TastaturFenster, RechtsklickZeigtDenAngeklicktenDatensatz)
+{
+    starten();
+    const ZweiGipfel z = zweiGipfel();
+    ASSERT_EQ(gezeigterGipfel(), z.erster);
+    TKnoten* zweiter = baum().fctKnotenFinden(typ::Gipfel, z.zweiter);
+    ASSERT_TRUE(zweiter);
+    baum().scrollToItem(zweiter);
+    const QPoint p = baum().visualItemRect(zweiter).center();
+    QTest::mousePress(baum().viewport(), Qt::RightButton, {}, p);
+    menueBeimOeffnen();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, p, baum().viewport()->mapToGlobal(p));
+    QApplication::sendEvent(baum().viewport(), &e);
+    EXPECT_TRUE(zuletztGeoeffnet_->contains(QStringLiteral("NeuerWeg")));
+    EXPECT_EQ(baum().ausgewaehlt(), zweiter);
+    EXPECT_EQ(gezeigterGipfel(), z.zweiter) << "das Formular zeigt noch den vorigen Gipfel";
+}
+
+TEST_F(TastaturFenster, TabUndF6ErreichenBaumFormularUndFusszeile)
+{
+    starten();
+    zweiGipfel();
+    ASSERT_EQ(formular(), QStringLiteral("FrameGipfel"));
+    baum().setFocus();
+    ASSERT_EQ(bereich(), 0);
+
+    // Forwards: into the form, on to the footer and round to the tree.
+    QList<int> folge;
+    for (int i = 0; i < 80 && (folge.isEmpty() || folge.last() != 0); ++i) {
+        taste(Qt::Key_Tab);
+        if (folge.isEmpty() || folge.last() != bereich()) folge << bereich();
+    }
+    EXPECT_EQ(folge, (QList<int>{1, 2, 0}));
+    // Backwards from the tree: the footer first.
+    folge.clear();
+    for (int i = 0; i < 80 && (folge.isEmpty() || folge.last() != 0); ++i) {
+        taste(Qt::Key_Backtab, Qt::ShiftModifier);
+        if (folge.isEmpty() || folge.last() != bereich()) folge << bereich();
+    }
+    EXPECT_EQ(folge, (QList<int>{2, 1, 0}));
+
+    // F6 and Ctrl+Tab jump from pane to pane.
+    for (const auto& [key, mod] : {std::pair{Qt::Key_F6, Qt::NoModifier}, std::pair{Qt::Key_Tab, Qt::ControlModifier}}) {
+        baum().setFocus();
+        QList<int> sprung;
+        for (int i = 0; i < 3; ++i) {
+            taste(key, mod);
+            sprung << bereich();
+        }
+        EXPECT_EQ(sprung, (QList<int>{1, 2, 0}));
+        taste(key == Qt::Key_F6 ? Qt::Key_F6 : Qt::Key_Backtab, key == Qt::Key_F6 ? Qt::ShiftModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(bereich(), 2);
+    }
+}
+
+TEST_F(TastaturFenster, ReturnEscapeUndKontextmenueTaste)
+{
+    TFormMain& f = starten();
+    const ZweiGipfel z = zweiGipfel();
+    ASSERT_EQ(formular(), QStringLiteral("FrameGipfel"));
+
+    // Return on a focused button presses it: "Weg" starts a new route.
+    auto* knopfWeg = f.sichtbaresFormular()->findChild<QPushButton*>(QStringLiteral("ButtonWeg"));
+    ASSERT_TRUE(knopfWeg);
+    knopfWeg->setFocus();
+    taste(Qt::Key_Return);
+    ASSERT_EQ(formular(), QStringLiteral("FrameWege"));
+    EXPECT_FALSE(baum().isEnabled());
+
+    // Escape leaves the new route as "Verwerfen" does: the tree is free again.
+    tippen(QStringLiteral("Nie gespeichert"));
+    taste(Qt::Key_Escape);
+    EXPECT_TRUE(baum().isEnabled());
+    EXPECT_FALSE(f.hauptmenueGesperrt());
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where weg='Nie gespeichert'")), 0);
+    EXPECT_EQ(formular(), QStringLiteral("FrameGipfel"));
+
+    // Return in an input presses the form's default button ("Speichern").
+    auto* name = f.sichtbaresFormular()->findChild<QLineEdit*>();
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    tippen(QStringLiteral("Umbenannt"));
+    taste(Qt::Key_Return);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where id=:G and gipfel='Umbenannt'"), {{"G", z.erster}}), 1);
+
+    // Escape leaves a new ascent as "Abbrechen" does.
+    ASSERT_TRUE(baum().fctZumDatensatz(typ::Weg, z.weg));
+    kontext(baum().ausgewaehlt(), eintrag::NeueBegehung);
+    ASSERT_EQ(formular(), QStringLiteral("TFrameBegehung"));
+    ASSERT_FALSE(baum().isEnabled());
+    taste(Qt::Key_Escape);
+    EXPECT_TRUE(baum().isEnabled());
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where weg_id=:W"), {{"W", z.weg}}), 0);
+
+    // Shift+F10 and the menu key open the selected node's (the route's) context menu.
+    baum().setFocus();
+    menueBeimOeffnen();
+    taste(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(zuletztGeoeffnet_->contains(QStringLiteral("NeueBegehung")));
+    menueBeimOeffnen();
+    QContextMenuEvent menueTaste(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(&baum(), &menueTaste);
+    EXPECT_TRUE(zuletztGeoeffnet_->contains(QStringLiteral("NeueBegehung")));
 }
 
 } // namespace

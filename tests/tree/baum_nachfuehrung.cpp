@@ -5,8 +5,17 @@
 #include "BaumTestKatalog.h"
 
 #include "db/Aenderungen.h"
+#include "config/Dialoge.h"
 #include "domain/begehungen/Begehungen.h"
 #include "domain/orte/Orte.h"
+#include "domain/wege/Wege.h"
+#include "tree/Bearbeitung.h"
+#include "tree/Kalender.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QSignalSpy>
 
 using namespace wk::tree;
 using wk::db::Satzart;
@@ -108,6 +117,176 @@ TEST_F(Nachfuehrung, NeueBegehungErscheintUnterDemOffenenWeg)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->childCount(), 2);
     EXPECT_TRUE(kind(w, typ::Begehung, neu)) << "die neue Begehung fehlt unter dem Weg";
+}
+
+// Every kind of place and route: its node goes with the notice of its
+// deletion, the selection moves up, and nothing can be made under it.
+TEST_F(Nachfuehrung, GeloeschterOrtOderWegVerschwindetSofort)
+{
+    const int tl = land(QStringLiteral("TL"));
+    struct Fall {
+        const char* name;
+        quint16 typ;
+    } faelle[] = {{"Region", typ::Region}, {"Gebiet", typ::Gebiet}, {"Gruppe", typ::Gruppe},
+                  {"Gipfel", typ::Gipfel}, {"Weg", typ::Weg},       {"Klettersteig", typ::Weg}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const int r = region(tl, QStringLiteral("Region ") + QLatin1String(f.name), QStringLiteral("R") + QLatin1String(f.name).left(3));
+        const int ge = gebiet(r, QStringLiteral("Gebiet"));
+        const int gr = gruppe(ge, QStringLiteral("Gruppe"));
+        const int gi = gipfel(ge, QStringLiteral("Turm"), 1, gr);
+        const bool steig = QLatin1String(f.name) == QLatin1String("Klettersteig");
+        const int w = weg(gi, QStringLiteral("Weg"), 1, steig ? 30 : 0);
+        const int id = f.typ == typ::Region ? r : f.typ == typ::Gebiet ? ge : f.typ == typ::Gruppe ? gr : f.typ == typ::Gipfel ? gi : w;
+        baum_->pcdGeografischeWurzel();
+        TKnoten* k = baum_->fctZumDatensatz(f.typ, id);
+        ASSERT_TRUE(k);
+        const int elternId = k->eltern() ? k->eltern()->id() : 0;
+        const quint16 elternTyp = k->eltern() ? k->eltern()->typ() : 0;
+        baum_->setCurrentItem(k);
+        baum_->TreeMainClick();
+
+        dialoge_->antworten = {true, true};
+        bool ok = false;
+        if (f.typ == typ::Weg)
+            ok = wk::wege::wegLoeschen(id, steig);
+        else if (f.typ == typ::Gruppe)
+            ok = wk::orte::fctGruppeLoeschen(id) == wk::orte::GruppeLoeschen::Geloescht;
+        else
+            ok = wk::orte::fctOrtLoeschen(f.typ, id, QString::fromLatin1(f.name));
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(baum_->knotenMit([&](const TKnoten* n) { return n->typ() == f.typ && n->id() == id; }).isEmpty());
+        ASSERT_TRUE(baum_->ausgewaehlt());
+        EXPECT_EQ(baum_->ausgewaehlt()->typ(), elternTyp);
+        EXPECT_EQ(baum_->ausgewaehlt()->id(), elternId);
+        if (f.typ == typ::Gruppe) {
+            EXPECT_TRUE(baum_->fctKnotenFinden(typ::Gipfel, gi)) << "der Gipfel steht nun im Gebiet";
+        }
+
+        // A form's child button naming the deleted record makes nothing.
+        if (f.typ != typ::Gruppe) {
+            QSignalSpy formular(&baum_->bearbeitung(), &TBaumBearbeitung::neuesFormular);
+            QSignalSpy begehung(&baum_->bearbeitung(), &TBaumBearbeitung::neueBegehungVerlangt);
+            baum_->bearbeitung().pcdNeuesKind(f.typ, id);
+            EXPECT_EQ(formular.size() + begehung.size(), 0);
+            EXPECT_FALSE(baum_->umgebung().bearbeitungGesperrt());
+        }
+        dialoge_->antworten.clear();
+    }
+}
+
+// The ascent alone on its route and with its partner: deleting it leaves no
+// node behind in the geographic and the person view.
+TEST_F(Nachfuehrung, GeloeschteBegehungVerschwindetInJederAnsicht)
+{
+    int gipfelId = 0, gebietId = 0;
+    ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
+    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    const int partner = person(QStringLiteral("Partner"));
+    for (const int ansicht : {ansicht::Geografisch, ansicht::Personen}) {
+        SCOPED_TRACE(ansicht);
+        const int id = begehung(wegId, QDate(2016, 7, 3), true);
+        sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
+            {{"B", id}, {"P", partner}, {"A", artId(false)}});
+        baum_->pcdAnsichtWechseln(ansicht);
+        TKnoten* k = nullptr;
+        if (ansicht == ansicht::Geografisch) {
+            TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
+            ASSERT_TRUE(w);
+            baum_->expandieren(w);
+            k = kind(w, typ::Begehung, id);
+        } else {
+            TKnoten* p = baum_->fctKnotenFinden(typ::Person, partner);
+            ASSERT_TRUE(p);
+            k = kind(p, typ::GemeinsameBegehung, id);
+        }
+        ASSERT_TRUE(k);
+        baum_->setCurrentItem(k);
+        dialoge_->antworten.push_back(true);
+        ASSERT_TRUE(wk::begehungen::fctBegehungLoeschen(id));
+        EXPECT_TRUE(baum_->knotenMit([id](const TKnoten* n) {
+                             return n->id() == id && (n->typ() == typ::Begehung || n->typ() == typ::GemeinsameBegehung);
+                         }).isEmpty());
+    }
+}
+
+// A removed tag assignment takes its node under the route along.
+TEST_F(Nachfuehrung, GeloeschteMarkierungVerschwindet)
+{
+    int gipfelId = 0, gebietId = 0;
+    ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
+    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    const int tag = int(zahl(QStringLiteral("select first 1 id from tags order by id")));
+    ASSERT_GT(tag, 0);
+    const int vtag = neu(QStringLiteral("VTAG"));
+    sql(QStringLiteral("insert into vtag (id, ziel_typ, ziel_id, nutzer_id, tag_id, zeitstempel) "
+                       "values (:ID, 7, :W, :N, :T, current_timestamp)"),
+        {{"ID", vtag}, {"W", wegId}, {"N", nutzer_}, {"T", tag}});
+    TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
+    ASSERT_TRUE(w);
+    baum_->expandieren(w);
+    ASSERT_TRUE(kind(w, typ::Markierung, vtag));
+    sql(QStringLiteral("delete from vtag where id=:ID"), {{"ID", vtag}});
+    wk::db::melden(Satzart::Markierung, vtag, Vorgang::Geloescht, wegId);
+    EXPECT_FALSE(kind(w, typ::Markierung, vtag));
+}
+
+// A "&" in a name is no shortcut mark in the context menu.
+TEST_F(Nachfuehrung, UndZeichenBleibtImKontextmenue)
+{
+    const int tl = land(QStringLiteral("TL"));
+    const int r = region(tl, QStringLiteral("Region"), QStringLiteral("TRG"));
+    const int ge = gebiet(r, QStringLiteral("Gebiet"));
+    const int gi = gipfel(ge, QStringLiteral("Mönch & Nonne"), 1);
+    const int w = weg(gi, QStringLiteral("Alter Weg"), 1);
+    baum_->pcdGeografischeWurzel();
+    TKnoten* k = baum_->fctZumDatensatz(typ::Weg, w);
+    ASSERT_TRUE(k);
+    QMenu m;
+    baum_->kontextmenueFuellen(m, k);
+    QAction* a = m.findChild<QAction*>(QStringLiteral("NachOben"));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty());
+    // What the menu shows: "&&" is drawn as one "&".
+    EXPECT_EQ(a->text().replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("Nach Oben zu: Mönch & Nonne"));
+}
+
+// Leaving the geographic view and coming back finds it as it was.
+TEST_F(Nachfuehrung, JedeAnsichtBehaeltOffeneKnotenUndAuswahl)
+{
+    int gipfelId = 0, gebietId = 0;
+    TKnoten* g = offenerGipfel(gipfelId, gebietId);
+    ASSERT_TRUE(g);
+    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    begehung(wegId, QDate(2019, 9, 14), true);
+    baum_->expandieren(g);
+    TKnoten* w = kind(g, typ::Weg, wegId);
+    ASSERT_TRUE(w);
+    baum_->setCurrentItem(w);
+
+    baum_->pcdAnsichtKnopf(ansicht::Kalendarisch);
+    TKnoten* jahr = kind(nullptr, typ::Jahr, 2019);
+    ASSERT_TRUE(jahr);
+    baum_->expandieren(jahr);
+    baum_->setCurrentItem(jahr);
+
+    baum_->pcdAnsichtKnopf(ansicht::Geografisch);
+    g = baum_->knotenMit([&](const TKnoten* k) { return k->typ() == typ::Gipfel && k->id() == gipfelId; }).value(0);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->isExpanded());
+    ASSERT_TRUE(baum_->ausgewaehlt());
+    EXPECT_EQ(baum_->ausgewaehlt()->typ(), typ::Weg);
+    EXPECT_EQ(baum_->ausgewaehlt()->id(), wegId);
+
+    baum_->pcdAnsichtKnopf(ansicht::Kalendarisch);
+    jahr = kind(nullptr, typ::Jahr, 2019);
+    ASSERT_TRUE(jahr);
+    EXPECT_TRUE(jahr->isExpanded());
+    EXPECT_EQ(baum_->ausgewaehlt(), jahr);
+
+    // A new login starts afresh.
+    baum_->pcdBaumAufbauen();
+    EXPECT_TRUE(baum_->knotenMit([&](const TKnoten* k) { return k->typ() == typ::Gipfel && k->id() == gipfelId; }).isEmpty());
 }
 
 } // namespace

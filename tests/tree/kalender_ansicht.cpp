@@ -352,3 +352,78 @@ TEST_F(Kalender, UnsicheresDatumMachtKeinenTag)
 }
 
 } // namespace
+
+namespace {
+
+// An ascent alone in its day, month and year, with the "Grade" of year and
+// month opened down to its copies: deleting it, moving it to another year or
+// taking the user out of its rope team empties the month, which frees the
+// copies; the calendar must not touch them afterwards.
+TEST_F(Kalender, AlleinigeBegehungVerlaesstTagMonatUndJahr)
+{
+    begehung(w2_, QDate(2021, 3, 1), true);   // another year stays
+    enum class Art { Loeschen, Umdatieren, AusDerSeilschaft };
+    for (const Art art : {Art::Loeschen, Art::Umdatieren, Art::AusDerSeilschaft}) {
+        SCOPED_TRACE(int(art));
+        const int id = begehung(w_, QDate(2015, 5, 14), true);
+        baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+        TKnoten* jahr = kind(nullptr, typ::Jahr, 2015);
+        ASSERT_TRUE(jahr);
+        ebene(jahr);
+        TKnoten* monat = kind(jahr, typ::Monat, 5);
+        ASSERT_TRUE(monat);
+        ebene(monat);
+        ebene(kind(monat, typ::Tag, 14));
+        for (TKnoten* oben : {jahr, monat}) {
+            TKnoten* grade = kind(oben, typ::Grade, 0);
+            ASSERT_TRUE(grade);
+            ebene(grade);
+            ASSERT_EQ(grade->childCount(), 1);
+            ebene(grade->child(0));
+        }
+        const auto knoten = [&] {
+            return baum_->knotenMit([id](const TKnoten* k) { return k->typ() == typ::KalenderBegehung && k->id() == id; });
+        };
+        ASSERT_EQ(knoten().size(), 3);   // under the day and under both grades
+        baum_->setCurrentItem(knoten().first());
+
+        switch (art) {
+        case Art::Loeschen:
+            dialoge_->antworten.push_back(true);
+            ASSERT_TRUE(wk::begehungen::fctBegehungLoeschen(id));
+            break;
+        case Art::Umdatieren: {
+            auto& ds = dm().SetBegehung();
+            ds.oeffnen(id);
+            ds.bearbeiten();
+            ds.setzeWert(QStringLiteral("DATUM"), QDate(2021, 3, 1));
+            ds.post();
+            break;
+        }
+        case Art::AusDerSeilschaft: {
+            const int zeile = int(zahl(QStringLiteral("select id from seilschaft where begehung_id=:B and person_id=:P"),
+                                       {{"B", id}, {"P", ich_}}));
+            dialoge_->antworten.push_back(true);
+            ASSERT_TRUE(wk::begehungen::fctTeilnehmerLoeschen(zeile));
+            break;
+        }
+        }
+        EXPECT_FALSE(kind(nullptr, typ::Jahr, 2015)) << "der geleerte Jahrgang bleibt";
+        ASSERT_TRUE(kind(nullptr, typ::Jahr, 2021));
+        if (art == Art::Umdatieren) {
+            TKnoten* j2021 = kind(nullptr, typ::Jahr, 2021);
+            ebene(j2021);
+            TKnoten* maerz = kind(j2021, typ::Monat, 3);
+            ASSERT_TRUE(maerz);
+            ebene(maerz);
+            TKnoten* tag = kind(maerz, typ::Tag, 1);
+            ASSERT_TRUE(tag);
+            ebene(tag);
+            EXPECT_TRUE(kind(tag, typ::KalenderBegehung, id));
+        } else {
+            EXPECT_TRUE(knoten().isEmpty());
+        }
+    }
+}
+
+} // namespace

@@ -6,13 +6,16 @@
 #include "db/DM1.h"
 #include "domain/grade/ui/GradBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolTip>
@@ -402,6 +405,44 @@ bool FormBasis::ausstehendeSpeichern()
 {
     if (!ds_.bearbeitet()) return true;
     return speichern();
+}
+
+namespace {
+// A button Return presses: not a check or radio box, which Space toggles.
+QAbstractButton* knopfMitFokus(const QWidget* form)
+{
+    auto* k = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!k || !form->isAncestorOf(k) || qobject_cast<QCheckBox*>(k) || qobject_cast<QRadioButton*>(k)) return nullptr;
+    return k;
+}
+
+bool druecken(QAbstractButton* k)
+{
+    if (!k || !k->isEnabled() || !k->isVisible()) return false;
+    k->click();
+    return true;
+}
+} // namespace
+
+QAbstractButton* FormBasis::standardKnopf() const
+{
+    return speichern_;
+}
+
+QAbstractButton* FormBasis::abbruchKnopf() const
+{
+    return ds_.zustand() == db::Datensatz::Zustand::Einfuegen ? verwerfen_ : nullptr;
+}
+
+void FormBasis::keyPressEvent(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        QAbstractButton* k = knopfMitFokus(this);
+        if (druecken(k ? k : standardKnopf())) return e->accept();
+    }
+    if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier && druecken(abbruchKnopf())) return e->accept();
+    QWidget::keyPressEvent(e);
 }
 
 void FormBasis::setzeNurLesen(bool an)

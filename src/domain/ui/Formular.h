@@ -22,7 +22,9 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -130,6 +132,11 @@ Q_SIGNALS:
     void statusText(int panel, const QString& text);
 
 protected:
+    // Return presses the focused button, otherwise standardKnopf(); Escape
+    // presses abbruchKnopf() (a new record's "Verwerfen" or "Abbrechen").
+    void keyPressEvent(QKeyEvent* e) override;
+    virtual QAbstractButton* standardKnopf() const;
+    virtual QAbstractButton* abbruchKnopf() const;
     // The record's own checks before a post; false stops it (message shown).
     virtual bool vorSpeichern() { return true; }
     virtual void nachSpeichern() {}

@@ -1,6 +1,7 @@
 #include "domain/wege/Wege.h"
 
 #include "config/Dialoge.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
 
@@ -266,7 +267,7 @@ bool wegLoeschen(int wegId, bool klettersteig)
         return false;
     }
     const QVector<QVariantMap> z =
-        dm1().fctSQLZeilen(QStringLiteral("select weg, weg_guid from wege where id=:W"), wegParam(wegId));
+        dm1().fctSQLZeilen(QStringLiteral("select weg, weg_guid, gipfel_id from wege where id=:W"), wegParam(wegId));
     if (z.isEmpty()) return false;
     const QString name = z.first().value(QStringLiteral("WEG")).toString();
     const QString guid = z.first().value(QStringLiteral("WEG_GUID")).toString().trimmed();
@@ -282,8 +283,11 @@ bool wegLoeschen(int wegId, bool klettersteig)
                                    {{QStringLiteral("G"), guid}, {QStringLiteral("N"), db::Sitzung::nutzerId}});
         }
     }
+    const int gipfel = z.first().value(QStringLiteral("GIPFEL_ID")).toInt();
     if (!dm1().fctSQLAusfuehren(QStringLiteral("DELETE FROM WEGE WHERE ID=:W"), wegParam(wegId))) return false;
     dm1().commitRetaining();
+    // The tree, pages and forms let go of the route (and its ascents) now.
+    db::melden(db::Satzart::Weg, wegId, db::Vorgang::Geloescht, gipfel);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "domain/begehungen/ui/FrameBegehung.h"
 
+#include "config/Aktionstext.h"
 #include "config/Dialoge.h"
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
@@ -360,7 +361,7 @@ void TFrameBegehung::favoritenAnzeigen(const QList<int>& personen)
             continue;
         }
         const QString name = fctPersonNamen(person);
-        b->setText(name.isEmpty() ? QStringLiteral("Favorit %1").arg(i + 1) : name);
+        b->setText(name.isEmpty() ? QStringLiteral("Favorit %1").arg(i + 1) : wk::aktionsText(name));
         b->setToolTip(name + QStringLiteral(" zufügen"));
         b->setEnabled(!personen.contains(person));
     }

@@ -3,6 +3,7 @@
 #include "domain/begehungen/Begehungen.h"
 #include "domain/ui/Formular.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 class QGroupBox;
@@ -76,6 +77,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool vorSpeichern() override;
     void nachSpeichern() override;
+    // A new ascent: Return is "OK", Escape "Abbrechen"; a saved one keeps every change at once.
+    QAbstractButton* standardKnopf() const override { return neu_ ? BtnOK : nullptr; }
+    QAbstractButton* abbruchKnopf() const override { return neu_ ? BtnAbbrechen : nullptr; }
 
 private:
     void anzeigen();

@@ -62,6 +62,11 @@ TFrameOrt::TFrameOrt(Datensatz& ds, const QString& titel, QWidget* eltern) : For
     spalte_->addLayout(form_);
     aussen->addWidget(navigator());
     aussen->addStretch();
+    // Nothing can be made under, or deleted again from, a deleted place.
+    const auto aus = [this] {
+        for (QPushButton* k : aktionsKnoepfe_) k->setEnabled(false);
+    };
+    connect(this, &TFrameOrt::geloescht, this, aus);
 }
 
 bool TFrameOrt::vorSpeichern()
@@ -336,7 +341,10 @@ void TFrameGipfelgruppe::loeschen()
     const int i = id();
     if (i <= 0) return;
     const GruppeLoeschen e = fctGruppeLoeschen(i, vorDemLoeschen);
-    if (e == GruppeLoeschen::Geloescht) datensatz().schliessen();
+    if (e == GruppeLoeschen::Geloescht) {
+        datensatz().schliessen();
+        knopfLoeschen->setEnabled(false);
+    }
     if (e != GruppeLoeschen::Nein) Q_EMIT gruppeGeloescht(i, e);
 }
 

@@ -361,6 +361,8 @@ void WegFormBasis::loeschen()
     dm1().SetWege().schliessen();
     bindung().leeren();
     wegId_ = 0;
+    // Nothing can be made under the deleted route.
+    knoepfeFreigeben(false);
     Q_EMIT geloescht(id);
 }
 
