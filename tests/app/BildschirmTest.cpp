@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QScrollArea>
+#include <QPushButton>
 #include <QScrollBar>
 
 using wk::app::TFormMain;
@@ -22,6 +23,8 @@ using wk::app::TFormMain;
 namespace {
 
 const QSize Bildschirm(1024, 768);
+// What a maximised main window gets of it: less a task bar and the title bar.
+const QSize Arbeitsflaeche(1024, 768 - 40 - 30);
 
 void bild(QWidget* w, const QString& name)
 {
@@ -53,7 +56,7 @@ TEST_F(Bildschirm1024, FormulareDerRechtenHaelftePassenOhneQuerrollen)
 {
     ASSERT_TRUE(starten());
     TFormMain& f = fenster();
-    f.resize(Bildschirm);
+    f.resize(Arbeitsflaeche);
     QApplication::processEvents();
     QScrollArea* rollen = rollbereich();
     ASSERT_TRUE(rollen);
@@ -94,6 +97,10 @@ TEST_F(Bildschirm1024, DialogeHabenPlatzUndNichtsIstAbgeschnitten)
     TFormMain& f = fenster();
     f.resize(Bildschirm);
     wk::test::Katalog k;
+    // Long names make long lists.
+    const int lang = k.person(QStringLiteral("Oberhofer-Langenscheidt von der Hohen Schrammsteinwand und zum Falkenstein"),
+                              QStringLiteral("Maximilian Alexander Friedrich Wilhelm Karl-Theodor Johann"));
+    k.sql(QStringLiteral("update personen set spitzname = 'Der lange Max vom Großen Zschirnstein' where id = :ID"), {{"ID", lang}});
     const int weg = int(wk::db::dm1().fctSQLZahl(QStringLiteral("select first 1 id from wege where typ = 0 order by id")));
     wk::begehungen::TDLG_Seilschaft seilschaft(&f);
     seilschaft.neu(k.begehung(weg, QDate(2024, 5, 1)));
