@@ -24,6 +24,14 @@ BEGIN
   RETURN LOWER(S);
 END^
 
+/* Neue GUID wie im Programm: 32 Hexadezimalziffern in Großbuchstaben,
+   ohne Klammern und Bindestriche (zufällig, Version 4). */
+CREATE FUNCTION NEUE_GUID RETURNS VARCHAR(32)
+AS
+BEGIN
+  RETURN UPPER(REPLACE(UUID_TO_CHAR(GEN_UUID()), '-', ''));
+END^
+
 /* Tag des Jahres, 1. Januar = 1. */
 CREATE FUNCTION F_DAYOFYEAR (D DATE) RETURNS INTEGER
 AS

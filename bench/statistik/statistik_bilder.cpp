@@ -110,9 +110,9 @@ int main(int argc, char** argv)
     auto* frame = new TFrameDiagramme(stat, &fenster);
     l->addWidget(frame, 1);
     QObject::connect(frame, &TFrameDiagramme::infoTextGewaehlt, info, [&](int n) {
-        info->show();
         info->clear();
         if (n > 0) wk::app::infoTextFuellen(*info->document(), texte, n);
+        info->setVisible(!info->document()->isEmpty());   // as the main window's pane
     });
     QObject::connect(frame, &TFrameDiagramme::infoTextVerbergen, info, [info] { info->hide(); });
     QObject::connect(frame, &TFrameDiagramme::formulareVerbergen, frame, [frame] { frame->hide(); });

@@ -51,6 +51,12 @@ std::function<void()> sicher(F f)
 void neueWegeRtf(TFormMain& f, TForm_Reporte* fenster)
 {
     fenster->close();
+    int wege = 0;
+    const QByteArray inhalt = wk::output::neueWegeRtf(Sitzung::nutzerId, &wege).toLatin1();
+    if (wege == 0) {
+        wk::dialoge().info(QStringLiteral("Keine markierten Wege."));
+        return;
+    }
     wk::output::TReport r;
     r.titel = QStringLiteral("Neue Wege");
     const QString ordner = wk::output::reportOrdner(Sitzung::nutzerId);
@@ -59,7 +65,6 @@ void neueWegeRtf(TFormMain& f, TForm_Reporte* fenster)
     if (datei.isEmpty()) return;
     if (QFileInfo(datei).suffix().isEmpty()) datei += QStringLiteral(".rtf");
     QSaveFile s(datei);
-    const QByteArray inhalt = wk::output::neueWegeRtf(Sitzung::nutzerId).toLatin1();
     if (!s.open(QIODevice::WriteOnly) || s.write(inhalt) != inhalt.size() || !s.commit())
         wk::dialoge().fehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2").arg(datei, s.errorString()));
 }
@@ -75,7 +80,7 @@ void gipfellisteLaden(TBaum& baum)
         return;
     }
     wk::tree::pcdFilterSetzen(baum, wk::tree::FilterArt::Gipfelliste);
-    wk::dialoge().info(QStringLiteral("Informationen zur Datei:\r") + l.info);
+    wk::dialoge().info(QStringLiteral("Informationen zur Datei:\r") + l.info + QStringLiteral("\r\r%1 Gipfel").arg(l.gipfel));
 }
 
 void meldungsbereichMenue(TFormMain& f)

@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -607,7 +608,9 @@ void TFormMain::platzFuer(QWidget* formular)
     const int gesamt = Splitter1->width() - Splitter1->handleWidth();
     if (gesamt <= 0) return;
     const int eigen = rechtsGewuenscht_;
-    const int noetig = formular->minimumSizeHint().width() + 4;
+    // Room for the vertical scroll bar too: a form taller than the half would
+    // otherwise scroll sideways as well.
+    const int noetig = formular->minimumSizeHint().width() + 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int ziel = qMax(eigen, qMin(noetig, gesamt * 2 / 3));
     if (ziel == breiteRechts()) return;
     setzeBreiteRechts(ziel);

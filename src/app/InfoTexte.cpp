@@ -92,14 +92,16 @@ bool infoTextVorhanden(const QDomDocument& texte, int nummer) { return !eintraeg
 
 void pcdInfoTextZeigen(TFormMain& f, int nummer)
 {
-    if (nummer <= 0) {
-        f.infoTextZeigen(QString());
-        return;
-    }
+    // A topic without a text of its own hides the pane rather than leave it empty.
     QTextDocument box;
-    box.setDefaultFont(f.InfoText->font());
-    infoTextFuellen(box, f.infoTexte(), nummer);
-    f.infoTextZeigen(box.isEmpty() ? QString() : box.toHtml());
+    if (nummer > 0) {
+        box.setDefaultFont(f.InfoText->font());
+        infoTextFuellen(box, f.infoTexte(), nummer);
+    }
+    if (box.isEmpty())
+        f.infoTextVerbergen();
+    else
+        f.infoTextZeigen(box.toHtml());
 }
 
 // ---------------------------------------------------------------- the tips' copy

@@ -28,7 +28,7 @@ void infoTextFuellen(QTextDocument& box, const QDomDocument& texte, int nummer);
 bool infoTextVorhanden(const QDomDocument& texte, int nummer);
 
 // pcdInfoTextZeigen: the main window's information pane shows entry nummer
-// (0: the pane is shown empty).
+// (0 or an entry without text: the pane is hidden).
 void pcdInfoTextZeigen(TFormMain& f, int nummer);
 
 // The tips' copy of the file.

@@ -51,8 +51,8 @@ wk::Antwort QtDialoge::frageJaNeinAbbrechen(const QString& text, const QString& 
 
 QString QtDialoge::dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter)
 { return QFileDialog::getOpenFileName(g_eltern, titel, ordner, filter); }
-QString QtDialoge::dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter)
-{ return QFileDialog::getSaveFileName(g_eltern, titel, vorschlag, filter); }
+QString QtDialoge::dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter, QString* gewaehlterFilter)
+{ return QFileDialog::getSaveFileName(g_eltern, titel, vorschlag, filter, gewaehlterFilter); }
 QString QtDialoge::ordnerWaehlen(const QString& titel, const QString& ordner)
 { return QFileDialog::getExistingDirectory(g_eltern, titel, ordner); }
 QString QtDialoge::eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok)

@@ -14,7 +14,8 @@ public:
     bool frageJaNein(const QString& text, const QString& titel = {}) override;
     wk::Antwort frageJaNeinAbbrechen(const QString& text, const QString& titel = {}) override;
     QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
-    QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
+    QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter,
+                           QString* gewaehlterFilter = nullptr) override;
     QString ordnerWaehlen(const QString& titel, const QString& ordner) override;
     QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) override;
     void signalton() override;

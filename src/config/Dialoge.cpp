@@ -22,7 +22,7 @@ public:
         return Antwort::Abbrechen;
     }
     QString dateiOeffnen(const QString&, const QString&, const QString&) override { return {}; }
-    QString dateiSpeichern(const QString&, const QString&, const QString&) override { return {}; }
+    QString dateiSpeichern(const QString&, const QString&, const QString&, QString*) override { return {}; }
     QString ordnerWaehlen(const QString&, const QString&) override { return {}; }
     QString eingabe(const QString&, const QString&, const QString&, bool* ok) override
     {
@@ -83,8 +83,12 @@ Antwort SkriptDialoge::frageJaNeinAbbrechen(const QString& text, const QString& 
 }
 QString SkriptDialoge::dateiOeffnen(const QString& titel, const QString&, const QString&)
 { eintraege.append({"datei", titel, titel}); return naechsteAntwort().toString(); }
-QString SkriptDialoge::dateiSpeichern(const QString& titel, const QString&, const QString&)
-{ eintraege.append({"datei", titel, titel}); return naechsteAntwort().toString(); }
+QString SkriptDialoge::dateiSpeichern(const QString& titel, const QString&, const QString& filter, QString* gewaehlterFilter)
+{
+    eintraege.append({"datei", titel, titel});
+    if (gewaehlterFilter) *gewaehlterFilter = filterWahl.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : filterWahl;
+    return naechsteAntwort().toString();
+}
 QString SkriptDialoge::ordnerWaehlen(const QString& titel, const QString&)
 { eintraege.append({"ordner", titel, titel}); return naechsteAntwort().toString(); }
 QString SkriptDialoge::eingabe(const QString& titel, const QString& frage, const QString&, bool* ok)

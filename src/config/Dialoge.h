@@ -20,7 +20,9 @@ public:
     virtual Antwort frageJaNeinAbbrechen(const QString& text, const QString& titel = {}) = 0;
     // Empty result: cancelled.
     virtual QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) = 0;
-    virtual QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) = 0;
+    // gewaehlterFilter (when given) gets the filter the user chose, one entry of `filter`.
+    virtual QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter,
+                                   QString* gewaehlterFilter = nullptr) = 0;
     virtual QString ordnerWaehlen(const QString& titel, const QString& ordner) = 0;
     // Text input; ok false when cancelled.
     virtual QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) = 0;
@@ -47,6 +49,8 @@ public:
     ~SkriptDialoge() override;
 
     std::deque<QVariant> antworten;   // bool, Antwort (as int) or QString
+    // The filter "chosen" in the next save dialogs; empty: the first of the list, as the dialog opens.
+    QString filterWahl;
     QList<Eintrag> eintraege;
 
     QStringList texte() const;          // every text shown or asked, in order
@@ -60,7 +64,8 @@ public:
     bool frageJaNein(const QString& text, const QString& titel = {}) override;
     Antwort frageJaNeinAbbrechen(const QString& text, const QString& titel = {}) override;
     QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
-    QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
+    QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter,
+                           QString* gewaehlterFilter = nullptr) override;
     QString ordnerWaehlen(const QString& titel, const QString& ordner) override;
     QString eingabe(const QString& titel, const QString& frage, const QString& vorgabe, bool* ok) override;
 

@@ -249,7 +249,8 @@ TReport fctReportBegehungen(ReportArt art, int personId, const JahresOptionen& o
                 } else {
                     const QString klasse = t("STILTB");
                     x = klasse == QLatin1String("RP") ? t("GRADRP") : klasse == QLatin1String("af (o.U.)") ? t("GRADOU") : t("GRADAF");
-                    if (q.zahl(QStringLiteral("GRADSP")) > 0) x = QString::number(q.zahl(QStringLiteral("GRADSP"))) + QLatin1Char('/') + x;
+                    if (q.zahl(QStringLiteral("GRADSP")) > 0)
+                        x = QString::number(q.zahl(QStringLiteral("GRADSP"))) + (x.isEmpty() ? QString() : QLatin1Char('/') + x);
                 }
             }
             QString grad;
@@ -431,9 +432,10 @@ TReport fctReportBegehungen(ReportArt art, int personId, const JahresOptionen& o
             r.daten.setzeVerbindung(QStringLiteral("Rv_ReportStatistik"),
                                     dm.fctSQLZeilen(QStringLiteral("select NKZ, LAND, REGION, GEBIET, KLETTERTAGE, BEGEHUNGEN from TMP_REPORT_STATISTIK "
                                                                    "order by SORTIERUNG, LAND, REGION, GEBIET")));
+            // Rows in the order the procedure wrote them: the grades upwards, then jump grades only, then "ohne Grad".
             r.daten.setzeVerbindung(QStringLiteral("Rv_ReportGrade"),
-                                    dm.fctSQLZeilen(QStringLiteral("select g.GRDR, t.VOR, t.NACH, t.VOR + t.NACH as BEGEHUNGEN from TMP_REPORT_GRADE t "
-                                                                   "join GRADE g on g.GRDR = t.GRAD where t.VOR + t.NACH > 0 order by g.GRDX")));
+                                    dm.fctSQLZeilen(QStringLiteral("select t.GRAD as GRDR, t.VOR, t.NACH, t.VOR + t.NACH as BEGEHUNGEN "
+                                                                   "from TMP_REPORT_GRADE t where t.VOR + t.NACH > 0 order by t.ID")));
             Zeilen partner = dm.fctSQLZeilen(QStringLiteral("select VORNAME, NAME, SPITZNAME, BEGEHUNGEN from TMP_REPORT_SEILPARTNER order by BEGEHUNGEN desc, NAME, VORNAME"));
             for (QVariantMap& z2 : partner)
                 z2.insert(QStringLiteral("ANZEIGENAME"), wk::db::personNameText(z2.value(QStringLiteral("VORNAME")).toString(),

@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTextTable>
 #include <limits>
 
@@ -87,6 +88,10 @@ std::unique_ptr<QTextDocument> TReportDokument::dokument(QPagedPaintDevice* gera
     f.setPointSizeF(Punkt);
     doc->setDefaultFont(f);
     doc->setDocumentMargin(0);
+    // Words stay whole ("HERKULESSÄULE"): a table column is at least as wide as its longest word.
+    QTextOption o = doc->defaultTextOption();
+    o.setWrapMode(QTextOption::WordWrap);
+    doc->setDefaultTextOption(o);
     doc->setHtml(html_);
     const int dpi = geraet ? geraet->logicalDpiX() : 96;
     // One long page; seitenAufteilen() decides where pages end.

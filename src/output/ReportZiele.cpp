@@ -106,7 +106,7 @@ TReport fctReportZiele(int tagId, int nutzerId, bool mitKommentaren, ReportArt a
     return r;
 }
 
-QString neueWegeRtf(int nutzerId)
+QString neueWegeRtf(int nutzerId, int* anzahl)
 {
     QStringList z{QStringLiteral("{\\rtf1\\ansi "),
                   QStringLiteral("{\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}{\\f2\\fwing Wingdings;}}}"),
@@ -115,7 +115,11 @@ QString neueWegeRtf(int nutzerId)
                   QStringLiteral("\\sect \\sbknone\\ql \\cols1"), QStringLiteral("{\\fs50{\\b Report Neue Wege }}")};
     QString region, gebiet, gipfel;
     bool erste = true;
-    for (const QVariantMap& w : zieleLesen(TagNeueWege, nutzerId)) {
+    const Zeilen wege = zieleLesen(TagNeueWege, nutzerId);
+    if (anzahl) *anzahl = int(wege.size());
+    // Said in the file as the report form says it.
+    if (wege.isEmpty()) z << QStringLiteral("\\par ") << QStringLiteral("\\par {\\fs20 Keine markierten Wege.}") << QStringLiteral("\\par");
+    for (const QVariantMap& w : wege) {
         auto t = [&w](const char* f) { return w.value(QString::fromLatin1(f)).toString().trimmed(); };
         if (erste || t("REGION") != region) z << QStringLiteral("\\par ") << QStringLiteral("\\par {\\b ") + rtfText(t("REGION")) + u'}' << QStringLiteral("\\par ");
         if (erste || t("GEBIET") != gebiet) z << QStringLiteral("\\par ") << QStringLiteral("{\\b ") + rtfText(t("GEBIET")) + u'}' << QStringLiteral("\\par");

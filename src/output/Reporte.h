@@ -89,8 +89,9 @@ QString planungsBereich(const TReport& r);
 
 // ---- tag reports: new routes (tag 68) and any tag type (kind 7)
 TReport fctReportZiele(int tagId, int nutzerId, bool mitKommentaren, ReportArt art = ReportArt::Ziele);
-// "Neue Wege RTF-Format": the RTF text of the user's routes tagged 68.
-QString neueWegeRtf(int nutzerId);
+// "Neue Wege RTF-Format": the RTF text of the user's routes tagged 68; anzahl
+// gets how many there are (none: the text says "Keine markierten Wege.").
+QString neueWegeRtf(int nutzerId, int* anzahl = nullptr);
 
 // ---- unclimbed summits of a region (kind 8)
 TReport fctReportUnbestiegeneGipfel(int regionId, int personId);

@@ -96,6 +96,7 @@ TEST_F(ReporteFenster, GipfellisteEinesFreundesWirdZumFilter)
     aktion(menue::FilterGipfelliste)->trigger();
     EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Informationen zur Datei:\rWandkladde VI Gipfelliste\rFritz Freund\r")))
         << qPrintable(dialoge_->texte().join('\n'));
+    EXPECT_TRUE(dialoge_->letzterText().endsWith(QStringLiteral("\r\r%1 Gipfel").arg(e.gipfel))) << qPrintable(dialoge_->letzterText());
     ASSERT_TRUE(module_->baum().filter().aktiv);
     EXPECT_TRUE(aktion(menue::FilterAufheben)->isEnabled());
     // His climbed summit goes; the one the user climbed stays (it is the friend's list).
@@ -118,6 +119,31 @@ TEST_F(ReporteFenster, GipfellisteEinesFreundesWirdZumFilter)
 
     aktion(menue::FilterAufheben)->trigger();
     EXPECT_EQ(gipfelImGebiet(), (QSet<int>{gipfel_[0], gipfel_[1], gipfel_[2]}));
+}
+
+// "Neue Wege RTF-Format" without marked routes says so and asks for no file;
+// with one it writes the file under the name chosen.
+TEST_F(ReporteFenster, NeueWegeRtfOhneMarkierteWegeSagtEs)
+{
+    ASSERT_TRUE(starten());
+    dialoge_->leeren();
+    const QString datei = QDir(tmp()).filePath(QStringLiteral("neue.rtf"));
+    dialoge_->antworten = {datei};
+    aktion(menue::ReportNeueWegeRTF)->trigger();
+    EXPECT_EQ(dialoge_->texte(), QStringList{QStringLiteral("Keine markierten Wege.")});
+    EXPECT_FALSE(QFile::exists(datei));
+
+    wk::test::Katalog k;
+    k.sql(QStringLiteral("update or insert into tags (id, titel, vorgabe) values (68, 'Neuer Weg', 'T') matching (id)"));
+    k.sql(QStringLiteral("insert into vtag (ziel_typ, ziel_id, tag_id, nutzer_id) values (7, :W, 68, :N)"),
+          {{"W", wege_[2]}, {"N", wk::db::Sitzung::nutzerId}});
+    dialoge_->leeren();
+    dialoge_->antworten = {datei};
+    aktion(menue::ReportNeueWegeRTF)->trigger();
+    ASSERT_TRUE(QFile::exists(datei)) << qPrintable(dialoge_->texte().join('\n'));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Dritter Turm"));
 }
 
 // The message pane's context menu: copy the selection (offered only with one),

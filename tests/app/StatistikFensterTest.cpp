@@ -9,6 +9,7 @@
 #include "app/FormTipp.h"
 #include "app/Module.h"
 #include "db/DM1.h"
+#include "stats/Statistik.h"
 #include "stats/ui/FrameDiagramme.h"
 #include "tree/Baum.h"
 
@@ -100,6 +101,31 @@ TEST_F(StatistikFenster, TopicShowsChartAndText)
     EXPECT_EQ(f.sichtbaresFormular(), nullptr);
     EXPECT_FALSE(f.InfoText->isVisibleTo(&f));
     EXPECT_EQ(f.ansicht(), 30);
+}
+
+// The information pane never stands empty: every topic and sub-topic either
+// has its text there or hides the pane.
+TEST_F(StatistikFenster, InfoPaneIsHiddenOrHasText)
+{
+    TFormMain& f = fenster();
+    f.ButtonAnsicht30->click();
+    wk::tree::TBaum& baum = module_->baum();
+    QStringList leer;
+    int gesehen = 0;
+    const auto pruefen = [&](wk::tree::TKnoten* k) {
+        baum.setCurrentItem(k);
+        baum.TreeMainClick();
+        ++gesehen;
+        if (f.InfoText->isVisibleTo(&f) && f.InfoText->toPlainText().trimmed().isEmpty()) leer << k->beschriftung();
+    };
+    for (int i = 0; i < baum.topLevelItemCount(); ++i) {
+        wk::tree::TKnoten* k = wk::tree::TBaum::knoten(baum.topLevelItem(i));
+        pruefen(k);
+        if (k->hatKinder() && k->id() != wk::stats::thema::Jahre) k->setExpanded(true);
+        for (int j = 0; j < k->childCount(); ++j) pruefen(k->kind(j));
+    }
+    EXPECT_GT(gesehen, 20);
+    EXPECT_TRUE(leer.isEmpty()) << leer.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(StatistikFenster, PersonViewTipUntilTurnedOff)

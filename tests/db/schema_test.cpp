@@ -3,6 +3,7 @@
 #include "schema_helfer.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 using wk::test::SchemaTest;
@@ -71,9 +72,9 @@ TEST_F(SchemaTest, Tag68CanBeInsertedWithItsFixedKey)
 TEST_F(SchemaTest, TemplateHoldsLookupDataAndNoUsers)
 {
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from db_interna")), 1);
-    EXPECT_EQ(zahl(QStringLiteral("select db_version_comp from db_interna")), 446);
+    EXPECT_EQ(zahl(QStringLiteral("select db_version_comp from db_interna")), 448);
     EXPECT_EQ(wert(QStringLiteral("select db_version_main||'.'||db_version_sub||'.'||db_version_comp as version "
-                                  "from db_interna")).toString(), QStringLiteral("6.0.446"));
+                                  "from db_interna")).toString(), QStringLiteral("6.0.448"));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from nutzer")), 0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT ID FROM REGIONEN WHERE MID_R='SSZ' ")), 6);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from regionen where mid_r='BSZ'")), 1);
@@ -95,6 +96,37 @@ TEST_F(SchemaTest, TemplateHoldsLookupDataAndNoUsers)
     for (const QVariant& url : spalte(QStringLiteral("select url from db_url")))
         EXPECT_TRUE(url.toString().startsWith(QStringLiteral("http://localhost/"))) << url.toString().toStdString();
     EXPECT_FALSE(wert(QStringLiteral("SELECT URL FROM DB_URL WHERE ZIEL='CHECK_VERSION'")).toString().isEmpty());
+}
+
+// Summits and routes carry a GUID from the start: the sample catalogue's and
+// every one inserted without (NULL or blank); a given GUID is kept.
+TEST_F(SchemaTest, SummitsAndRoutesAlwaysHaveAGuid)
+{
+    const QRegularExpression format(QStringLiteral("^[0-9A-F]{32}$"));
+    for (const auto& [tabelle, spalte] : {std::pair{"gipfel", "gip_guid"}, std::pair{"wege", "weg_guid"}}) {
+        SCOPED_TRACE(tabelle);
+        const QString t = QString::fromLatin1(tabelle), c = QString::fromLatin1(spalte);
+        const qint64 alle = zahl(QStringLiteral("select count(*) from %1").arg(t));
+        EXPECT_GT(alle, 0);
+        EXPECT_EQ(zahl(QStringLiteral("select count(distinct %2) from %1 where %2 similar to '[0-9A-F]{32}'").arg(t, c)), alle);
+    }
+    const QString fest = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    int n = 0;
+    for (const QVariant& guid : {QVariant(), QVariant(QStringLiteral("   ")), QVariant(fest)}) {
+        const int g = neueId(QStringLiteral("GIPFEL"));
+        sql(QStringLiteral("insert into gipfel (id, gebiet_id, gipfel, gip_guid) values (:ID, 1, :N, :U)"),
+            {{"ID", g}, {"N", QStringLiteral("Guidturm %1").arg(++n)}, {"U", guid}});
+        const int w = neueId(QStringLiteral("WEGE"));
+        sql(QStringLiteral("insert into wege (id, gipfel_id, weg, weg_guid) values (:ID, :G, 'Guidweg', :U)"),
+            {{"ID", w}, {"G", g}, {"U", guid}});
+        for (const QString& neu : {wertP(QStringLiteral("select gip_guid from gipfel where id = :ID"), {{"ID", g}}).toString(),
+                                   wertP(QStringLiteral("select weg_guid from wege where id = :ID"), {{"ID", w}}).toString()}) {
+            if (guid.toString() == fest)
+                EXPECT_EQ(neu, fest);
+            else
+                EXPECT_TRUE(format.match(neu).hasMatch()) << neu.toStdString();
+        }
+    }
 }
 
 TEST_F(SchemaTest, GradeTableTextsAreTheRomanGrades)

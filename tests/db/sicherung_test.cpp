@@ -125,6 +125,37 @@ TEST_F(SicherungTest, DateinamenEndungenUndKomprimieren)
     EXPECT_FALSE(e::SicherungLetzte.leer());
 }
 
+// The save dialog's filter decides, whatever the setting proposed; a ".zip"
+// typed by hand compresses under any filter.
+TEST_F(SicherungTest, DerGewaehlteFilterEntscheidetUeberDasKomprimieren)
+{
+    const QString komprimiert = QStringLiteral("DB Sicherung (komprimiert) (*.fbk.zip *.gbk.zip)");
+    const QString einfach = QStringLiteral("DB Sicherungen (*.fbk *.gbk)");
+    struct Fall { QString filter; const char* name; bool vorgabe; bool zip; };
+    const Fall faelle[] = {
+        {komprimiert, "a", false, true},
+        {komprimiert, "b.fbk", false, true},
+        {einfach, "c", true, false},
+        {QStringLiteral("ZIP Archive (*.zip)"), "d", false, true},
+        {QStringLiteral("Alle (*)"), "e", true, true},
+        {QStringLiteral("Alle (*)"), "f", false, false},
+        {einfach, "g.zip", false, true},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(fctKomprimiertNachWahl(QString::fromLatin1(f.name), f.filter, f.vorgabe), f.zip) << f.name;
+
+    // Through the menu's dialog: a name without ending under each of the two backup filters.
+    struct Sicherung { QString filter; const char* name; bool vorgabe; const char* ergebnis; };
+    for (const Sicherung& f : {Sicherung{komprimiert, "k", false, "k.fbk.zip"}, Sicherung{einfach, "p", true, "p.fbk"}}) {
+        SCOPED_TRACE(f.name);
+        dialoge_->filterWahl = f.filter;
+        dialoge_->antworten = {datei(QString::fromLatin1(f.name))};
+        ASSERT_TRUE(pcdDatensicherung(false, f.vorgabe)) << dialoge_->texte().join('|').toStdString();
+        EXPECT_EQ(e::SicherungLetzteDatei.lesen(), datei(QString::fromLatin1(f.ergebnis)));
+        EXPECT_TRUE(QFileInfo(datei(QString::fromLatin1(f.ergebnis))).isFile());
+    }
+}
+
 TEST_F(SicherungTest, ProtokollMitGroesseUndHinweisNurAufDemGleichenLaufwerk)
 {
     const QString warnung = QStringLiteral("Datenbank  u n d  Sicherung auf dem gleichen Laufwerk!");

@@ -177,6 +177,8 @@ TEST_F(GradDbTest, GradSkript)
 {
     const int a = weg(QStringLiteral("Alter Weg"), 7, 0, 9, 2, 0, QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     const int ohneGuid = weg(QStringLiteral("Ohne GUID"), 7, 0, 0);
+    // As an older logbook may hold it: new routes get a GUID from the database.
+    ausfuehren(QStringLiteral("update wege set weg_guid = null where id = :ID"), {{"ID", ohneGuid}});
     const int b = weg(QStringLiteral("Quer */ drop table wege; /*"), 0, 8, 0, 0, 0, QStringLiteral("AB'CD"));
     weg(QStringLiteral("Unverändert"), 5, 0, 0, 0, 0, QStringLiteral("FEDCBA9876543210FEDCBA9876543210"));
     ausfuehren(QStringLiteral("delete from wege_versionen"));

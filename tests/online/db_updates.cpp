@@ -5,6 +5,7 @@
 #include "online/DbUpdates.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace wk::online;
 
@@ -29,6 +30,10 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
         db.oeffnen(pfad, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         db.ausfuehren(QStringLiteral("drop index ix_wege_typ"));
         db.ausfuehren(QStringLiteral("drop sequence gen_indexstatistik_stand"));
+        db.ausfuehren(QStringLiteral("drop trigger gipfel_bi2"));
+        db.ausfuehren(QStringLiteral("drop trigger wege_bi2"));
+        db.ausfuehren(QStringLiteral("drop function neue_guid"));
+        db.ausfuehren(QStringLiteral("create or alter procedure proc_report_statistik (pid integer, jahr integer) as begin end"));
         db.commit();
         db.schliessen();
         ASSERT_TRUE(dm().fctDBVerbindungAufbauen(pfad));
@@ -44,6 +49,18 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
                               QStringLiteral("WKGIPFEL")).toString(), QStringLiteral("Lokomotive-Dom"));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$indices where trim(rdb$index_name)='IX_WEGE_TYP'")), 1);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$generators where trim(rdb$generator_name)='GEN_INDEXSTATISTIK_STAND'")), 1);
+    // New summits and routes get their GUID there too; the year report's grade table counts jump grades.
+    dm().fctSQLAusfuehren(QStringLiteral("insert into gipfel (id, gebiet_id, gipfel, typ) values (990001, "
+                                         "(select min(id) from gebiete), 'Neuer Turm', 0)"));
+    dm().fctSQLAusfuehren(QStringLiteral("insert into wege (id, gipfel_id, weg, typ) values (990001, 990001, 'Neuer Weg', 0)"));
+    for (const char* sql : {"select gip_guid as g from gipfel where id=990001", "select weg_guid as g from wege where id=990001"})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$"))
+                        .match(dm().fctSQLWert(QString::fromLatin1(sql), QStringLiteral("G")).toString())
+                        .hasMatch())
+            << sql;
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$procedures where trim(rdb$procedure_name)='PROC_REPORT_STATISTIK' "
+                                  "and rdb$procedure_source containing 'ohne Grad'")),
+              1);
     EXPECT_TRUE(dialoge().eintraege.isEmpty()) << dialoge().texte().join(QLatin1Char('|')).toStdString();
     // Every step is in the update log.
     QFile log(ordner().datei(QStringLiteral("DBUpdates/SQLUpdates.log")));

@@ -12,6 +12,10 @@ using namespace wk::online;
 
 namespace {
 
+// The template's version and the one a downloaded script brings.
+constexpr int Jetzt = ErforderlicheDbVersion;
+constexpr int Neu = ErforderlicheDbVersion + 1;
+
 class UpdatePruefungTest : public wk::test::OnlineTest {
 protected:
     void SetUp() override
@@ -39,7 +43,8 @@ protected:
     QByteArray neuesSkript() const
     {
         return wk::test::updateXml({wk::test::patchXml(
-            447, 2, QStringLiteral("Neue Tabelle"), QStringLiteral("CREATE TABLE T_NEU (X INTEGER);\nUPDATE DB_INTERNA SET DB_VERSION_COMP = 447;"))});
+            Neu, 2, QStringLiteral("Neue Tabelle"),
+            QStringLiteral("CREATE TABLE T_NEU (X INTEGER);\nUPDATE DB_INTERNA SET DB_VERSION_COMP = %1;").arg(Neu))});
     }
     int sicherungen() { return int(QDir(ordner().datei(QStringLiteral("Sicherung"))).entryList(QDir::Files).size()); }
 };
@@ -49,12 +54,12 @@ TEST_F(UpdatePruefungTest, OhneErlaubnisKeineAnfrageDieLokaleDateiGiltTrotzdem)
     wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("0"));
     versionSetzen(444);
     updateDateiSchreiben(wk::test::updateXml({wk::test::patchXml(
-        446, 1, QStringLiteral("Lokal"), QStringLiteral("UPDATE DB_INTERNA SET DB_VERSION_COMP = 446;"))}));
+        Jetzt, 1, QStringLiteral("Lokal"), QStringLiteral("UPDATE DB_INTERNA SET DB_VERSION_COMP = %1;").arg(Jetzt))}));
     const OnlinePruefung o = pcdUpdatesOnlinePruefen(true);
     EXPECT_FALSE(o.online);
     EXPECT_TRUE(server_->anfragen.isEmpty());
     EXPECT_EQ(o.eingespielt.liste, QStringList{QStringLiteral("Lokal OK")});
-    EXPECT_EQ(fctDbVersion(), 446);
+    EXPECT_EQ(fctDbVersion(), Jetzt);
 
     // "1": asked each time; "no" with "don't ask again" is kept for good.
     wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("1"));
@@ -74,13 +79,13 @@ TEST_F(UpdatePruefungTest, VersionsantwortenUndDieDownloadseite)
         bool seite;
     };
     const Fall faelle[] = {
-        {446, QStringLiteral("6.0.0.0"),
+        {Jetzt, QStringLiteral("6.0.0.0"),
          {QStringLiteral("Es sind keine Updates für die Datenbank vorhanden."),
           QStringLiteral("Es sind keine neuen Updates für das Programm verfügbar.")}, false},
         {440, QStringLiteral("5.9.12.1800"),
          {QStringLiteral("Es sind keine Updates für die Datenbank vorhanden."),
           QStringLiteral("Es sind keine neuen Updates für das Programm verfügbar.")}, false},
-        {446, QStringLiteral("6.0.1.0"),
+        {Jetzt, QStringLiteral("6.0.1.0"),
          {QStringLiteral("Es sind keine Updates für die Datenbank vorhanden."),
           QStringLiteral("Es sind online neue Updates für das Programm verfügbar.")}, true},
     };
@@ -99,7 +104,7 @@ TEST_F(UpdatePruefungTest, VersionsantwortenUndDieDownloadseite)
 
 TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
 {
-    versionAntwort(447, QStringLiteral("6.0.0.0"));
+    versionAntwort(Neu, QStringLiteral("6.0.0.0"));
     server_->setze(QStringLiteral("/wandkladde/download_dbupdate"), neuesSkript(), "text/xml");
     const QByteArray vorher = updateDatei();
 
@@ -110,9 +115,9 @@ TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
     EXPECT_FALSE(o.dateiErsetzt);
     EXPECT_EQ(updateDatei(), vorher);
     EXPECT_FALSE(tabelleDa(QStringLiteral("T_NEU")));
-    EXPECT_EQ(fctDbVersion(), 446);
+    EXPECT_EQ(fctDbVersion(), Jetzt);
     EXPECT_EQ(sicherungen(), 0);
-    EXPECT_TRUE(dialoge().enthaelt(QStringLiteral("Neue Tabelle (Version 447)")));
+    EXPECT_TRUE(dialoge().enthaelt(QStringLiteral("Neue Tabelle (Version %1)").arg(Neu)));
 
     // Confirmed: backup first, then the file is in place and its script ran.
     dialoge().leeren();
@@ -122,7 +127,7 @@ TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
     EXPECT_EQ(sicherungen(), 1);
     EXPECT_EQ(o.eingespielt.liste, QStringList{QStringLiteral("Neue Tabelle OK")});
     EXPECT_TRUE(tabelleDa(QStringLiteral("T_NEU")));
-    EXPECT_EQ(fctDbVersion(), 447);
+    EXPECT_EQ(fctDbVersion(), Neu);
     UpdateDatei lokal;
     ASSERT_TRUE(updateDateiLesen(updateDatei(), lokal));
     EXPECT_FALSE(lokal.geladen.isEmpty());
@@ -151,13 +156,13 @@ TEST_F(UpdatePruefungTest, SchlechteAntwortenWerdenGemeldetUndAendernNichts)
         pcdUpdatesOnlinePruefen(true);
         ASSERT_FALSE(dialoge().eintraege.isEmpty()) << f.name;
         EXPECT_TRUE(dialoge().eintraege.first().text.startsWith(f.text)) << f.name << ": " << dialoge().eintraege.first().text.toStdString();
-        EXPECT_EQ(fctDbVersion(), 446);
+        EXPECT_EQ(fctDbVersion(), Jetzt);
     }
 
     // A scripts download that breaks off: the error, and the local file untouched.
     dialoge().leeren();
     adresseSetzen(QStringLiteral("CHECK_VERSION"), server_->url(QStringLiteral("/wandkladde/check_version")));
-    versionAntwort(447, QStringLiteral("6.0.0.0"));
+    versionAntwort(Neu, QStringLiteral("6.0.0.0"));
     wk::test::TestServer::Antwort halb;
     halb.art = wk::test::TestServer::Art::Abgerissen;
     halb.koerper = neuesSkript();
@@ -167,7 +172,7 @@ TEST_F(UpdatePruefungTest, SchlechteAntwortenWerdenGemeldetUndAendernNichts)
     EXPECT_TRUE(dialoge().enthaelt(QStringLiteral("Das Update konnte nicht geladen werden!")));
     EXPECT_TRUE(o.liste.contains(QStringLiteral("Das Update konnte nicht geladen werden!")));
     EXPECT_EQ(updateDatei(), vorher);
-    EXPECT_EQ(fctDbVersion(), 446);
+    EXPECT_EQ(fctDbVersion(), Jetzt);
 }
 
 } // namespace

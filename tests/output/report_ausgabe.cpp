@@ -111,6 +111,20 @@ TEST_F(ReportTest, JahresreportAlsPdfRtfUndHtml)
     EXPECT_FALSE(QFile::exists(ordner().datei("fehlt/jahr.pdf")));
 }
 
+// Narrow columns wrap between words, never inside one: the summit column of
+// the shared ascents holds "GROSSE HERKULESSÄULE" in two whole words.
+TEST_F(ReportTest, SchmaleSpaltenBrechenNurZwischenWoertern)
+{
+    const TReport r = fctReportBegehungen(ReportArt::GemeinsameBegehungen, ich, JahresOptionen{}, 0, anna);
+    ASSERT_TRUE(r.fehler.isEmpty()) << qPrintable(r.fehler);
+    const TReportDokument dok(r, Vorlagen);
+    const QString pdf = ordner().datei("gemeinsam.pdf");
+    ASSERT_TRUE(dok.pdfSchreiben(pdf, 300));
+    const QString text = pdfText(pdf);
+    ASSERT_TRUE(text.contains(QStringLiteral("Gemeinsame Begehungen"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("HERKULESSÄULE"))) << qPrintable(text);
+}
+
 TEST_F(ReportTest, JederReportHatSeineVorlage)
 {
     PlanungsOptionen o;
@@ -184,6 +198,19 @@ TEST_F(ReportTest, GipfellisteHinUndZurueck)
     kaputt.close();
     EXPECT_FALSE(fctGipfellisteLaden(kaputt.fileName()).fehler.isEmpty());
     EXPECT_EQ(dm1().fctSQLZahl(QStringLiteral("select count(*) from tmp_gipfelliste")), guids.size());
+}
+
+// The sample catalogue's summits are in a list as they are: each has its GUID.
+TEST_F(ReportTest, GipfellisteNenntJedenUnbestiegenenGipfelDerHeimatregion)
+{
+    const int niemand = k.person(QStringLiteral("Niemand"));
+    const qint64 heimat = dm1().fctSQLZahl(QStringLiteral(
+        "select count(*) from gipfel g join gebiete a on a.id = g.gebiet_id join regionen r on r.id = a.region_id where r.mid_r = 'SSZ'"));
+    ASSERT_GT(heimat, 0);
+    const GipfellisteErgebnis e = fctGipfellisteExportieren(niemand, QStringLiteral("Niemand"), ordner().datei("Liste von Niemand"));
+    ASSERT_TRUE(e.fehler.isEmpty()) << qPrintable(e.fehler);
+    EXPECT_EQ(e.gipfel, heimat);
+    EXPECT_EQ(fctGipfellisteLaden(e.archiv).gipfel, heimat);
 }
 
 // The cancel button pressed while the data are prepared: no file is written,

@@ -55,6 +55,41 @@ TEST_F(ReportTest, JahresreportMitVorgabeoptionen)
     EXPECT_EQ(r.daten.parameter.value("JAHR"), QStringLiteral("2023"));
 }
 
+// Every ascent of the year counts in the grade table: a route with a jump
+// grade only ("2") has a row of its own, as have routes without any grade.
+TEST_F(ReportTest, GradtabelleDesJahresZaehltJedeBegehung)
+{
+    const int sprung = k.weg(1, QStringLiteral("Sprungweg"));
+    k.sql(QStringLiteral("update wege set grdx = null, grdsp = 2 where id = :ID"), {{"ID", sprung}});
+    const int ohne = k.weg(1, QStringLiteral("Ungrader Weg"));
+    k.sql(QStringLiteral("update wege set grdx = null, grdxou = null, grdxrp = null, grdsp = null where id = :ID"), {{"ID", ohne}});
+    begehung(herkules1, QDate(2022, 4, 1), false, {{ich, 1, QVariant(), false}});
+    begehung(sprung, QDate(2022, 4, 1), false, {{ich, 1, QVariant(), false}});
+    begehung(sprung, QDate(2022, 4, 2), false, {{anna, 1, QVariant(), false}, {ich, 10, QVariant(), false}});
+    begehung(ohne, QDate(2022, 4, 2), false, {{ich, 1, QVariant(), false}});
+
+    const TReport r = fctReportBegehungen(ReportArt::Jahr, ich, JahresOptionen{}, 2022);
+    ASSERT_TRUE(r.fehler.isEmpty()) << qPrintable(r.fehler);
+    const Zeilen grade = r.daten.verbindungen.value("RV_REPORTGRADE");
+    EXPECT_EQ(zeilen(grade, {"GRDR", "VOR", "NACH", "BEGEHUNGEN"}),
+              (QStringList{"GRDR=VIIa | VOR=1 | NACH=0 | BEGEHUNGEN=1", "GRDR=2 | VOR=1 | NACH=1 | BEGEHUNGEN=2",
+                           "GRDR=ohne Grad | VOR=1 | NACH=0 | BEGEHUNGEN=1"}));
+    int summe = 0;
+    for (const QVariantMap& z : grade) summe += z.value("BEGEHUNGEN").toInt();
+    const Zeilen jahr = r.daten.verbindungen.value("RV_STATISTIKJAHRE");
+    ASSERT_EQ(jahr.size(), 1);
+    EXPECT_EQ(summe, jahr[0].value("BEGEHUNGEN").toInt());
+    EXPECT_EQ(summe, r.daten.verbindungen.value("RV_BEGEHUNGEN").size());
+    // The list shows the jump grade alone, without a dangling "/".
+    bool sprungGezeigt = false;
+    for (const QVariantMap& z : r.daten.verbindungen.value("RV_BEGEHUNGEN"))
+        if (z.value("WEG").toString() == QLatin1String("Sprungweg")) {
+            EXPECT_EQ(z.value("GRAD").toString(), QStringLiteral("2"));
+            sprungGezeigt = true;
+        }
+    EXPECT_TRUE(sprungGezeigt);
+}
+
 TEST_F(ReportTest, JahresreportOptionenAendernDieZeilen)
 {
     struct Fall {
@@ -174,6 +209,11 @@ TEST_F(ReportTest, TagesplanungSternchenwegeUnbestiegeneGipfel)
 
 TEST_F(ReportTest, MarkierteWegeUndNeueWegeRtf)
 {
+    int anzahl = -1;
+    const QString ohne = neueWegeRtf(k.ichNutzer(), &anzahl);
+    EXPECT_EQ(anzahl, 0);
+    EXPECT_TRUE(ohne.contains(QStringLiteral("Keine markierten Wege.")));
+
     EXPECT_EQ(fctReportZiele(9999, k.ichNutzer(), false).fehler, QStringLiteral("Report kann nicht ausgeführt werden. (TAG-ID inkorrekt)"));
     k.sql(QStringLiteral("update or insert into tags (id, titel, vorgabe) values (68, 'Neuer Weg', 'T') matching (id)"));
     k.sql(QStringLiteral("insert into vtag (ziel_typ, ziel_id, tag_id, nutzer_id, notiz) values (7, :W, 68, :N, 'bald')"),
@@ -189,7 +229,9 @@ TEST_F(ReportTest, MarkierteWegeUndNeueWegeRtf)
               QStringList{"GIPFEL=Große Herkulessäule | WEG=Beispielweg 2 | TAGNOTIZ=bald | ERSTBEGEHUNG=05.05.2023 Anna Berg, Ich Tester | "
                           "KOMMENTARE=**: sehr schön"});
 
-    const QString rtf = neueWegeRtf(k.ichNutzer());
+    const QString rtf = neueWegeRtf(k.ichNutzer(), &anzahl);
+    EXPECT_EQ(anzahl, 1);
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Keine markierten Wege.")));
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi ")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b Gro\\'dfe Herkuless\\'e4ule}")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b Beispielweg 2 }VIIc (VIIIa); ")));

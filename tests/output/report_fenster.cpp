@@ -3,6 +3,7 @@
 
 #include "config/Einstellungen.h"
 #include "db/DM1.h"
+#include "output/Gipfelliste.h"
 #include "output/ui/FormExport.h"
 #include "output/ui/FormReporte.h"
 
@@ -125,6 +126,9 @@ TEST_F(ReportTest, ExportDialogBegehungenUndGipfelliste)
     dialoge_->antworten = {ordner().datei("meine Liste")};
     QTest::mouseClick(e.ButtonGipfel, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(ordner().datei("meine Liste.tbl")));
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Die Gipfelliste meine Liste.tbl enthält %1 Gipfel.")
+                                       .arg(wk::output::unbestiegeneGipfelGuids(ich).size())))
+        << qPrintable(dialoge_->texte().join('\n'));
 }
 
 TEST_F(ReportTest, TagesplanungZeigtIhrePanelUndPlantNeu)

@@ -318,6 +318,19 @@ QString fctDateifilter(bool komprimiertZuerst)
     return (komprimiertZuerst ? zip + QStringLiteral(";;") + fbk : fbk + QStringLiteral(";;") + zip) + rest;
 }
 
+bool fctKomprimiertNachWahl(const QString& datei, const QString& filter, bool vorgabe)
+{
+    if (datei.trimmed().endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) return true;
+    const QStringList liste = fctDateifilter(true).split(QStringLiteral(";;"));
+    // 0 compressed, 1 plain, 2 ZIP archives, 3 all
+    switch (liste.indexOf(filter)) {
+    case 0:
+    case 2: return true;
+    case 1: return false;
+    default: return vorgabe;
+    }
+}
+
 // ---------------------------------------------------------------- backup
 
 Ergebnis fctSichern(const QString& gewaehlt, bool komprimieren)
@@ -438,14 +451,13 @@ Ergebnis sichernMitAnzeige(bool logZeigen, bool komprimieren, const QString& vor
     if (fragen) {
         QString vorschlag = e::DatenSicherungPfad.lesen() + QLatin1Char('/') + fctSicherungsName(QDateTime::currentDateTime());
         if (komprimieren) vorschlag += QStringLiteral(".zip");
-        datei = wk::dialoge().dateiSpeichern(QStringLiteral("Datensicherung"), vorschlag, fctDateifilter(komprimieren));
+        QString filter;
+        datei = wk::dialoge().dateiSpeichern(QStringLiteral("Datensicherung"), vorschlag, fctDateifilter(komprimieren), &filter);
         if (datei.isEmpty()) {
             erg.fehler = QStringLiteral("abgebrochen");
             return erg;
         }
-        // The dialog does not say which filter was chosen: a name ending in
-        // ".zip" asks for compression as the compressed filter would.
-        zip = komprimieren || datei.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
+        zip = fctKomprimiertNachWahl(datei, filter, komprimieren);
     }
     return fctSichern(datei, zip);
 }

@@ -23,6 +23,10 @@ bool istAutoSicherung(const QString& dateiname);
 QString fctSicherungsDatei(const QString& gewaehlt);
 // The filter of the file dialogs; the compressed kind first when asked.
 QString fctDateifilter(bool komprimiertZuerst);
+// Whether a backup saved as `datei` with the dialog's filter `filter` is
+// compressed: a name ending in ".zip" or a ZIP filter says yes, the plain
+// backup filter no; otherwise ("Alle") `vorgabe` decides.
+bool fctKomprimiertNachWahl(const QString& datei, const QString& filter, bool vorgabe);
 
 // --- backup
 struct Ergebnis {

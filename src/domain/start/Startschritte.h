@@ -11,7 +11,7 @@ int fctHeimatregionId();
 bool fctWk5DatenVorhanden();
 // Ascents carry data imported from the previous version.
 bool fctWk5BegehungenVorhanden();
-// Ascents without a GUID get one; returns how many.
+// Ascents, summits and routes without a GUID get one; returns how many.
 int fctFehlendeGuidsErgaenzen();
 
 } // namespace wk::start

@@ -120,6 +120,7 @@ bool TForm_Export::gipfellisteExportieren(const QString& datei)
     }
     Fortschritt->setMaximum(qMax(1, e.gipfel));
     Fortschritt->setValue(qMax(1, e.gipfel));
+    wk::dialoge().info(QStringLiteral("Die Gipfelliste %1 enthält %2 Gipfel.").arg(QFileInfo(e.archiv).fileName(), QString::number(e.gipfel)));
     return true;
 }
 

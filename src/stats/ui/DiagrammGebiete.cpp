@@ -37,6 +37,10 @@ TFrame_DiagrammGebiete::TFrame_DiagrammGebiete(QWidget* eltern) : QWidget(eltern
     reihe_ = new QPieSeries;
     reihe_->setPieSize(0.62);
     chart_->addSeries(reihe_);
+    // Names and shares stand in the legend, one a line, where a long name has
+    // room; beside the pie they were cut to "Bielatal ...".
+    chart_->legend()->setAlignment(Qt::AlignRight);
+    chart_->legend()->show();
     ansicht_ = new Diagrammansicht(chart_, this);
     ansicht_->setObjectName(QStringLiteral("ChartGebiete"));
     l->addWidget(ansicht_);
@@ -72,13 +76,11 @@ void TFrame_DiagrammGebiete::zeichnen(const Reihe& werte, const QString& titel)
         QPieSlice* s = reihe_->append(w.text + QLatin1Char(' ') + prozentText(w.zahl / summe), w.zahl);
         s->setColor(farben().at(i % farben().size()));
         s->setBorderColor(Qt::white);
-        s->setLabelVisible(true);
     }
     if (andere > 0) {
         QPieSlice* s = reihe_->append(QStringLiteral("Andere ") + prozentText(andere / summe), andere);
         s->setColor(farbe::Silber);
         s->setBorderColor(Qt::white);
-        s->setLabelVisible(true);
     }
 }
 

@@ -102,7 +102,8 @@ TFrameDiagramme::TFrameDiagramme(TDM_Statistik& dm, QWidget* eltern) : QWidget(e
     Chart3 = neuesDiagramm();
     Chart3->setMargins(QMargins(0, 0, 0, 0));
     Series6 = new QPieSeries;
-    Series6->setPieSize(0.7);
+    // The strip is low: a label above or below the pie needs a quarter of its height.
+    Series6->setPieSize(0.5);
     Chart3->addSeries(Series6);
     Ansicht3 = new Diagrammansicht(Chart3, unten_);
     Ansicht3->setObjectName(QStringLiteral("Chart3"));

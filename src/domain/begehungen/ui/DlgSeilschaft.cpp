@@ -8,6 +8,7 @@
 #include "domain/personen/ui/DlgPersonen.h"
 #include "domain/ui/DatumEingabe.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,7 +29,9 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Teilnehmer der Begehung"));
     auto* form = new QFormLayout;
     CmbPerson = new QComboBox;
+    CmbPerson->setAccessibleName(QStringLiteral("Person"));
     LblPerson = new QLabel;
+    LblPerson->setWordWrap(true);   // a long name takes two lines, not the screen's width
     auto* personZeile = new QHBoxLayout;
     personZeile->addWidget(CmbPerson, 1);
     personZeile->addWidget(LblPerson, 1);
@@ -66,6 +69,11 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     auto* l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(knoepfe);
+    // Long names widen the open list, not the dialog: it keeps to the screen.
+    for (QComboBox* c : {CmbPerson, CmbArt, CmbStil}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(18);
+    }
 
     connect(BtnNeuePerson, &QPushButton::clicked, this, &TDLG_Seilschaft::neuePerson);
     connect(BtnOhne, &QPushButton::clicked, this, [this] { CmbStil->setCurrentIndex(-1); });
@@ -103,6 +111,8 @@ void TDLG_Seilschaft::listenLesen()
     fuellen(CmbPerson, dm.Q_AllePersonenAZ(), "NAMEN");
     fuellen(CmbArt, dm.QArt(), "ART");
     fuellen(CmbStil, dm.QStil(), "STIL");
+    for (QComboBox* c : {CmbPerson, CmbArt, CmbStil})
+        c->view()->setMinimumWidth(qMin(c->view()->sizeHintForColumn(0) + 24, 900));
 }
 
 void TDLG_Seilschaft::neuePerson()

@@ -62,6 +62,15 @@ QWidget* zeile(QWidget* a, QWidget* b, QWidget* c = nullptr)
 
 using wk::formular::Bindung;
 
+// A text box that may shrink to three lines: the form fits a 1024x768 screen
+// and the box grows with the room there is.
+QPlainTextEdit* notizfeld(QWidget* eltern = nullptr)
+{
+    auto* m = new QPlainTextEdit(eltern);
+    m->setMinimumHeight(m->fontMetrics().lineSpacing() * 3 + 2 * m->frameWidth() + 8);
+    return m;
+}
+
 QString feld(const QVariantMap& r, const char* s) { return r.value(QString::fromLatin1(s)).toString(); }
 
 // Windows colour order (blue-green-red) to a colour.
@@ -167,14 +176,17 @@ TFrameMSL::TFrameMSL(QWidget* parent) : QWidget(parent), bindung_(new Bindung(dm
     EditL->setToolTip(QStringLiteral("Länge der Kletterei (Klettermeter)"));
     EditTK = new QLineEdit(this);
     EditTK->setToolTip(QStringLiteral("Zeitdauer einer Begehung"));
+    // One line: the figures are short.
+    for (QLineEdit* e : {EditNSL, EditL, EditTK}) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     oben->addWidget(new QLabel(QStringLiteral("Seillängen")), 0, 0);
     oben->addWidget(EditNSL, 0, 1);
     oben->addWidget(new QLabel(QStringLiteral("Länge")), 0, 2);
     oben->addWidget(EditL, 0, 3);
     oben->addWidget(new QLabel(QStringLiteral("m")), 0, 4);
-    oben->addWidget(new QLabel(QStringLiteral("Kletterei")), 1, 0);
-    oben->addWidget(EditTK, 1, 1);
-    oben->addWidget(new QLabel(QStringLiteral("Stunden")), 1, 2);
+    oben->addWidget(new QLabel(QStringLiteral("Kletterei")), 0, 5);
+    oben->addWidget(EditTK, 0, 6);
+    oben->addWidget(new QLabel(QStringLiteral("Stunden")), 0, 7);
+    oben->setColumnStretch(8, 1);
     l->addLayout(oben);
 
     auto* grad = new QGroupBox(QStringLiteral("Einstufung (UIAA)"), this);
@@ -203,20 +215,21 @@ TFrameMSL::TFrameMSL(QWidget* parent) : QWidget(parent), bindung_(new Bindung(dm
     BtnStartpunkt = punkte(zustieg, QStringLiteral("Ausgangspunkt"));
     EditTZ = new QLineEdit(zustieg);
     EditTZ->setToolTip(QStringLiteral("Zeitdauer des Zustieges"));
-    MemoZustieg = new QPlainTextEdit(zustieg);
+    EditTZ->setMaximumWidth(EditTZ->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    MemoZustieg = notizfeld(zustieg);
     MemoZustieg->setToolTip(QStringLiteral("Hinweise zum Zustieg"));
     zl->addWidget(new QLabel(QStringLiteral("Ausgangspunkt")), 0, 0);
     zl->addWidget(zeile(EditStartpunkt, BtnStartpunkt), 0, 1);
-    zl->addWidget(new QLabel(QStringLiteral("Stunden")), 1, 0);
-    zl->addWidget(EditTZ, 1, 1);
-    zl->addWidget(MemoZustieg, 2, 0, 1, 2);
+    zl->addWidget(new QLabel(QStringLiteral("Stunden")), 0, 2);
+    zl->addWidget(EditTZ, 0, 3);
+    zl->addWidget(MemoZustieg, 1, 0, 1, 4);
     Tabs->addTab(zustieg, QStringLiteral("Zustieg"));
-    MemoEinstieg = new QPlainTextEdit;
+    MemoEinstieg = notizfeld();
     MemoEinstieg->setToolTip(QStringLiteral("Hinweise zum Einstieg"));
     Tabs->addTab(MemoEinstieg, QStringLiteral("Einstieg"));
     auto* abstieg = new QWidget;
     auto* al = new QGridLayout(abstieg);
-    MemoAbstieg = new QPlainTextEdit(abstieg);
+    MemoAbstieg = notizfeld(abstieg);
     MemoAbstieg->setToolTip(QStringLiteral("Hinweise zum Abstieg"));
     EditTA = new QLineEdit(abstieg);
     EditTA->setToolTip(QStringLiteral("Zeitdauer des Abstieges"));
@@ -224,7 +237,7 @@ TFrameMSL::TFrameMSL(QWidget* parent) : QWidget(parent), bindung_(new Bindung(dm
     al->addWidget(new QLabel(QStringLiteral("Stunden")), 1, 0);
     al->addWidget(EditTA, 1, 1);
     Tabs->addTab(abstieg, QStringLiteral("Abstieg"));
-    MemoSicherung = new QPlainTextEdit;
+    MemoSicherung = notizfeld();
     MemoSicherung->setToolTip(QStringLiteral("Hinweise zur Sicherung"));
     Tabs->addTab(MemoSicherung, QStringLiteral("Sicherung"));
     l->addWidget(Tabs, 1);
@@ -517,7 +530,7 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     il->addRow(LabelAusrichtung, zeile(BoxAusrichtung, EditEigenschaft[4], BtnEigenschaft[4]));
     il->addRow(QStringLiteral("Info"), zeile(EditEigenschaft[5], BtnEigenschaft[5]));
     il->addRow(QStringLiteral("Eignung"), zeile(EditEigenschaft[6], BtnEigenschaft[6]));
-    MemoCrux = new QPlainTextEdit(inf);
+    MemoCrux = notizfeld(inf);
     il->addRow(QStringLiteral("Crux"), MemoCrux);
     BoxStatus = new QComboBox(inf);
     BoxStatus->setToolTip(QStringLiteral("Sperrungen"));
@@ -526,9 +539,9 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     // "Tipps"
     auto* tip = new QWidget;
     auto* tl = new QFormLayout(tip);
-    MemoBeschreibung = new QPlainTextEdit(tip);
-    MemoTipp = new QPlainTextEdit(tip);
-    MemoNotiz = new QPlainTextEdit(tip);
+    MemoBeschreibung = notizfeld(tip);
+    MemoTipp = notizfeld(tip);
+    MemoNotiz = notizfeld(tip);
     tl->addRow(QStringLiteral("Wegverlauf"), MemoBeschreibung);
     tl->addRow(QStringLiteral("Tipps"), MemoTipp);
     tl->addRow(QStringLiteral("Notizen"), MemoNotiz);
@@ -838,9 +851,9 @@ TFrameKlettersteige::TFrameKlettersteige(QWidget* parent) : WegFormBasis(parent)
     CheckB = new QCheckBox(QStringLiteral("bedeutend"), gruppe);
     BoxQW = new QComboBox(gruppe);
     BoxSI = new QComboBox(gruppe);
-    MemoBeschreibung = new QPlainTextEdit(gruppe);
-    MemoTipp = new QPlainTextEdit(gruppe);
-    MemoNotiz = new QPlainTextEdit(gruppe);
+    MemoBeschreibung = notizfeld(gruppe);
+    MemoTipp = notizfeld(gruppe);
+    MemoNotiz = notizfeld(gruppe);
     l->addRow(QStringLiteral("Name"), EditName);
     l->addRow(QString(), EditName2);
     l->addRow(QString(), CheckB);

@@ -1,0 +1,129 @@
+// The program on a 1024x768 screen: every form of the right half fits its
+// width without sideways scrolling (the route form with its buttons in view),
+// and the dialogs fit the screen with no caption cut. With WK_FENSTERBILDER
+// naming a folder, the windows checked are saved there to be looked at.
+#include "ProgrammFixture.h"
+
+#include "Katalog.h"
+#include "domain/begehungen/ui/DlgSeilschaft.h"
+#include "domain/wege/ui/FrameWege.h"
+#include "tree/Baum.h"
+#include "tree/Knoten.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScrollArea>
+#include <QPushButton>
+#include <QScrollBar>
+
+using wk::app::TFormMain;
+
+namespace {
+
+const QSize Bildschirm(1024, 768);
+// What a maximised main window gets of it: less a task bar and the title bar.
+const QSize Arbeitsflaeche(1024, 768 - 40 - 30);
+
+void bild(QWidget* w, const QString& name)
+{
+    const QString ordner = qEnvironmentVariable("WK_FENSTERBILDER");
+    if (!ordner.isEmpty()) w->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+}
+
+// Captions of labels and buttons shown narrower than they need are cut.
+QStringList abgeschnitten(QWidget* fenster)
+{
+    QStringList l;
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(fenster)) continue;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        else if (auto* t = qobject_cast<QLabel*>(w); t && !t->wordWrap() && t->pixmap().isNull()) text = t->text();
+        if (text.isEmpty()) continue;
+        if (w->width() < w->minimumSizeHint().width()) l << QStringLiteral("%1 (%2 < %3)").arg(text).arg(w->width()).arg(w->minimumSizeHint().width());
+    }
+    return l;
+}
+
+class Bildschirm1024 : public wk::test::ProgrammTest {
+protected:
+    QScrollArea* rollbereich() { return fenster().findChild<QScrollArea*>(QStringLiteral("FormularRollbereich")); }
+};
+
+TEST_F(Bildschirm1024, FormulareDerRechtenHaelftePassenOhneQuerrollen)
+{
+    ASSERT_TRUE(starten());
+    TFormMain& f = fenster();
+    f.resize(Arbeitsflaeche);
+    QApplication::processEvents();
+    QScrollArea* rollen = rollbereich();
+    ASSERT_TRUE(rollen);
+
+    // The route form as a click on a route shows it, filled.
+    wk::tree::TBaum& baum = module_->baum();
+    const int weg = int(wk::db::dm1().fctSQLZahl(QStringLiteral("select first 1 id from wege where typ = 0 order by id")));
+    ASSERT_TRUE(baum.fctZumDatensatz(wk::tree::typ::Weg, weg));
+    baum.TreeMainClick();
+    QApplication::processEvents();
+    auto* wege = qobject_cast<wk::wege::TFrameWege*>(f.sichtbaresFormular());
+    ASSERT_TRUE(wege) << (f.sichtbaresFormular() ? f.sichtbaresFormular()->objectName().toStdString() : "kein Formular");
+    bild(&f, QStringLiteral("wegformular"));
+    EXPECT_FALSE(rollen->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(rollen->verticalScrollBar()->isVisible());
+    const QRect sichtbar = rollen->viewport()->rect();
+    for (QWidget* k : {static_cast<QWidget*>(wege->BtnPost), static_cast<QWidget*>(wege->BtnAbbrechen),
+                       static_cast<QWidget*>(wege->BtnBegehung), static_cast<QWidget*>(wege->BtnWeg)}) {
+        const QRect r(k->mapTo(rollen->viewport(), QPoint(0, 0)), k->size());
+        EXPECT_TRUE(sichtbar.contains(r)) << k->accessibleName().toStdString() << " bei " << r.x() << "," << r.y();
+    }
+    EXPECT_EQ(abgeschnitten(wege), QStringList());
+
+    // Every other form of the right half, shown on its own.
+    for (QWidget* w : f.Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->objectName().isEmpty() || w == wege) continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        f.formularZeigen(w);
+        QApplication::processEvents();
+        EXPECT_FALSE(rollen->horizontalScrollBar()->isVisible());
+        EXPECT_LE(w->minimumSizeHint().width(), rollen->viewport()->width());
+    }
+}
+
+TEST_F(Bildschirm1024, DialogeHabenPlatzUndNichtsIstAbgeschnitten)
+{
+    ASSERT_TRUE(starten());
+    TFormMain& f = fenster();
+    f.resize(Bildschirm);
+    wk::test::Katalog k;
+    // Long names make long lists.
+    const int lang = k.person(QStringLiteral("Oberhofer-Langenscheidt von der Hohen Schrammsteinwand und zum Falkenstein"),
+                              QStringLiteral("Maximilian Alexander Friedrich Wilhelm Karl-Theodor Johann"));
+    k.sql(QStringLiteral("update personen set spitzname = 'Der lange Max vom Großen Zschirnstein' where id = :ID"), {{"ID", lang}});
+    const int weg = int(wk::db::dm1().fctSQLZahl(QStringLiteral("select first 1 id from wege where typ = 0 order by id")));
+    wk::begehungen::TDLG_Seilschaft seilschaft(&f);
+    seilschaft.neu(k.begehung(weg, QDate(2024, 5, 1)));
+    seilschaft.show();
+    QApplication::processEvents();
+    bild(&seilschaft, QStringLiteral("seilschaft"));
+
+    QList<QWidget*> fenster{&seilschaft};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(w) && w != &seilschaft) fenster << w;
+    for (QWidget* w : fenster) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const QSize mindestens = w->minimumSizeHint();
+        EXPECT_LE(mindestens.width(), Bildschirm.width());
+        EXPECT_LE(mindestens.height(), Bildschirm.height());
+        const bool sichtbar = w->isVisible();
+        if (!sichtbar) w->show();
+        QApplication::processEvents();
+        EXPECT_LE(w->width(), Bildschirm.width());
+        EXPECT_EQ(abgeschnitten(w), QStringList());
+        if (!sichtbar) w->hide();
+    }
+    seilschaft.verwerfen();
+}
+
+} // namespace
