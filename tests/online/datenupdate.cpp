@@ -4,6 +4,7 @@
 #include "OnlineFixture.h"
 
 #include "online/Datenupdate.h"
+#include "online/Signatur.h"
 #include "online/SqlPruefung.h"
 
 using namespace wk::online;
@@ -185,6 +186,16 @@ TEST_F(DatenupdateTest, OhneGueltigeSignaturWirdNichtsGelesen)
     dialoge().leeren();
     dialoge().antworten = {false};
     EXPECT_EQ(signiertAusfuehren(harmlos), DatenupdateErgebnis::NichtGewollt);
+}
+
+TEST_F(DatenupdateTest, SignaturDesWartungswerkzeugsGilt)
+{
+    // "hallo\n" signed by tools/signieren.sh with the test key as PEM: the tool's
+    // format is what the program reads, and Ed25519 gives the same bytes as the tests' signing.
+    const QByteArray vomWerkzeug = "HyUe5iRk3U1nrC8ZrxxQoTLW2EP+Ft6N3auR/bf5mqd8tv3E0lmFw9Ih2dzhlXW8yZlzJ8gbLyooVh8EY5SbAA==\n";
+    EXPECT_EQ(wk::online::signaturPruefen("hallo\n", vomWerkzeug), wk::online::SignaturPruefung::Gueltig);
+    EXPECT_EQ(wk::test::signieren("hallo\n"), vomWerkzeug);
+    EXPECT_EQ(wk::online::signaturPruefen("hallo!\n", vomWerkzeug), wk::online::SignaturPruefung::Ungueltig);
 }
 
 TEST_F(DatenupdateTest, DasProgrammZaehltSelbstWasSichGeaendertHat)
