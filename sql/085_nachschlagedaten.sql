@@ -9,19 +9,19 @@ INSERT INTO DB_INTERNA (ID, DB_VERSION_MAIN, DB_VERSION_SUB, DB_VERSION_COMP, LA
   VALUES (1, 6, 0, 448, NULL);
 
 /* Platzhalteradressen; der Betreiber trägt die wirklichen über Updates ein. */
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('CHECK_VERSION',      'http://localhost/wandkladde/version.xml');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('CHECK_DBVERSION',    'http://localhost/wandkladde/dbversion.htm');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('DOWNLOAD_DBUPDATE',  'http://localhost/wandkladde/SQLUpdates.xml');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('DATENUPDATES',       'http://localhost/wandkladde/datenupdates.htm');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('ProgrammInfo',       'http://localhost/wandkladde/');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('DOWNLOADS',          'http://localhost/wandkladde/downloads.htm');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('BugTrack',           'http://localhost/wandkladde/fehler.htm');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('FeedBack',           'http://localhost/wandkladde/rueckmeldung.htm');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_NUTZERGUID', 'http://localhost/wko/nutzerguid.php');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('POST_BEGEHUNG',      'http://localhost/wko/begehung.php');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_SYNCWEG',    'http://localhost/wko/syncweg.php');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_NEUE_WEGE',  'http://localhost/wko/neue_wege.php');
-INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_NEUE_INFOS', 'http://localhost/wko/neue_infos.php');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('CHECK_VERSION',      'https://localhost/wandkladde/version.xml');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('CHECK_DBVERSION',    'https://localhost/wandkladde/dbversion.htm');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('DOWNLOAD_DBUPDATE',  'https://localhost/wandkladde/SQLUpdates.xml');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('DATENUPDATES',       'https://localhost/wandkladde/datenupdates.htm');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('ProgrammInfo',       'https://localhost/wandkladde/');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('DOWNLOADS',          'https://localhost/wandkladde/downloads.htm');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('BugTrack',           'https://localhost/wandkladde/fehler.htm');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('FeedBack',           'https://localhost/wandkladde/rueckmeldung.htm');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_NUTZERGUID', 'https://localhost/wko/nutzerguid.php');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('POST_BEGEHUNG',      'https://localhost/wko/begehung.php');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_SYNCWEG',    'https://localhost/wko/syncweg.php');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_NEUE_WEGE',  'https://localhost/wko/neue_wege.php');
+INSERT INTO DB_URL (ZIEL, URL) VALUES ('REQUEST_NEUE_INFOS', 'https://localhost/wko/neue_infos.php');
 
 /* ------------------------------------------------------------------ */
 /* Länder                                                             */

@@ -167,7 +167,11 @@ struct Farbe : Zahl {
     X(Text, OnlineLetzterSyncWege, "last_sync_wege@online", "", "Online") \
     X(Text, OnlineLetzterSyncWegePosition, "last_sync_wege_position@online", "", "Online") \
     X(Zahl, OnlineMaxDownloadSyncWege, "maxdownload_sync_wege@online", "", "Online") \
-    X(Zahl, OnlineZeitlimit, "Zeitlimit@online", "30", "Online")
+    X(Zahl, OnlineZeitlimit, "Zeitlimit@online", "30", "Online") \
+    /* public Ed25519 keys (base64, ";"-separated) whose signatures updates need; the maker's by default */ \
+    X(Text, VertrauteSchluessel, "VertrauteSchluessel@online", "QzOYELCXHrhoBOWXvi7phUzpO3blJc0aJwMjiRgWi64=", "Online") \
+    /* plain http addresses of the update server the user allowed, "host:port" separated by ";" */ \
+    X(Text, UnverschluesseltErlaubt, "UnverschluesseltErlaubt@online", "", "Online")
 
 #define WK_EINSTELLUNG_DEKLARIEREN(T, name, schluessel, vorgabe, bereich) inline constexpr T name{schluessel, vorgabe};
 WK_EINSTELLUNGEN(WK_EINSTELLUNG_DEKLARIEREN)

@@ -114,6 +114,9 @@ bool Konfiguration::laden(const QString& pfad)
     schliessen();
     pfad_ = pfad;
     QFile f(pfad);
+    // The file holds passwords: only its owner reads it. A wider file is narrowed.
+    if (f.exists() && (f.permissions() & ~NurEigentuemer & ~(QFileDevice::ReadUser | QFileDevice::WriteUser)))
+        f.setPermissions(NurEigentuemer);
     if (!f.open(QIODevice::ReadOnly)) {
         fehler_ = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(pfad, f.errorString());
         return false;
@@ -183,7 +186,7 @@ bool Konfiguration::speichern(const QString& pfad)
     }
     // Written aside and renamed, so a failure leaves the old file whole.
     QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(alsBytes()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(NurEigentuemer) || f.write(alsBytes()) < 0 || !f.commit()) {
         fehler_ = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(pfad, f.errorString());
         return false;
     }
@@ -197,7 +200,7 @@ bool Konfiguration::geruestSchreiben(const QString& pfad, QString* fehler)
         + "<Konfiguration>\n<DatenSicherung>\n<Zeilen></Zeilen>\n<Letzte></Letzte>\n"
           "<LetzteDatei></LetzteDatei>\n</DatenSicherung>\n</Konfiguration>\n";
     QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(NurEigentuemer) || f.write(inhalt) < 0 || !f.commit()) {
         if (fehler)
             *fehler = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(pfad, f.errorString());
         return false;

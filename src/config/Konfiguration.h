@@ -3,6 +3,7 @@
 // the program folder, ISO-8859-1), addressed by key paths such as
 // "Grundfarbe@Farben@Ansicht" = root > Ansicht > Farben > Grundfarbe.
 #include <QDomDocument>
+#include <QFileDevice>
 #include <QString>
 
 namespace wk {
@@ -14,6 +15,9 @@ public:
     // Shown when a key path has five or more names.
     static inline const QString FehlerZuTief =
         QStringLiteral("Fehler in der Funktion \"FormMain.fctOption\" , Ebenenstaffelung zu tief");
+
+    // Read and write for the owner only (0600): the file holds passwords.
+    static constexpr QFileDevice::Permissions NurEigentuemer = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
     // programmordner: replaces "~\" in values; empty = folder of the executable.
     explicit Konfiguration(const QString& programmordner = {});

@@ -421,6 +421,37 @@ qint64 FbVerbindung::generator(const QString& name, qint64 schritt)
     return q.wert(0).toLongLong();
 }
 
+QHash<int, qint64> FbVerbindung::satzAenderungen()
+{
+    QHash<int, qint64> zaehler;
+    if (!att_) return zaehler;
+    const unsigned char fragen[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count, isc_info_end};
+    QByteArray antwort(64 * 1024, '\0');
+    auto* puffer = reinterpret_cast<unsigned char*>(antwort.data());
+    try {
+        Status s;
+        att_->getInfo(&s, sizeof fragen, fragen, unsigned(antwort.size()), puffer);
+    } catch (const FbException& e) {
+        werfen(e);
+    }
+    const unsigned char* p = puffer;
+    const unsigned char* ende = puffer + antwort.size();
+    while (p < ende && *p != isc_info_end) {
+        if (*p == isc_info_truncated || p + 3 > ende) throw DbFehler(QStringLiteral("Die Zählung der Datenbank ist unvollständig."));
+        const unsigned char art = *p;
+        const int laenge = int(isc_portable_integer(p + 1, 2));
+        p += 3;
+        if (p + laenge > ende) throw DbFehler(QStringLiteral("Die Zählung der Datenbank ist unvollständig."));
+        if (art == isc_info_insert_count || art == isc_info_update_count || art == isc_info_delete_count) {
+            // Pairs of a two-byte relation id and a four-byte count.
+            for (int i = 0; i + 6 <= laenge; i += 6)
+                zaehler[int(isc_portable_integer(p + i, 2))] += isc_portable_integer(p + i + 2, 4);
+        }
+        p += laenge;
+    }
+    return zaehler;
+}
+
 void FbVerbindung::ausfuehren(const QString& sql)
 {
     FbAbfrage q(*this);

@@ -100,6 +100,12 @@ public:
     // Runs a statement without parameters and results (DDL, simple DML).
     void ausfuehren(const QString& sql);
 
+    // The engine's own count of rows inserted, updated and deleted by this
+    // connection since it opened, by table (relation id → rows). Triggers and
+    // procedures count with the statement that ran them; the difference of two
+    // calls is what ran in between.
+    QHash<int, qint64> satzAenderungen();
+
     // Declared length in characters of a text column, 0 for other columns
     // and unknown ones. Read once per table and connection.
     int spaltenLaenge(const QString& tabelle, const QString& spalte);

@@ -5,10 +5,15 @@
 #include "config/Fortschritt.h"
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
+#include "db/sicherung/Sicherung.h"
 #include "online/Online.h"
+#include "online/Signatur.h"
+#include "online/SqlPruefung.h"
 
 #include <QDate>
+#include <QDir>
 #include <QDomDocument>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace wk::online {
@@ -48,16 +53,40 @@ qint64 zaehlen(wk::db::FbVerbindung& v, const QString& sql)
     return q.hatFeld(QStringLiteral("N")) ? q.zahl(QStringLiteral("N")) : q.wert(0).toLongLong();
 }
 
+const QString TextUnsicher = QStringLiteral("Das Update erscheint nicht sicher.\rDie Ausführung wird verweigert!");
+
+// Rows changed between two counts of the engine, by table name.
+QMap<QString, qint64> unterschied(wk::db::FbVerbindung& v, const QHash<int, qint64>& vorher, const QHash<int, qint64>& nachher)
+{
+    QMap<QString, qint64> je;
+    for (auto it = nachher.begin(); it != nachher.end(); ++it) {
+        const qint64 n = it.value() - vorher.value(it.key());
+        if (n <= 0) continue;
+        wk::db::FbAbfrage q(v);
+        q.setSql(QStringLiteral("select trim(rdb$relation_name) as name from rdb$relations where rdb$relation_id = :ID"));
+        q.param(QStringLiteral("ID"), it.key());
+        q.oeffnen();
+        je[q.eof() ? QString::number(it.key()) : q.text(QStringLiteral("NAME"))] += n;
+    }
+    return je;
+}
+
 } // namespace
 
 void setzeNachDatenupdate(std::function<void()> f) { g_nachDatenupdate = std::move(f); }
 
-DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml)
+DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml, const QByteArray& signatur)
 {
     auto& d = wk::dialoge();
     if (xml.trimmed().isEmpty()) {
         d.fehler(QStringLiteral("Keine Daten für ein Update übergeben."));
         return DatenupdateErgebnis::KeineDaten;
+    }
+    // Nothing of an unsigned document is read, not even its description.
+    const SignaturPruefung echt = signaturPruefen(xml, signatur);
+    if (echt != SignaturPruefung::Gueltig) {
+        d.fehler(signaturFehlerText(echt, QStringLiteral("Das Datenupdate")));
+        return DatenupdateErgebnis::NichtSigniert;
     }
     QDomDocument doc;
     if (!doc.setContent(xml.trimmed())) {
@@ -72,7 +101,6 @@ DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml)
     }
     const QString zaehlSql = kindText(w, "CountSQL").trimmed();
     const bool stopBeiFehler = kindText(w, "StopOnErrors").trimmed().compare(QLatin1String("NEIN"), Qt::CaseInsensitive) != 0;
-    const bool zaehlen_ = kindText(w, "UseCountStatement").trimmed().compare(QLatin1String("NEIN"), Qt::CaseInsensitive) != 0;
     QStringList anweisungen;
     for (QDomElement e = w.firstChildElement(QStringLiteral("SQL")); !e.isNull(); e = e.nextSiblingElement(QStringLiteral("SQL")))
         if (!e.text().trimmed().isEmpty()) anweisungen << e.text().trimmed();
@@ -95,29 +123,45 @@ DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml)
             return DatenupdateErgebnis::NichtGewollt;
     }
 
-    // The safety test: the counting statement only reads, the statements only
-    // change rows. Checked before anything runs.
-    const QString klein = zaehlSql.toLower();
-    for (const char* wort : {"update", "delete", "set", "drop", "insert"}) {
-        if (klein.contains(QLatin1String(wort))) {
-            d.warnung(QStringLiteral("Das Update erscheint nicht sicher.\rDie Ausführung wird verweigert!"));
+    // The safety test, before anything runs: the counting statement only
+    // counts the rows of one table, the statements only change rows and move
+    // no sequence (sequences stay moved when the unit of work is undone).
+    if (!zaehlSql.isEmpty()) {
+        const ZaehlPruefung z = zaehlanweisungPruefen(zaehlSql);
+        QString grund = z.grund;
+        if (z.ok && dm.fctSQLZahl(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = :T"),
+                                  {{QStringLiteral("T"), z.tabelle}}) == 0)
+            grund = QStringLiteral("Die Zählanweisung nennt keine Tabelle der Datenbank: ") + z.tabelle;
+        if (!grund.isEmpty()) {
+            d.warnung(TextUnsicher + QStringLiteral("\r\r") + grund);
             return DatenupdateErgebnis::Verweigert;
         }
     }
-    if (zaehlSql.isEmpty()) return DatenupdateErgebnis::Verweigert;
-    if (!klein.startsWith(QLatin1String("select"))) {
-        d.warnung(QStringLiteral("Das Update erscheint nicht sicher.\rDie Ausführung wird verweigert!"));
-        return DatenupdateErgebnis::Verweigert;
-    }
     for (const QString& a : anweisungen) {
-        if (!istDatenanweisung(a)) {
-            d.warnung(QStringLiteral("Das Update erscheint nicht sicher.\rDie Ausführung wird verweigert!\r\r")
-                      + QStringLiteral("Diese Anweisung ändert keine Daten: ") + a.simplified().left(120));
+        QString grund;
+        if (!istDatenanweisung(a)) grund = QStringLiteral("Diese Anweisung ändert keine Daten: ");
+        else if (bewegtSequenz(a)) grund = QStringLiteral("Diese Anweisung verstellt einen Zähler der Datenbank: ");
+        if (!grund.isEmpty()) {
+            d.warnung(TextUnsicher + QStringLiteral("\r\r") + grund + a.simplified().left(120));
             return DatenupdateErgebnis::Verweigert;
         }
     }
 
+    // The logbook is backed up before the first statement runs.
     dm.commitRetaining();
+    QString sicherung, sicherungsFehler;
+    {
+        wk::FortschrittSchliesser zu;
+        wk::fortschritt().zeigenBeschaeftigt(QStringLiteral("Datenbank wird gesichert ..."));
+        if (!wk::db::sicherung::fctDatenbankSichern({}, false, &sicherungsFehler, &sicherung)) {
+            wk::fortschritt().schliessen();
+            d.fehler(QStringLiteral("Die Datenbank konnte nicht gesichert werden; das Update wird nicht ausgeführt.\r")
+                     + sicherungsFehler);
+            return DatenupdateErgebnis::KeineSicherung;
+        }
+    }
+    d.info(QStringLiteral("Vor dem Update wurde die Datenbank gesichert:\r") + QDir::toNativeSeparators(sicherung));
+
     wk::setzeAbbruch(false);
     wk::FortschrittSchliesser zu;
     wk::fortschritt().zeigenBalken(QStringLiteral("Daten Update ..."));
@@ -125,12 +169,20 @@ DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml)
     wk::fortschritt().abbruchKnopf(true);
     auto& v = dm.verbindung();
     wk::db::Arbeitsschritt schritt(dm, wk::db::Arbeitsschritt::Art::Stapel);
+    const QString textFehler = QStringLiteral(
+        "Bei der Ausführung des Updates ist ein Fehler aufgetreten.\rEventuelle Datenänderungen werden rückgängig gemacht.\r\r");
+    // The program measures the change itself: the engine's count of the rows
+    // this connection inserted, updated and deleted, before and after. The
+    // document's counting statement only goes to the message pane.
+    QHash<int, qint64> zaehlerVorher, zaehlerNachher;
     qint64 vorher = 0, nachher = 0;
     try {
-        vorher = zaehlen(v, zaehlSql);
+        if (!zaehlSql.isEmpty()) vorher = zaehlen(v, zaehlSql);
+        zaehlerVorher = v.satzAenderungen();
     } catch (const wk::db::DbFehler& f) {
-        d.fehler(QStringLiteral("Bei der Ausführung des Updates ist ein Fehler aufgetreten.\rEventuelle Datenänderungen werden rückgängig gemacht.\r\r")
-                 + f.text());
+        schritt.zuruecknehmen();
+        wk::fortschritt().schliessen();
+        d.fehler(textFehler + f.text());
         return DatenupdateErgebnis::Fehler;
     }
     int position = 1;
@@ -151,30 +203,38 @@ DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml)
             if (!stopBeiFehler) continue;
             schritt.zuruecknehmen();
             wk::fortschritt().schliessen();
-            d.fehler(QStringLiteral("Bei der Ausführung des Updates ist ein Fehler aufgetreten.\rEventuelle Datenänderungen werden rückgängig gemacht.\r\r")
-                     + f.text());
+            d.fehler(textFehler + f.text());
             return DatenupdateErgebnis::Fehler;
         }
     }
+    QMap<QString, qint64> jeTabelle;
     try {
-        nachher = zaehlen(v, zaehlSql);
+        zaehlerNachher = v.satzAenderungen();
+        jeTabelle = unterschied(v, zaehlerVorher, zaehlerNachher);
+        if (!zaehlSql.isEmpty()) nachher = zaehlen(v, zaehlSql);
     } catch (const wk::db::DbFehler& f) {
         schritt.zuruecknehmen();
         wk::fortschritt().schliessen();
-        d.fehler(QStringLiteral("Bei der Ausführung des Updates ist ein Fehler aufgetreten.\rEventuelle Datenänderungen werden rückgängig gemacht.\r\r")
-                 + f.text());
+        d.fehler(textFehler + f.text());
         return DatenupdateErgebnis::Fehler;
     }
     wk::fortschritt().schliessen();
 
-    const qint64 geaendert = qAbs(nachher - vorher);
+    qint64 geaendert = 0;
+    QStringList zeilen;
+    for (auto it = jeTabelle.begin(); it != jeTabelle.end(); ++it) {
+        geaendert += it.value();
+        zeilen << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    }
+    wk::meldungsbereich().zeile(QStringLiteral("Datenupdate %1: geänderte Zeilen %2").arg(id, zeilen.isEmpty() ? QStringLiteral("keine") : zeilen.join(QStringLiteral(", "))));
+    if (!zaehlSql.isEmpty())
+        wk::meldungsbereich().zeile(QStringLiteral("Zählung des Updates: vorher %1, nachher %2").arg(vorher).arg(nachher));
     QString ergebnis;
-    if (!zaehlen_) ergebnis = QStringLiteral("Das Update wurde ausgeführt");
-    else if (geaendert == 0) ergebnis = QStringLiteral("Es wurden keine Datensätze verändert.");
+    if (geaendert == 0) ergebnis = QStringLiteral("Es wurden keine Datensätze verändert.");
     else if (geaendert == 1) ergebnis = QStringLiteral("Es wurde ein Datensatz verändert.");
     else ergebnis = QStringLiteral("Es wurden %1 Datensätze verändert.").arg(geaendert);
 
-    if (zaehlen_ && geaendert == 0) {
+    if (geaendert == 0) {
         // Nothing to keep: the unit of work is closed without a change.
         schritt.zuruecknehmen();
         d.info(Kopf + ergebnis);
@@ -240,7 +300,7 @@ HttpAntwort datenupdateSeiteHolen(bool erlaubnisPruefen)
 {
     if (erlaubnisPruefen && fctOnlineErlaubt(true) != 2) return {};
     const QString adresse = fctURL(QLatin1String(ziel::Datenupdates));
-    if (adresse.isEmpty()) return {};
+    if (adresse.isEmpty() || !adresseFreigeben(QUrl(adresse))) return {};
     wk::einstellung::OnlineLetztesDatenupdate.setzen(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     return fctHTTPHolenMitFortschritt(QUrl(adresse), QStringLiteral("Liste der Datenupdates wird geladen ..."));
 }
@@ -253,12 +313,15 @@ DatenupdateErgebnis datenupdateLaden(const QString& guid)
                              + QStringLiteral(") wurde nicht gefunden."));
         return DatenupdateErgebnis::KeineDaten;
     }
+    if (!adresseFreigeben(adresse)) return DatenupdateErgebnis::NichtGewollt;
     const HttpAntwort a = fctHTTPHolenMitFortschritt(adresse, QStringLiteral("Datenupdate wird geladen ..."));
     if (!a.ok) {
         wk::dialoge().fehler(QStringLiteral("Das Datenupdate konnte nicht geladen werden:\r") + a.fehler);
         return DatenupdateErgebnis::KeineDaten;
     }
-    return pcdDatenUpdate(a.daten);
+    // A missing signature reads as none; the check then refuses the document.
+    const HttpAntwort signatur = fctHTTPHolenMitFortschritt(signaturAdresse(adresse), QStringLiteral("Datenupdate wird geladen ..."));
+    return pcdDatenUpdate(a.daten, signatur.ok ? signatur.daten : QByteArray());
 }
 
 } // namespace wk::online

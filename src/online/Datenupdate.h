@@ -13,9 +13,11 @@ namespace wk::online {
 
 enum class DatenupdateErgebnis {
     KeineDaten,       // empty document
+    NichtSigniert,    // no valid signature of a trusted key; nothing of it was read
     Defekt,           // no XML, or without a usable ID
     NichtGewollt,     // the user said no before it ran
     Verweigert,       // failed the safety test
+    KeineSicherung,   // the backup before the run failed; nothing ran
     Fehler,           // a statement failed; everything was rolled back
     Abgebrochen,      // cancelled during the run; rolled back
     OhneAenderung,    // ran, the count shows no change; rolled back
@@ -24,9 +26,13 @@ enum class DatenupdateErgebnis {
 };
 
 // Runs one data-update document (the algorithm of the update's keep-or-undo
-// questions). Only INSERT, UPDATE, DELETE, MERGE and EXECUTE PROCEDURE run;
-// a document with anything else is refused before any statement runs.
-DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml);
+// questions). Only a document signed with a trusted key is read (signatur:
+// the base64 text of its ".sig"). Only INSERT, UPDATE, DELETE, MERGE and
+// EXECUTE PROCEDURE run, none of them moving a sequence, and the counting
+// statement must be a plain count of one table; a document with anything else
+// is refused before any statement runs. The logbook is backed up first; the
+// rows changed are counted by the engine, not by the document.
+DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml, const QByteArray& signatur);
 
 // What a link of the data-update page asks for.
 struct DatenupdateLink {

@@ -8,6 +8,7 @@
 #include "db/sicherung/Sicherung.h"
 #include "online/Http.h"
 #include "online/Online.h"
+#include "online/Signatur.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -349,7 +350,13 @@ bool geladeneDateiUebernehmen(const QByteArray& xml, const UpdateDatei& datei, Q
     QStringList neu;
     for (const Patch& p : datei.patches)
         if (p.versionC > aktuell) neu << QStringLiteral("  ") + p.titel + QStringLiteral(" (Version %1)").arg(p.versionC);
-    if (!neu.isEmpty()) {
+    // A file with nothing new for this logbook is not kept: it would run
+    // unasked at a later start, against an older logbook.
+    if (neu.isEmpty()) {
+        protokoll(QStringLiteral("Geladene SQLUpdates.xml enthält nichts Neueres als Version %1; nicht übernommen.").arg(aktuell));
+        return false;
+    }
+    {
         const bool ja = wk::dialoge().frageJaNein(
             QStringLiteral("Vom Update-Server wurden diese Datenbank-Updates geladen:\r") + neu.join(QLatin1Char('\r'))
             + QStringLiteral("\r\rVor dem Einspielen wird die Datenbank gesichert.\rMöchtest du die Updates jetzt einspielen?"));
@@ -370,6 +377,7 @@ bool geladeneDateiUebernehmen(const QByteArray& xml, const UpdateDatei& datei, Q
             return false;
         }
         protokoll(QStringLiteral("Sicherung vor dem Update: ") + sicherung);
+        liste << QStringLiteral("Die Datenbank wurde vor dem Update gesichert: ") + QDir::toNativeSeparators(sicherung);
     }
     QDir().mkpath(updateOrdner());
     QSaveFile ziel(updateDateiPfad());
@@ -395,7 +403,7 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
 
     if (fctOnlineErlaubt(true) == 2) {
         const QString adresse = fctURL(QLatin1String(ziel::CheckVersion));
-        if (!adresse.isEmpty()) {
+        if (!adresse.isEmpty() && adresseFreigeben(QUrl(adresse))) {
             o.online = true;
             const HttpAntwort a = fctHTTPHolenMitFortschritt(mitSitzung(adresse), QStringLiteral("Updates prüfen..."));
             QDomDocument antwort;
@@ -414,11 +422,24 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
                     if (anzeigen) wk::dialoge().info(QStringLiteral("Es sind online neue Updates für die Datenbank vorhanden."));
                     splash(QStringLiteral("Download von Updates..."));
                     const QString quelle = fctURL(QLatin1String(ziel::DownloadDbUpdate));
-                    const HttpAntwort d = quelle.isEmpty() ? HttpAntwort{}
-                                                           : fctHTTPHolenMitFortschritt(QUrl(quelle), QStringLiteral("Download von Updates..."));
+                    const bool frei = !quelle.isEmpty() && adresseFreigeben(QUrl(quelle));
+                    const HttpAntwort d = !frei ? HttpAntwort{}
+                                                : fctHTTPHolenMitFortschritt(QUrl(quelle), QStringLiteral("Download von Updates..."));
+                    // The file counts only with the maker's signature beside it.
+                    SignaturPruefung echt = SignaturPruefung::Fehlt;
+                    if (d.ok) {
+                        const HttpAntwort sig =
+                            fctHTTPHolenMitFortschritt(signaturAdresse(QUrl(quelle)), QStringLiteral("Download von Updates..."));
+                        echt = signaturPruefen(d.daten, sig.ok ? sig.daten : QByteArray());
+                    }
                     QString lesefehler;
                     QDomDocument doc;
-                    if (d.ok && updateDateiLesen(d.daten, geladen, &lesefehler) && doc.setContent(d.daten)) {
+                    if (d.ok && echt != SignaturPruefung::Gueltig) {
+                        const QString text = signaturFehlerText(echt, QStringLiteral("Die geladene Datei SQLUpdates.xml"));
+                        wk::dialoge().fehler(text);
+                        o.liste << text;
+                        protokoll(QStringLiteral("Geladene SQLUpdates.xml ohne gültige Signatur verworfen."));
+                    } else if (d.ok && updateDateiLesen(d.daten, geladen, &lesefehler) && doc.setContent(d.daten)) {
                         // The time of the download travels with the file.
                         QDomElement l = doc.createElement(QStringLiteral("loaded"));
                         l.appendChild(doc.createTextNode(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));

@@ -6,9 +6,11 @@
 // reports the script's version afterwards; otherwise it is rolled back.
 //
 // The online check can fetch a newer scripts file from the update server. A
-// downloaded file never runs unchecked: the user sees what it would do and
-// confirms, the logbook is backed up, and only then the file replaces the
-// local one and its scripts run.
+// downloaded file never runs unchecked: it needs the maker's signature
+// ("<address>.sig", see Signatur.h) and a script newer than the logbook, the
+// user sees what it would do and confirms, the logbook is backed up, and only
+// then the file replaces the local one and its scripts run. The local file of
+// the program folder is trusted as an installed file.
 #include <QByteArray>
 #include <QList>
 #include <QString>

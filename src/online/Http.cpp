@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSslError>
 #include <QStringDecoder>
 #include <QTime>
 #include <QTimer>
@@ -67,6 +68,22 @@ QString mitZeichensatz(const QByteArray& daten, QByteArray name)
         return {};
     }
     return d.decode(daten);
+}
+
+QString zertifikatGrund(const QSslError& e)
+{
+    switch (e.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain: return QStringLiteral("selbst ausgestellt");
+    case QSslError::CertificateExpired: return QStringLiteral("abgelaufen");
+    case QSslError::CertificateNotYetValid: return QStringLiteral("noch nicht gültig");
+    case QSslError::HostNameMismatch: return QStringLiteral("für einen anderen Namen ausgestellt");
+    case QSslError::CertificateRevoked: return QStringLiteral("zurückgezogen");
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::CertificateUntrusted: return QStringLiteral("von keiner bekannten Stelle ausgestellt");
+    default: return QStringLiteral("ungültig");
+    }
 }
 
 } // namespace
@@ -152,6 +169,14 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
         status(QStringLiteral("Warten auf Antwort ..."));
         stille.start();
     });
+    // Certificate errors are never ignored: the request fails and says why.
+    QStringList zertifikatFehler;
+    QObject::connect(r, &QNetworkReply::sslErrors, &schleife, [&](const QList<QSslError>& liste) {
+        for (const QSslError& e : liste) {
+            const QString t = zertifikatGrund(e);
+            if (!zertifikatFehler.contains(t)) zertifikatFehler << t;
+        }
+    });
     QObject::connect(r, &QNetworkReply::downloadProgress, &schleife, [&](qint64 empfangen, qint64) {
         stille.start();
         status(QStringLiteral("%1 kB").arg(empfangen / 1024), false);
@@ -177,6 +202,14 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
     if (abgebrochen) {
         a.fehlerart = HttpFehler::Abgebrochen;
         a.fehler = QStringLiteral("Die Übertragung von %1 wurde abgebrochen.").arg(host);
+    } else if (!zertifikatFehler.isEmpty() || fehler == QNetworkReply::SslHandshakeFailedError) {
+        a.fehlerart = HttpFehler::Zertifikat;
+        a.fehler = QStringLiteral("Die sichere Verbindung zu %1 wurde abgelehnt: Das Zertifikat des Servers ist nicht vertrauenswürdig")
+                       .arg(host);
+        if (!zertifikatFehler.isEmpty()) a.fehler += QStringLiteral(" (") + zertifikatFehler.join(QStringLiteral("; ")) + QLatin1Char(')');
+        a.fehler += QLatin1Char('.');
+        // Nothing of the refused connection is kept for a later request.
+        netz().clearConnectionCache();
     } else if (zeitAus) {
         a.fehlerart = HttpFehler::Zeitueberschreitung;
         a.fehler = QStringLiteral("Der Server %1 hat nicht innerhalb von %2 Sekunden geantwortet.")

@@ -18,6 +18,7 @@ enum class HttpFehler {
     Abgebrochen,          // the user cancelled
     Unvollstaendig,       // the answer ended before all its bytes came
     UngueltigeAdresse,
+    Zertifikat,           // https: the server's certificate is not accepted; never overridden
 };
 
 struct HttpAntwort {

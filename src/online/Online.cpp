@@ -56,6 +56,25 @@ int fctOnlineErlaubt(bool fragen)
     return antwort;
 }
 
+bool adresseFreigeben(const QUrl& adresse)
+{
+    if (adresse.scheme() != QLatin1String("http")) return true;
+    const QString ziel = adresse.host() + QLatin1Char(':') + QString::number(adresse.port(80));
+    QStringList erlaubt = wk::einstellung::UnverschluesseltErlaubt.lesen().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& e : erlaubt)
+        if (e.trimmed().compare(ziel, Qt::CaseInsensitive) == 0) return true;
+    const bool ja = wk::dialoge().frageJaNein(
+        QStringLiteral("Die Adresse %1 ist nicht verschlüsselt (http statt https).\r").arg(adresse.toString(QUrl::RemoveQuery))
+        + QStringLiteral("Was von dort kommt, kann unterwegs gelesen und verändert werden.\r\r")
+        + QStringLiteral("Möchtest du Verbindungen zu %1 trotzdem erlauben?").arg(ziel));
+    if (!ja) return false;
+    erlaubt << ziel;
+    wk::einstellung::UnverschluesseltErlaubt.setzen(erlaubt.join(QLatin1Char(';')));
+    wk::Konfiguration& k = wk::konfiguration();
+    if (k.geladen() && !k.pfad().isEmpty()) k.speichern();
+    return true;
+}
+
 void setzeBrowserOeffner(std::function<void(const QUrl&)> oeffner) { g_browser = std::move(oeffner); }
 
 void browserOeffnen(const QUrl& adresse)

@@ -44,6 +44,11 @@ inline const QString TextOnlineFrage =
     QStringLiteral("Für diese Funktion braucht das Programm eine Verbindung zum Internet.");
 inline const QString TextOnlineJetzt = QStringLiteral("Jetzt verbinden?");
 
+// Before an address of the update server is used: https passes; a plain
+// http address is used only when the user allowed its host and port, which
+// is asked once and kept in "UnverschluesseltErlaubt@online".
+bool adresseFreigeben(const QUrl& adresse);
+
 // Opens an address in the user's web browser (the app installs the desktop's
 // opener; without it the address is only logged).
 void browserOeffnen(const QUrl& adresse);
@@ -58,6 +63,6 @@ QUrl mitSitzung(const QString& adresse);
 // The help menu's pages: the address of the purpose with the session, or the
 // maker's fixed page when the table has none.
 void seiteOeffnen(const QString& ziel);
-inline const QString Herstellerseite = QStringLiteral("http://localhost/wandkladde/");
+inline const QString Herstellerseite = QStringLiteral("https://localhost/wandkladde/");
 
 } // namespace wk::online

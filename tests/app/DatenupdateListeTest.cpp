@@ -4,6 +4,7 @@
 
 #include "TestDb.h"
 #include "TestServer.h"
+#include "TestSignatur.h"
 #include "app/Menue.h"
 #include "app/Module.h"
 #include "config/Einstellungen.h"
@@ -64,19 +65,25 @@ TEST_F(DatenupdateListeTest, ListeVomServerUndIhreLinks)
     dm_->fctSQLAusfuehren(QStringLiteral("update db_url set url=:U where ziel='DATENUPDATES'"),
                           {{QStringLiteral("U"), server_->url(QStringLiteral("/wandkladde/datenupdates.htm"))}});
     wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("2"));
+    // The test key is trusted, plain http to the test server was allowed once, backups go to the test folder.
+    wk::einstellung::VertrauteSchluessel.setzen(QString::fromLatin1(wk::test::TestSchluesselOeffentlich));
+    wk::einstellung::UnverschluesseltErlaubt.setzen(QStringLiteral("127.0.0.1:%1").arg(server_->port()));
+    wk::einstellung::DatenSicherungPfad.setzen(ordner_->datei(QStringLiteral("Sicherung")));
     server_->setze(QStringLiteral("/wandkladde/datenupdates.htm"),
                    QStringLiteral("<html><body><h2>Datenupdates</h2><p><a href=\"LOAD(%1)\">Namen am Mönch</a></p>"
                                   "<p><a href=\"COMMAND(CLOSE)\">Schließen</a></p></body></html>")
                        .arg(Guid)
                        .toUtf8(),
                    "text/html; charset=utf-8");
-    server_->setze(QStringLiteral("/wandkladde/datenupdates/") + Guid + QStringLiteral(".xml"),
-                   QStringLiteral("<Datenupdate><ID>%1</ID><Beschreibung>Namen</Beschreibung><Datum>1.5.2024</Datum><Quelle>T</Quelle>"
-                                  "<CountSQL>select count(*) as n from wege where weg = 'Umbenannt'</CountSQL>"
-                                  "<SQL>update wege set weg = 'Umbenannt' where gipfel_id = 1 and weg = 'Beispielweg 1'</SQL></Datenupdate>")
-                       .arg(Guid)
-                       .toUtf8(),
-                   "text/xml");
+    const QByteArray dokument =
+        QStringLiteral("<Datenupdate><ID>%1</ID><Beschreibung>Namen</Beschreibung><Datum>1.5.2024</Datum><Quelle>T</Quelle>"
+                       "<CountSQL>select count(*) as n from wege where weg = 'Umbenannt'</CountSQL>"
+                       "<SQL>update wege set weg = 'Umbenannt' where gipfel_id = 1 and weg = 'Beispielweg 1'</SQL></Datenupdate>")
+            .arg(Guid)
+            .toUtf8();
+    const QString pfad = QStringLiteral("/wandkladde/datenupdates/") + Guid + QStringLiteral(".xml");
+    server_->setze(pfad, dokument, "text/xml");
+    server_->setze(pfad + QStringLiteral(".sig"), wk::test::signieren(dokument), "text/plain");
 
     f.aktion(QLatin1String(wk::app::menue::OnlineDatenupdates))->trigger();
     auto* liste = f.findChild<wk::views::TFormPopUpHTML*>(QStringLiteral("FormPopUpHTML"));
@@ -91,6 +98,7 @@ TEST_F(DatenupdateListeTest, ListeVomServerUndIhreLinks)
     EXPECT_EQ(dm_->fctSQLZahl(QStringLiteral("select count(*) from wege where weg = 'Umbenannt'")), 1);
     EXPECT_EQ(dm_->fctSQLZahl(QStringLiteral("select count(*) from db_datenupdatelog")), 1);
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Update abgeschlossen."));
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Vor dem Update wurde die Datenbank gesichert:\r")));
 
     liste->linkFolgen(QUrl(QStringLiteral("COMMAND(CLOSE)")));
     EXPECT_FALSE(liste->isVisible());
@@ -99,6 +107,7 @@ TEST_F(DatenupdateListeTest, ListeVomServerUndIhreLinks)
     dialoge_->leeren();
     dm_->fctSQLAusfuehren(QStringLiteral("update db_url set url=:U where ziel='DATENUPDATES'"),
                           {{QStringLiteral("U"), wk::test::TestServer::ohneServer(QStringLiteral("/liste"))}});
+    dialoge_->antworten = {true};   // plain http to that address: allowed
     f.aktion(QLatin1String(wk::app::menue::OnlineDatenupdates))->trigger();
     EXPECT_TRUE(dialoge_->letzterText().startsWith(
         QStringLiteral("Die Liste der Datenupdates konnte nicht geladen werden:\rKeine Verbindung zum Server 127.0.0.1")));

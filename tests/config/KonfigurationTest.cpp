@@ -245,3 +245,25 @@ TEST(KonfigurationGlobal, FreeFunctionsUseTheStoreInForce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KonfigurationTest, NurDerEigentuemerDarfDieDateiLesen)
+{
+    // The file holds the database password: 0600, whatever the umask says.
+    const QFileDevice::Permissions nurEigentuemer = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto rechte = [&] { return QFile(datei).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser); };
+    EXPECT_EQ(rechte(), nurEigentuemer) << "the skeleton";
+    k.pcdOptionSetzen(QStringLiteral("Passwort@Datenbank"), QStringLiteral("geheim"));
+    ASSERT_TRUE(k.speichern());
+    EXPECT_EQ(rechte(), nurEigentuemer);
+
+    // A file found readable by others is narrowed when it is loaded.
+    ASSERT_TRUE(QFile(datei).setPermissions(nurEigentuemer | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    Konfiguration andere;
+    ASSERT_TRUE(andere.laden(datei));
+    EXPECT_EQ(rechte(), nurEigentuemer);
+    EXPECT_EQ(andere.fctOption(QStringLiteral("Passwort@Datenbank")), QStringLiteral("geheim"));
+}
+
+} // namespace

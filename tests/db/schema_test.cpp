@@ -94,7 +94,7 @@ TEST_F(SchemaTest, TemplateHoldsLookupDataAndNoUsers)
     EXPECT_EQ(wert(QStringLiteral("select stil from begstil where id=3")).toString(), QStringLiteral("RP"));
 
     for (const QVariant& url : spalte(QStringLiteral("select url from db_url")))
-        EXPECT_TRUE(url.toString().startsWith(QStringLiteral("http://localhost/"))) << url.toString().toStdString();
+        EXPECT_TRUE(url.toString().startsWith(QStringLiteral("https://localhost/"))) << url.toString().toStdString();
     EXPECT_FALSE(wert(QStringLiteral("SELECT URL FROM DB_URL WHERE ZIEL='CHECK_VERSION'")).toString().isEmpty());
 }
 

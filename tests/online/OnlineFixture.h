@@ -3,6 +3,7 @@
 // stands in for the update server, and the addresses of DB_URL pointing at it.
 #include "TestDm.h"
 #include "TestServer.h"
+#include "TestSignatur.h"
 #include "config/Einstellungen.h"
 #include "config/Fortschritt.h"
 #include "db/Aenderungen.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QUrl>
 #include <memory>
 
@@ -30,6 +32,10 @@ protected:
         wk::online::setzeBrowserOeffner([this](const QUrl& u) { geoeffnet_ << u; });
         wk::online::setzeZeitlimitMs(2000);
         QDir().mkpath(ordner().datei(QStringLiteral("DBUpdates")));
+        // This build trusts the test key, and the user once allowed plain http to the test server.
+        wk::einstellung::VertrauteSchluessel.setzen(QString::fromLatin1(TestSchluesselOeffentlich));
+        wk::einstellung::UnverschluesseltErlaubt.setzen(QStringLiteral("127.0.0.1:%1").arg(server_->port()));
+        wk::einstellung::DatenSicherungPfad.setzen(ordner().datei(QStringLiteral("Sicherung")));
         wk::setzeAbbruch(false);
         verbindung_ = QObject::connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert,
                                        [this](const wk::db::Aenderung& a) { meldungen_ << a; });
@@ -71,6 +77,22 @@ protected:
         return zahl(QStringLiteral("select count(*) from rdb$relations where trim(rdb$relation_name)='%1'").arg(name)) > 0;
     }
     SkriptDialoge& dialoge() { return *dialoge_; }
+    // A document and its signature beside it, as the update server offers them.
+    void signiertAnbieten(const QString& pfad, const QByteArray& daten)
+    {
+        server_->setze(pfad, daten, "text/xml");
+        server_->setze(pfad + QStringLiteral(".sig"), signieren(daten), "text/plain");
+    }
+    // Current value of every sequence of the logbook.
+    QMap<QString, qint64> sequenzen()
+    {
+        QMap<QString, qint64> m;
+        for (const auto& z : dm().fctSQLZeilen(QStringLiteral(
+                 "select trim(rdb$generator_name) as name from rdb$generators where coalesce(rdb$system_flag, 0) = 0")))
+            m.insert(z.value(QStringLiteral("NAME")).toString(), dm().verbindung().generator(z.value(QStringLiteral("NAME")).toString(), 0));
+        return m;
+    }
+    int sicherungen() { return int(QDir(ordner().datei(QStringLiteral("Sicherung"))).entryList(QDir::Files).size()); }
 
     std::unique_ptr<TestServer> server_;
     QList<QUrl> geoeffnet_;

@@ -1,7 +1,13 @@
 // HTTP GET against the test's own server: answers, faults and character sets.
 #include "OnlineFixture.h"
 
+#include "online/DbUpdates.h"
+
 #include <QElapsedTimer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTimer>
 
 using namespace wk::online;
@@ -81,6 +87,69 @@ TEST_F(HttpTest, TextInSeinemZeichensatz)
         ASSERT_TRUE(a.ok) << a.fehler.toStdString();
         EXPECT_TRUE(a.text().endsWith(text)) << f.name << ": " << a.text().toStdString();
     }
+}
+
+// A self-signed certificate for a TLS server of the test (valid until 2126).
+const char TestZertifikat[] = R"(-----BEGIN CERTIFICATE-----
+MIIBizCCATGgAwIBAgIUb1fzM4b7BBuyt0N7iiqRhYWynZ4wCgYIKoZIzj0EAwIw
+GjEYMBYGA1UEAwwPd2FuZGtsYWRkZS10ZXN0MCAXDTI2MTIxMzEzNTM0OFoYDzIx
+MjYxMTE5MTM1MzQ4WjAaMRgwFgYDVQQDDA93YW5ka2xhZGRlLXRlc3QwWTATBgcq
+hkjOPQIBBggqhkjOPQMBBwNCAAQcFUnkUAcfJFhUFcfSlnjbphFWlLXCBDzlnhFd
+UP/2Ej62tKrhANTgPzv5UAkHaEU434kxNVKJh/mnzvsJN4bzo1MwUTAdBgNVHQ4E
+FgQUVwNJeR3wfOHvcl7detU2Z4hiZ0AwHwYDVR0jBBgwFoAUVwNJeR3wfOHvcl7d
+etU2Z4hiZ0AwDwYDVR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNIADBFAiEAvrqL
+rnaBoSXSQRxXJndqAfl2z5BpA/mgU6OUH1u2u5MCICzchxqVJEPc0ymosyJQDP8u
+Kdp6C8Nt4xQB2JhUDAml
+-----END CERTIFICATE-----)";
+const char TestZertifikatSchluessel[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgMrgjGU0xz/3m0KNk
+ExxCMBPxXC0iHhNxMlt2R2JVW4KhRANCAAQcFUnkUAcfJFhUFcfSlnjbphFWlLXC
+BDzlnhFdUP/2Ej62tKrhANTgPzv5UAkHaEU434kxNVKJh/mnzvsJN4bz
+-----END PRIVATE KEY-----)";
+
+TEST_F(HttpTest, ZertifikatsfehlerWerdenAbgelehnt)
+{
+    QSslServer tls;
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.setLocalCertificate(QSslCertificate(QByteArray(TestZertifikat)));
+    c.setPrivateKey(QSslKey(QByteArray(TestZertifikatSchluessel), QSsl::Ec));
+    tls.setSslConfiguration(c);
+    ASSERT_TRUE(tls.listen(QHostAddress::LocalHost));
+    const HttpAntwort a = fctHTTPHolen(QUrl(QStringLiteral("https://127.0.0.1:%1/wandkladde/version.xml").arg(tls.serverPort())));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.fehlerart, HttpFehler::Zertifikat);
+    EXPECT_TRUE(a.fehler.startsWith(QStringLiteral(
+        "Die sichere Verbindung zu 127.0.0.1 wurde abgelehnt: Das Zertifikat des Servers ist nicht vertrauenswürdig (")))
+        << a.fehler.toStdString();
+    EXPECT_TRUE(a.fehler.contains(QStringLiteral("selbst ausgestellt"))) << a.fehler.toStdString();
+}
+
+TEST_F(HttpTest, UnverschluesselteAdresseWirdEinmalErfragt)
+{
+    wk::einstellung::UnverschluesseltErlaubt.setzen({});
+    const QUrl http(server_->url(QStringLiteral("/wandkladde/check_version")));
+    EXPECT_TRUE(adresseFreigeben(QUrl(QStringLiteral("https://localhost/wandkladde/version.xml"))));
+    EXPECT_TRUE(dialoge().eintraege.isEmpty()) << "https is never asked";
+
+    dialoge().antworten = {false};
+    EXPECT_FALSE(adresseFreigeben(http));
+    ASSERT_EQ(dialoge().eintraege.size(), 1);
+    EXPECT_TRUE(dialoge().eintraege[0].text.startsWith(QStringLiteral("Die Adresse %1 ist nicht verschlüsselt (http statt https).")
+                                                           .arg(server_->url(QStringLiteral("/wandkladde/check_version")))));
+    dialoge().antworten = {true};
+    EXPECT_TRUE(adresseFreigeben(http));
+    EXPECT_TRUE(adresseFreigeben(QUrl(server_->url(QStringLiteral("/wandkladde/datenupdates.htm")))));
+    EXPECT_EQ(dialoge().eintraege.size(), 2) << "asked once for the server";
+    EXPECT_EQ(wk::einstellung::UnverschluesseltErlaubt.lesen(), QStringLiteral("127.0.0.1:%1").arg(server_->port()));
+
+    // A refused address is not fetched by the update check.
+    wk::einstellung::UnverschluesseltErlaubt.setzen({});
+    wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("2"));
+    dialoge().leeren();
+    dialoge().antworten = {false};
+    server_->anfragen.clear();
+    pcdUpdatesOnlinePruefen(false);
+    EXPECT_TRUE(server_->anfragen.isEmpty()) << server_->anfragen.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

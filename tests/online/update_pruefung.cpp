@@ -46,7 +46,6 @@ protected:
             Neu, 2, QStringLiteral("Neue Tabelle"),
             QStringLiteral("CREATE TABLE T_NEU (X INTEGER);\nUPDATE DB_INTERNA SET DB_VERSION_COMP = %1;").arg(Neu))});
     }
-    int sicherungen() { return int(QDir(ordner().datei(QStringLiteral("Sicherung"))).entryList(QDir::Files).size()); }
 };
 
 TEST_F(UpdatePruefungTest, OhneErlaubnisKeineAnfrageDieLokaleDateiGiltTrotzdem)
@@ -97,15 +96,16 @@ TEST_F(UpdatePruefungTest, VersionsantwortenUndDieDownloadseite)
         EXPECT_EQ(o.liste, f.liste) << f.programm.toStdString();
         EXPECT_EQ(dialoge().letzterText(), f.liste.join(QLatin1Char('\r')));
         ASSERT_EQ(geoeffnet_.size(), f.seite ? 1 : 0);
-        if (f.seite)
+        if (f.seite) {
             EXPECT_EQ(geoeffnet_.first().toString(), server_->url(QStringLiteral("/wandkladde/downloads?Session_ID=TESTINSTALLATION")));
+        }
     }
 }
 
 TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
 {
     versionAntwort(Neu, QStringLiteral("6.0.0.0"));
-    server_->setze(QStringLiteral("/wandkladde/download_dbupdate"), neuesSkript(), "text/xml");
+    signiertAnbieten(QStringLiteral("/wandkladde/download_dbupdate"), neuesSkript());
     const QByteArray vorher = updateDatei();
 
     // Declined: nothing runs, the local file stays, no backup.
@@ -126,12 +126,58 @@ TEST_F(UpdatePruefungTest, GeladeneSkripteLaufenErstNachZustimmungUndSicherung)
     EXPECT_TRUE(o.dateiErsetzt);
     EXPECT_EQ(sicherungen(), 1);
     EXPECT_EQ(o.eingespielt.liste, QStringList{QStringLiteral("Neue Tabelle OK")});
+    const QString sicherung = QDir(ordner().datei(QStringLiteral("Sicherung"))).entryInfoList(QDir::Files).first().absoluteFilePath();
+    EXPECT_TRUE(o.liste.contains(QStringLiteral("Die Datenbank wurde vor dem Update gesichert: ") + sicherung))
+        << o.liste.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(tabelleDa(QStringLiteral("T_NEU")));
     EXPECT_EQ(fctDbVersion(), Neu);
     UpdateDatei lokal;
     ASSERT_TRUE(updateDateiLesen(updateDatei(), lokal));
     EXPECT_FALSE(lokal.geladen.isEmpty());
     EXPECT_EQ(dialoge().eintraege.first().text, QStringLiteral("Es sind online neue Updates für die Datenbank vorhanden."));
+}
+
+TEST_F(UpdatePruefungTest, GeladeneDateiOhneSignaturOderOhneNeuesWirdNieGespeichert)
+{
+    // A planted patch for an older logbook: it would run unasked at the next start of one.
+    const QByteArray gepflanzt = wk::test::updateXml({wk::test::patchXml(
+        445, 1, QStringLiteral("Gepflanzt"), QStringLiteral("CREATE TABLE T_BOESE (X INTEGER);\nUPDATE DB_INTERNA SET DB_VERSION_COMP = 445;"))});
+    const QString pfad = QStringLiteral("/wandkladde/download_dbupdate");
+    versionAntwort(Neu, QStringLiteral("6.0.0.0"));
+    const QByteArray vorher = updateDatei();
+    struct Fall {
+        const char* name;
+        QByteArray signatur;   // empty: no ".sig" on the server
+        QString text;
+    };
+    const Fall faelle[] = {
+        {"ohne Signatur", {}, QStringLiteral("Die geladene Datei SQLUpdates.xml ist nicht signiert.")},
+        {"falsch signiert", wk::test::signieren(neuesSkript()),
+         QStringLiteral("Die geladene Datei SQLUpdates.xml trägt keine gültige Signatur des Herstellers.")},
+        {"signiert, nichts Neues", wk::test::signieren(gepflanzt), {}},
+    };
+    for (const Fall& f : faelle) {
+        dialoge().leeren();
+        dialoge().antworten = {true, true};
+        server_->setze(pfad, gepflanzt, "text/xml");
+        if (f.signatur.isEmpty()) server_->entfernen(pfad + QStringLiteral(".sig"));
+        else server_->setze(pfad + QStringLiteral(".sig"), f.signatur, "text/plain");
+        const OnlinePruefung o = pcdUpdatesOnlinePruefen(true);
+        EXPECT_FALSE(o.dateiErsetzt) << f.name;
+        EXPECT_EQ(updateDatei(), vorher) << f.name;
+        if (!f.text.isEmpty()) {
+            EXPECT_TRUE(dialoge().enthaelt(f.text)) << f.name;
+        }
+        EXPECT_FALSE(dialoge().enthaelt(QStringLiteral("Gepflanzt"))) << f.name << ": never offered";
+    }
+    EXPECT_EQ(sicherungen(), 0);
+
+    // The next start with an older logbook finds only the installed file.
+    versionSetzen(444);
+    dialoge().leeren();
+    dialoge().antworten = {true};
+    fctVersionPruefen();
+    EXPECT_FALSE(tabelleDa(QStringLiteral("T_BOESE")));
 }
 
 TEST_F(UpdatePruefungTest, SchlechteAntwortenWerdenGemeldetUndAendernNichts)
@@ -147,7 +193,12 @@ TEST_F(UpdatePruefungTest, SchlechteAntwortenWerdenGemeldetUndAendernNichts)
                            + server_->url(QStringLiteral("/wandkladde/check_dbversion)"))},
         {"kein XML", [&] { server_->setze(pfad, "<version><dbversion>4", "text/xml"); },
          QStringLiteral("Überprüfung auf Updates war nicht möglich:\rDie Antwort des Servers ist kein gültiges XML")},
-        {"kein Server", [&] { adresseSetzen(QStringLiteral("CHECK_VERSION"), wk::test::TestServer::ohneServer(QStringLiteral("/v"))); },
+        {"kein Server", [&] {
+             const QUrl frei(wk::test::TestServer::ohneServer(QStringLiteral("/v")));
+             adresseSetzen(QStringLiteral("CHECK_VERSION"), frei.toString());
+             wk::einstellung::UnverschluesseltErlaubt.setzen(wk::einstellung::UnverschluesseltErlaubt.lesen()
+                                                             + QStringLiteral(";127.0.0.1:%1").arg(frei.port()));
+         },
          QStringLiteral("Überprüfung auf Updates war nicht möglich:\rKeine Verbindung zum Server 127.0.0.1")},
     };
     for (const Fall& f : faelle) {
