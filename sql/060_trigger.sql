@@ -10,7 +10,8 @@
    merken sich nur, wen es betrifft, und der äußerste Löschtrigger zählt am
    Ende einmal neu (SAMMELN_BEENDEN).
 
-   Gipfel und Wege bekommen beim Einfügen eine GUID, wenn keine kommt.
+   Gipfel bekommen beim Einfügen eine GUID, wenn keine kommt. Wege nicht:
+   ihre GUID ist ihre Kennung beim Online-Dienst und kommt von dort.
 
    Seilschaft: V aus der Begehungsart, GRDXBEG aus Weg und Stil, BEGNR
    (050), Position in der Seilschaft, Gipfelzählung. */
@@ -179,13 +180,6 @@ BEGIN
   IF (NEW.POSNR IS NULL) THEN
     SELECT COALESCE(MAX(POSNR), 0) + 1 FROM WEGE
      WHERE GIPFEL_ID IS NOT DISTINCT FROM NEW.GIPFEL_ID INTO NEW.POSNR;
-END^
-
-/* Jeder Weg hat eine GUID. */
-CREATE TRIGGER WEGE_BI2 FOR WEGE ACTIVE BEFORE INSERT POSITION 2 AS
-BEGIN
-  IF (TRIM(COALESCE(NEW.WEG_GUID, '')) = '') THEN
-    NEW.WEG_GUID = NEUE_GUID();
 END^
 
 CREATE TRIGGER WEGE_BU1 FOR WEGE ACTIVE BEFORE UPDATE POSITION 1 AS

@@ -100,32 +100,28 @@ TEST_F(SchemaTest, TemplateHoldsLookupDataAndNoUsers)
 
 // Summits and routes carry a GUID from the start: the sample catalogue's and
 // every one inserted without (NULL or blank); a given GUID is kept.
-TEST_F(SchemaTest, SummitsAndRoutesAlwaysHaveAGuid)
+TEST_F(SchemaTest, SummitsAlwaysHaveAGuidRoutesOnlyTheOnlineOne)
 {
     const QRegularExpression format(QStringLiteral("^[0-9A-F]{32}$"));
-    for (const auto& [tabelle, spalte] : {std::pair{"gipfel", "gip_guid"}, std::pair{"wege", "weg_guid"}}) {
-        SCOPED_TRACE(tabelle);
-        const QString t = QString::fromLatin1(tabelle), c = QString::fromLatin1(spalte);
-        const qint64 alle = zahl(QStringLiteral("select count(*) from %1").arg(t));
-        EXPECT_GT(alle, 0);
-        EXPECT_EQ(zahl(QStringLiteral("select count(distinct %2) from %1 where %2 similar to '[0-9A-F]{32}'").arg(t, c)), alle);
-    }
+    const qint64 alle = zahl(QStringLiteral("select count(*) from gipfel"));
+    EXPECT_GT(alle, 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(distinct gip_guid) from gipfel where gip_guid similar to '[0-9A-F]{32}'")), alle);
     const QString fest = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
     int n = 0;
     for (const QVariant& guid : {QVariant(), QVariant(QStringLiteral("   ")), QVariant(fest)}) {
         const int g = neueId(QStringLiteral("GIPFEL"));
         sql(QStringLiteral("insert into gipfel (id, gebiet_id, gipfel, gip_guid) values (:ID, 1, :N, :U)"),
             {{"ID", g}, {"N", QStringLiteral("Guidturm %1").arg(++n)}, {"U", guid}});
+        const QString gipfel = wertP(QStringLiteral("select gip_guid from gipfel where id = :ID"), {{"ID", g}}).toString();
+        if (guid.toString() == fest)
+            EXPECT_EQ(gipfel, fest);
+        else
+            EXPECT_TRUE(format.match(gipfel).hasMatch()) << gipfel.toStdString();
+        // A route's GUID is its key at the online service: the database makes none up.
         const int w = neueId(QStringLiteral("WEGE"));
         sql(QStringLiteral("insert into wege (id, gipfel_id, weg, weg_guid) values (:ID, :G, 'Guidweg', :U)"),
             {{"ID", w}, {"G", g}, {"U", guid}});
-        for (const QString& neu : {wertP(QStringLiteral("select gip_guid from gipfel where id = :ID"), {{"ID", g}}).toString(),
-                                   wertP(QStringLiteral("select weg_guid from wege where id = :ID"), {{"ID", w}}).toString()}) {
-            if (guid.toString() == fest)
-                EXPECT_EQ(neu, fest);
-            else
-                EXPECT_TRUE(format.match(neu).hasMatch()) << neu.toStdString();
-        }
+        EXPECT_EQ(wertP(QStringLiteral("select weg_guid from wege where id = :ID"), {{"ID", w}}).toString(), guid.toString());
     }
 }
 

@@ -1,5 +1,6 @@
-// The data care at start: summits, routes and ascents that came without a
-// GUID (an older logbook, a blank value) get one; nothing else changes.
+// The data care at start: summits and ascents that came without a GUID (an
+// older logbook, a blank value) get one; routes keep what the online service
+// gave them, and nothing else changes.
 #include "Katalog.h"
 #include "TestDm.h"
 
@@ -20,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(StartDatenpflege, GipfelWegeUndBegehungenOhneGuidBekommenEine)
+TEST_F(StartDatenpflege, GipfelUndBegehungenOhneGuidBekommenEineWegeNicht)
 {
     const int gebiet = k.gebiet(k.region(QStringLiteral("Guidregion"), QStringLiteral("GR")), QStringLiteral("Guidgebiet"));
     const QString fest = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
@@ -45,12 +46,18 @@ TEST_F(StartDatenpflege, GipfelWegeUndBegehungenOhneGuidBekommenEine)
     }
     const qint64 wegeVorher = dm().fctSQLZahl(QStringLiteral("select count(*) from wege"));
 
-    EXPECT_EQ(wk::start::fctFehlendeGuidsErgaenzen(), 5);
+    EXPECT_EQ(wk::start::fctFehlendeGuidsErgaenzen(), 3);
 
     const QRegularExpression format(QStringLiteral("^[0-9A-F]{32}$"));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.tabelle);
         const QString sql = QStringLiteral("select %2 as g from %1 where id = :ID").arg(QLatin1String(f.tabelle), QLatin1String(f.spalte));
+        if (QLatin1String(f.tabelle) == QLatin1String("wege")) {
+            EXPECT_EQ(text(sql, f.ids[0]), QString());
+            EXPECT_EQ(text(sql, f.ids[1]).trimmed(), QString());
+            EXPECT_EQ(text(sql, f.ids[2]), fest);
+            continue;
+        }
         const QString ohne = text(sql, f.ids[0]), leer = text(sql, f.ids[1]);
         EXPECT_TRUE(format.match(ohne).hasMatch()) << ohne.toStdString();
         EXPECT_TRUE(format.match(leer).hasMatch()) << leer.toStdString();

@@ -49,15 +49,15 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
                               QStringLiteral("WKGIPFEL")).toString(), QStringLiteral("Lokomotive-Dom"));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$indices where trim(rdb$index_name)='IX_WEGE_TYP'")), 1);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$generators where trim(rdb$generator_name)='GEN_INDEXSTATISTIK_STAND'")), 1);
-    // New summits and routes get their GUID there too; the year report's grade table counts jump grades.
+    // New summits get their GUID there too (routes keep the online service's); the
+    // year report's grade table counts jump grades.
     dm().fctSQLAusfuehren(QStringLiteral("insert into gipfel (id, gebiet_id, gipfel, typ) values (990001, "
                                          "(select min(id) from gebiete), 'Neuer Turm', 0)"));
     dm().fctSQLAusfuehren(QStringLiteral("insert into wege (id, gipfel_id, weg, typ) values (990001, 990001, 'Neuer Weg', 0)"));
-    for (const char* sql : {"select gip_guid as g from gipfel where id=990001", "select weg_guid as g from wege where id=990001"})
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$"))
-                        .match(dm().fctSQLWert(QString::fromLatin1(sql), QStringLiteral("G")).toString())
-                        .hasMatch())
-            << sql;
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$"))
+                    .match(dm().fctSQLWert(QStringLiteral("select gip_guid as g from gipfel where id=990001"), QStringLiteral("G")).toString())
+                    .hasMatch());
+    EXPECT_TRUE(dm().fctSQLWert(QStringLiteral("select weg_guid as g from wege where id=990001"), QStringLiteral("G")).isNull());
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$procedures where trim(rdb$procedure_name)='PROC_REPORT_STATISTIK' "
                                   "and rdb$procedure_source containing 'ohne Grad'")),
               1);

@@ -39,12 +39,11 @@ int fctFehlendeGuidsErgaenzen()
 {
     auto& dm = dm1();
     const auto zeilen = dm.fctSQLZeilen(QStringLiteral("select id from begehungen where beg_guid is null"));
-    // Blank counts as missing.
+    // Blank counts as missing. A route's GUID is its key at the online service and
+    // comes from there (upload, download): a made-up one would never match.
     const QString ohneGipfel = QStringLiteral("gip_guid is null or trim(gip_guid) = ''");
-    const QString ohneWeg = QStringLiteral("weg_guid is null or trim(weg_guid) = ''");
-    const bool katalog = dm.fctSQLZahl(QStringLiteral("select count(*) from rdb$database where exists (select 1 from gipfel where %1) "
-                                                      "or exists (select 1 from wege where %2)")
-                                           .arg(ohneGipfel, ohneWeg)) > 0;
+    const bool katalog = dm.fctSQLZahl(QStringLiteral("select count(*) from rdb$database where exists (select 1 from gipfel where %1)")
+                                           .arg(ohneGipfel)) > 0;
     if (zeilen.isEmpty() && !katalog) return 0;
     // A GUID shows nowhere: no notice.
     wk::db::Arbeitsschritt schritt;
@@ -54,9 +53,8 @@ int fctFehlendeGuidsErgaenzen()
                                      {{QStringLiteral("GUID"), wk::db::TDM1::fctNeueGUID()}, {QStringLiteral("ID"), z.value(QStringLiteral("ID"))}}));
     }
     if (katalog) {
-        // A catalogue holds tens of thousands of routes: one statement per table, a new GUID per row.
+        // A catalogue holds thousands of summits: one statement, a new GUID per row.
         n += int(dm.ausfuehrenAnzahl(QStringLiteral("UPDATE gipfel SET gip_guid=NEUE_GUID() WHERE ") + ohneGipfel));
-        n += int(dm.ausfuehrenAnzahl(QStringLiteral("UPDATE wege SET weg_guid=NEUE_GUID() WHERE ") + ohneWeg));
     }
     schritt.abschliessen();
     return n;
