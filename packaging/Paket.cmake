@@ -50,12 +50,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Gratwerk")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Fahrtenbuch für Kletterer
- Begehungen mit Seilschaft, ein großer Katalog mit sächsischen
- Schwierigkeitsgraden, Bewertungen und Kommentaren, Statistiken und
- Reporte - für mehrere Nutzer in einer Firebird-Datenbank. Das Logbuch
- liegt im Datenordner des Nutzers und bleibt bei Update und Entfernen
- des Pakets erhalten.")
+set(CPACK_PACKAGE_DESCRIPTION "Begehungen mit Seilschaft, ein großer Katalog mit sächsischen \
+Schwierigkeitsgraden, Bewertungen und Kommentaren, Statistiken und Reporte - für mehrere \
+Nutzer in einer Firebird-Datenbank. Das Logbuch liegt im Datenordner des Nutzers und bleibt \
+bei Update und Entfernen des Pakets erhalten.")
+# The build keeps its debug information; the package does not.
+set(CPACK_STRIP_FILES ON)
 # The libraries linked come from dpkg-shlibdeps; what is loaded at run time
 # (the embedded engine, the SVG icon plugin, Qt's translations) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
