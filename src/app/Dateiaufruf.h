@@ -4,7 +4,6 @@
 // list becomes the tree's filter.
 #include <QStringList>
 
-class QApplication;
 class QWidget;
 
 namespace wk::app {
