@@ -69,10 +69,12 @@ void neueWegeRtf(TFormMain& f, TForm_Reporte* fenster)
         wk::dialoge().fehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2").arg(datei, s.errorString()));
 }
 
-void gipfellisteLaden(TBaum& baum)
+// datei empty: the file dialog chooses.
+void gipfellisteLaden(TBaum& baum, QString datei = {})
 {
-    const QString datei = wk::dialoge().dateiOeffnen(QStringLiteral("Gipfelliste laden"), wk::output::reportOrdner(Sitzung::nutzerId),
-                                                     QStringLiteral("WK VI Gipfelliste (*.tbl)"));
+    if (datei.isEmpty())
+        datei = wk::dialoge().dateiOeffnen(QStringLiteral("Gipfelliste laden"), wk::output::reportOrdner(Sitzung::nutzerId),
+                                           QStringLiteral("WK VI Gipfelliste (*.tbl)"));
     if (datei.isEmpty()) return;
     const wk::output::GipfellisteLaden l = wk::output::fctGipfellisteLaden(datei);
     if (!l.fehler.isEmpty()) {
@@ -127,6 +129,7 @@ void reporteEinbinden(TFormMain& f, TBaum& baum)
     f.verbinden(QLatin1String(menue::ExportGipfelliste), [export_] { export_->zeigen(0); });
     f.verbinden(QLatin1String(menue::ExportBegehungen), [export_] { export_->zeigen(2); });
     f.verbinden(QLatin1String(menue::FilterGipfelliste), sicher([&baum] { gipfellisteLaden(baum); }));
+    f.schritte().gipfellisteOeffnen = [&baum](const QString& datei) { sicher([&baum, datei] { gipfellisteLaden(baum, datei); })(); };
     meldungsbereichMenue(f);
 
     // The report entries of the tree's context menus.

@@ -51,10 +51,12 @@ void sicherungEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         sicher([] { s::pcdDatensicherung(true, e::ZipBackUp.lesen()); });
     });
 
-    f.verbinden(QLatin1String(menue::DatenbankWiederherstellen), [&f, &baum] {
+    // datei empty: the file dialog chooses.
+    const auto wiederherstellen = [&f, &baum](const QString& datei) {
         if (f.hauptmenueGesperrt()) return;
         const auto freigeben = [&baum] { baum.bearbeitung().pcdBearbeitungFreigeben(); };
         s::Wiederherstellung w;
+        w.datei = datei;
         w.interaktiv = true;
         w.rettung = e::SichernBeiWiederherstellung.lesen();
         w.tmpOrdner = f.tmpOrdner();
@@ -73,7 +75,9 @@ void sicherungEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         f.meldungZeile(QStringLiteral("Starte das Programm bitte neu!"));
         // The restored logbook is checked (version, updates) at the next start.
         QTimer::singleShot(0, &f, [&f] { f.close(); });
-    });
+    };
+    f.verbinden(QLatin1String(menue::DatenbankWiederherstellen), [wiederherstellen] { wiederherstellen({}); });
+    f.schritte().sicherungOeffnen = wiederherstellen;
 
     f.verbinden(QLatin1String(menue::VersionssicherungLeeren), [] { sicher([] { s::pcdVersionssicherungLeeren(); }); });
 

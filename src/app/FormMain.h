@@ -171,6 +171,8 @@ public:
         std::function<void()> vorDemTrennen;             // free the tree's prepared statements
         std::function<void()> nurGemeinsameBegehungen;   // switch the shared-ascents filter on
         std::function<void()> htmlAnsicht;               // "HTML" display mode at start
+        std::function<void(const QString&)> sicherungOeffnen;    // restore this backup (asks first)
+        std::function<void(const QString&)> gipfellisteOeffnen;  // this summit list as the tree's filter
     };
     Schritte& schritte() { return schritte_; }
 

@@ -4,12 +4,15 @@
 #include "app/FormMain.h"
 #include "app/QtDialoge.h"
 
+#include "app/Dateiaufruf.h"
+#include "app/Einzelstart.h"
 #include "app/FormProgress.h"
 #include "app/Splash.h"
 #include "app/Start.h"
 #include "config/Datumsformat.h"
 #include "config/Dialoge.h"
 #include "config/Konfiguration.h"
+#include "config/Programmordner.h"
 #include "config/Registry.h"
 #include "config/Einstellungen.h"
 #include "domain/start/Startschritte.h"
@@ -33,6 +36,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
 
@@ -590,14 +594,20 @@ void TFormMain::FormClose()
 
 int programmStarten(QApplication& app, const QString& programmordner)
 {
-    QApplication::setApplicationName(QStringLiteral("Wandkladde VI"));
-    // No display name: the window system would append it to the title, which names the program already.
-    QApplication::setOrganizationName(QStringLiteral("Gratwerk"));
-    QApplication::setApplicationVersion(QLatin1String(ProgrammVersion));
+    anwendungEinrichten();
     wk::db::FbVerbindung::umgebungVorbereiten();
     static QtDialoge boxen;
     wk::setzeDialoge(&boxen);
-    const QString ordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
+    Programmordner ordner{programmordner, {}};
+    if (ordner.pfad.isEmpty()) {
+        ordner = wk::fctProgrammordner(QCoreApplication::applicationDirPath());
+        QString fehler;
+        if (!wk::pcdProgrammordnerFuellen(ordner, &fehler)) {
+            wk::dialoge().fehler(fehler);
+            return 1;
+        }
+    }
+    const QStringList dateien = dateiArgumente(QCoreApplication::arguments());
 
     TFormSplash splash;
     splash.setzeStatus(QStringLiteral("Programm wird geladen ."));
@@ -605,12 +615,19 @@ int programmStarten(QApplication& app, const QString& programmordner)
     splash.show();
     wk::ereignisseVerarbeiten();
 
-    TFormMain fenster(ordner);
+    TFormMain fenster(ordner.pfad);
     beiSignalBeenden(&fenster);
     sicherungBeimStartEinbinden(fenster);
     fenster.setzeSplash(&splash);
     splash.schritt(QStringLiteral("Programm wird geladen ."), 170);
     if (!fenster.FormCreate()) return 1;
+
+    // A program already open on this logbook takes the files and comes to the front.
+    Einzelstart einzeln(fenster.datenbankPfad());
+    if (einzeln.anLaufendesUebergeben(dateien)) {
+        fenster.setzeSplash(nullptr);
+        return 0;
+    }
     splash.schritt(QStringLiteral("Programm wird geladen .."), 180);
 
     // The data modules and windows of the run, main data module first.
@@ -626,10 +643,18 @@ int programmStarten(QApplication& app, const QString& programmordner)
     splash.schritt(QStringLiteral("Programm wird geladen ....."), 255);
 
     fenster.show();
+    QObject::connect(&einzeln, &Einzelstart::aufgerufen, &fenster, [&fenster](const QStringList& weitere) {
+        fensterNachVorn(fenster);
+        // After the answer to the other start: the files may ask questions.
+        QTimer::singleShot(0, &fenster, [&fenster, weitere] { dateienOeffnen(fenster, weitere); });
+    });
+    einzeln.lauschen();
     if (!fenster.FormShow()) {
         wk::db::setzeDM1(nullptr);
-        return 1;
+        // Closed during the start (by the user or a stop signal) is a normal end.
+        return fenster.startAbgebrochen() ? 1 : 0;
     }
+    if (!dateien.isEmpty()) QTimer::singleShot(0, &fenster, [&fenster, dateien] { dateienOeffnen(fenster, dateien); });
     const int ergebnis = app.exec();
     wk::db::setzeDM1(nullptr);
     return ergebnis;

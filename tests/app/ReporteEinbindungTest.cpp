@@ -6,6 +6,7 @@
 
 #include "Katalog.h"
 #include "TestDb.h"
+#include "app/Dateiaufruf.h"
 #include "app/Menue.h"
 #include "app/Module.h"
 #include "db/DM1.h"
@@ -144,6 +145,22 @@ TEST_F(ReporteFenster, NeueWegeRtfOhneMarkierteWegeSagtEs)
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("Dritter Turm"));
+}
+
+// A list opened from the file manager (a program argument or a later start)
+// becomes the filter the same way, without a file dialog.
+TEST_F(ReporteFenster, GipfellisteAlsDateiargumentWirdZumFilter)
+{
+    ASSERT_TRUE(starten());
+    const wk::output::GipfellisteErgebnis e =
+        wk::output::fctGipfellisteExportieren(freund_, QStringLiteral("Fritz Freund"), QDir(tmp()).filePath(QStringLiteral("Liste von Fritz")));
+    ASSERT_TRUE(e.fehler.isEmpty()) << qPrintable(e.fehler);
+    dialoge_->leeren();
+    wk::app::dateienOeffnen(fenster(), {e.archiv});
+    ASSERT_EQ(dialoge_->eintraege.size(), 1) << qPrintable(dialoge_->texte().join('\n'));
+    EXPECT_TRUE(dialoge_->letzterText().startsWith(QStringLiteral("Informationen zur Datei:\rWandkladde VI Gipfelliste\rFritz Freund\r")));
+    ASSERT_TRUE(module_->baum().filter().aktiv);
+    EXPECT_EQ(gipfelImGebiet(), (QSet<int>{gipfel_[1], gipfel_[2]}));
 }
 
 // The message pane's context menu: copy the selection (offered only with one),

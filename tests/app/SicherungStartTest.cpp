@@ -6,6 +6,7 @@
 #include "FensterFixture.h"
 #include "TestDb.h"
 
+#include "app/Dateiaufruf.h"
 #include "app/EinbindungSicherung.h"
 #include "app/EinbindungStart.h"
 #include "app/Module.h"
@@ -276,6 +277,25 @@ TEST_F(SicherungStartTest, SichernUndWiederherstellenUeberDasMenue)
     EXPECT_EQ(dm.fctSQLZahl(QStringLiteral("select count(*) from regionen")), regionen);
     EXPECT_FALSE(fenster().hauptmenueGesperrt());
     // The window closes once the restore is through.
+    QTRY_VERIFY_WITH_TIMEOUT(!fenster().isVisible(), 5000);
+}
+
+// A backup opened from the file manager: the same restore, after the same
+// question, with no file dialog.
+TEST_F(SicherungStartTest, SicherungAlsDateiargumentWirdNachRueckfrageEingespielt)
+{
+    konfigSchreiben(QStringLiteral("<DatenSicherung><AutoBackUp>NEIN</AutoBackUp></DatenSicherung>"));
+    ASSERT_TRUE(starten()) << texte().toStdString();
+    const QString datei = tmp() + QStringLiteral("/doppelklick.fbk");
+    QString fehler;
+    ASSERT_TRUE(wk::db::sicherung::fctDatenbankSichern(datei, false, &fehler)) << qPrintable(fehler);
+    dialoge_->leeren();
+    dialoge_->antworten = {true};
+    wk::app::dateienOeffnen(fenster(), {datei});
+    ASSERT_FALSE(dialoge_->eintraege.isEmpty());
+    EXPECT_TRUE(dialoge_->eintraege.first().text.startsWith(QStringLiteral("Bei der Einspielung eines BackUps")));
+    for (const auto& e : dialoge_->eintraege) EXPECT_NE(e.art, QStringLiteral("datei")) << "kein Dateidialog";
+    EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Bitte starte das Wandkladde neu!"))) << texte().toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(!fenster().isVisible(), 5000);
 }
 

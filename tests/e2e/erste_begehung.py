@@ -3,7 +3,8 @@
 makes himself a person and logs in, opens a route of the sample catalogue,
 makes a new ascent, adds himself to the rope team and saves. Driven over the
 accessibility bus with real clicks and keys on a virtual screen; the logbook
-is checked afterwards.
+is checked afterwards. With WK_BILDSCHIRMFOTO=<file.png> the main window is
+saved there at the end (the screenshot of the program's metainfo).
 
     erste_begehung.py <built program folder>
 """
@@ -13,7 +14,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+import struct
 import time
+import zlib
 
 import pyatspi
 
@@ -110,6 +113,28 @@ def busBereit(env):
     return r.returncode == 0 and "unix:" in r.stdout
 
 
+def bildschirmfoto(bild, ziel, x, y, breite, hoehe):
+    """Cuts the rectangle out of Xvfb's screen file (XWD, 32 bits a pixel) into a PNG."""
+    with open(bild, "rb") as f:
+        d = f.read()
+    kopf = struct.unpack(">25I", d[:100])
+    laenge, zeilenbytes, farben = kopf[0], kopf[12], kopf[19]
+    assert kopf[11] == 32 and kopf[7] == 0, "unerwartetes Bildformat"
+    start = laenge + farben * 12
+    zeilen = []
+    for zy in range(y, y + hoehe):
+        z = d[start + zy * zeilenbytes + x * 4:start + zy * zeilenbytes + (x + breite) * 4]
+        rgb = bytearray(breite * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = z[2::4], z[1::4], z[0::4]
+        zeilen.append(b"\0" + bytes(rgb))
+
+    def stueck(art, inhalt):
+        return struct.pack(">I", len(inhalt)) + art + inhalt + struct.pack(">I", zlib.crc32(art + inhalt))
+    with open(ziel, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + stueck(b"IHDR", struct.pack(">IIBBBBB", breite, hoehe, 8, 2, 0, 0, 0))
+                + stueck(b"IDAT", zlib.compress(b"".join(zeilen), 9)) + stueck(b"IEND", b""))
+
+
 def isql(db, sql):
     r = subprocess.run(["isql-fb", "-user", "SYSDBA", "-q", db], input=sql.encode(), capture_output=True, check=True)
     return r.stdout.decode("latin-1")
@@ -130,7 +155,8 @@ def main():
     prozesse = []
     try:
         lesen, schreiben = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(schreiben), "-screen", "0", "1400x1000x24", "-nolisten", "tcp"],
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(schreiben), "-screen", "0", "1400x1000x24", "-nolisten", "tcp",
+                                 "-fbdir", tmp],
                                 pass_fds=[schreiben], stderr=subprocess.DEVNULL)
         prozesse.append(xvfb)
         os.close(schreiben)
@@ -175,6 +201,14 @@ def main():
         klick("OK", schliesst=True)
         klick("OK", schliesst=True)          # congratulation on the first summit
         assert wk.poll() is None, "das Programm hat sich beendet"
+        if os.environ.get("WK_BILDSCHIRMFOTO"):
+            def hauptfenster():
+                app = programm()
+                fenster = (app.getChildAtIndex(i) for i in range(app.childCount))
+                return next((a for a in fenster if a is not None and a.name.startswith("Wandkladde VI - [")), None)
+            rahmen = warte(hauptfenster, was="Hauptfenster")
+            e = rahmen.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            bildschirmfoto(os.path.join(tmp, "Xvfb_screen0"), os.environ["WK_BILDSCHIRMFOTO"], e.x, e.y, e.width, e.height)
         wk.send_signal(signal.SIGTERM)
         wk.wait(20)
 
