@@ -31,7 +31,6 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
         db.ausfuehren(QStringLiteral("drop index ix_wege_typ"));
         db.ausfuehren(QStringLiteral("drop sequence gen_indexstatistik_stand"));
         db.ausfuehren(QStringLiteral("drop trigger gipfel_bi2"));
-        db.ausfuehren(QStringLiteral("drop trigger wege_bi2"));
         db.ausfuehren(QStringLiteral("drop function neue_guid"));
         db.ausfuehren(QStringLiteral("create or alter procedure proc_report_statistik (pid integer, jahr integer) as begin end"));
         db.commit();
