@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 namespace wk::app {
@@ -82,6 +83,9 @@ private:
 
     TFormMain& f_;
     TBaum& b_;
+    // Compared by address only: the field still sends events while the main
+    // window is torn down, and by then the window's members are gone.
+    QPointer<QLineEdit> schnellsuche_;
     wk::tags::TForm_PopUpTAGS* auswahl_ = nullptr;
     wk::tags::TFrameTAGS* frame_ = nullptr;
     wk::tree::TSchnellsuche suche_;
@@ -179,6 +183,7 @@ void Markierungen::einrichten()
     f_.Schnellsuche->setAccessibleName(QStringLiteral("Schnellsuche"));
     f_.ButtonSchnellsuche->setToolTip(QStringLiteral("Schnellsuche nach Gipfel- oder Wegnamen"));
     f_.ButtonSchnellsuche->setAccessibleName(QStringLiteral("Schnellsuche starten"));
+    schnellsuche_ = f_.Schnellsuche;
     f_.Schnellsuche->installEventFilter(this);
     connect(f_.Schnellsuche, &QLineEdit::textChanged, this, [this] {
         suche_.zuruecksetzen();
@@ -194,10 +199,10 @@ void Markierungen::einrichten()
 bool Markierungen::eventFilter(QObject* o, QEvent* e)
 {
     // Entering the search field starts a new search.
-    if (o == f_.Schnellsuche && e->type() == QEvent::FocusIn) {
+    if (e->type() == QEvent::FocusIn && o && o == schnellsuche_.data()) {
         const auto grund = static_cast<QFocusEvent*>(e)->reason();
         if (grund == Qt::MouseFocusReason || grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason)
-            f_.Schnellsuche->clear();
+            schnellsuche_->clear();
     }
     return QObject::eventFilter(o, e);
 }

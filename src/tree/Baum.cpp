@@ -314,6 +314,14 @@ void TBaum::expandieren(TKnoten* k)
     k->setExpanded(true);
 }
 
+void TBaum::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const bool vorher = imScrollen_;
+    imScrollen_ = true;
+    struct Zurueck { bool& f; bool v; ~Zurueck() { f = v; } } z{imScrollen_, vorher};
+    QTreeWidget::scrollTo(index, hint);
+}
+
 void TBaum::TreeMainExpanding(TKnoten* k)
 {
     const quint16 t = k->typ();
@@ -324,6 +332,7 @@ void TBaum::TreeMainExpanding(TKnoten* k)
                              (t >= typ::StatistikVon && t <= typ::StatistikBis);
         if (!erlaubt) return;
     }
+    if (imScrollen_ && k->childCount() > 0) return;
     const bool hatteKinder = k->hatKinder();
     k->kinderLoeschen();
     ++inErweiterung_;

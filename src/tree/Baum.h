@@ -218,6 +218,10 @@ Q_SIGNALS:
     // A node and its record are about to go.
     void knotenGeloescht(wk::tree::TKnoten* knoten);
 
+    // Scrolling to a node opens its closed ancestors; their children are kept
+    // then, or the node scrolled to (often the one being made current) would die.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -288,6 +292,7 @@ private:
     TKnoten* vorher_ = nullptr;
     bool imAbbau_ = false;
     int inErweiterung_ = 0;
+    bool imScrollen_ = false;
 };
 
 } // namespace wk::tree

@@ -153,4 +153,26 @@ TEST_F(StatistikFenster, PersonViewTipUntilTurnedOff)
     EXPECT_TRUE(datei.readAll().contains("<N77>NEIN</N77>"));
 }
 
+// Selecting a node under a closed topic opens the topic without remaking its
+// children: the node being made current stays alive.
+TEST_F(StatistikFenster, AuswahlUnterGeschlossenemThemaBehaeltDenKnoten)
+{
+    TFormMain& f = fenster();
+    f.ButtonAnsicht30->click();
+    wk::tree::TBaum& baum = module_->baum();
+    wk::tree::TKnoten* jahre = nullptr;
+    for (int i = 0; i < baum.topLevelItemCount() && !jahre; ++i) {
+        wk::tree::TKnoten* k = wk::tree::TBaum::knoten(baum.topLevelItem(i));
+        if (k->id() == wk::stats::thema::Jahre) jahre = k;
+    }
+    ASSERT_NE(jahre, nullptr);
+    jahre->setExpanded(false);
+    ASSERT_GT(jahre->childCount(), 0);
+    QTreeWidgetItem* jahr = jahre->child(0);
+    baum.setCurrentItem(jahr);
+    EXPECT_TRUE(jahre->isExpanded());
+    EXPECT_EQ(jahre->indexOfChild(jahr), 0);
+    EXPECT_EQ(baum.currentItem(), jahr);
+}
+
 } // namespace
