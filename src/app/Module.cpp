@@ -19,6 +19,7 @@
 #include "db/DM1.h"
 #include "domain/nutzer/ui/DlgNutzer.h"
 #include "domain/nutzer/Nutzer.h"
+#include "domain/ui/Formular.h"
 #include "tree/Baum.h"
 #include "tree/Personen.h"
 
@@ -71,6 +72,11 @@ public:
     }
     bool bearbeitungGesperrt() const override { return f_.hauptmenueGesperrt(); }
     void setzeBearbeitungGesperrt(bool an) override { f_.hauptmenueSperren(an); }
+    bool offenesFormularSpeichern() override
+    {
+        auto* form = qobject_cast<wk::formular::FormBasis*>(f_.sichtbaresFormular());
+        return !form || form->ausstehendeSpeichern();
+    }
 
 private:
     TFormMain& f_;

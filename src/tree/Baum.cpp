@@ -196,6 +196,11 @@ void TBaum::pcdStandardOrteExpandieren()
 
 void TBaum::pcdAnsichtKnopf(int code)
 {
+    // The shown form's edits are kept first; a refused save keeps the view.
+    if (!umgebung().bearbeitungGesperrt() && !datensaetzePosten()) {
+        umgebung().ansichtAnzeigen(ansicht_);
+        return;
+    }
     pcdAnsichtWechseln(code);
     // The standard places only for a view not shown before in this run.
     if (code == ansicht::Geografisch && !zustandGefunden_) pcdStandardOrteExpandieren();
@@ -546,6 +551,8 @@ TLesezeichenDaten TBaum::lesezeichenAusKnoten(TKnoten* k) const
 
 bool TBaum::datensaetzePosten()
 {
+    // The shown form first: its checks and its own messages come before the engine's.
+    if (!umgebung().offenesFormularSpeichern()) return false;
     auto& dm = wk::db::dm1();
     wk::db::Datensatz* saetze[] = {&dm.SetRegion(), &dm.SetGebiet(),    &dm.SetGruppe(),   &dm.SetGipfel(),
                                    &dm.SetWege(),   &dm.SetBegehung(),  &dm.SetSeilschaft(), &dm.SetPersonen(),

@@ -44,6 +44,9 @@ public:
     // the main window disables its menus and view buttons with it.
     virtual bool bearbeitungGesperrt() const { return gesperrt_; }
     virtual void setzeBearbeitungGesperrt(bool an) { gesperrt_ = an; }
+    // The shown form saves what is being edited, through its own checks;
+    // false: it refused (its message shown), the caller stays where it is.
+    virtual bool offenesFormularSpeichern() { return true; }
 
     // Read back by tests.
     bool aktiv(const QString& name) const { return aktiv_.value(name, false); }

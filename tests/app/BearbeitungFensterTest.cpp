@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -447,3 +448,63 @@ TEST_F(TastaturFenster, ReturnEscapeUndKontextmenueTaste)
 }
 
 } // namespace
+
+// A blanked name is refused by the form's own check when the user clicks
+// another node or switches the view: the user stays, the edit stays, the row
+// keeps its name.
+TEST_F(TastaturFenster, VerweigertesSpeichernHaeltKlickUndAnsichtswechselAuf)
+{
+    TFormMain& f = starten();
+    const ZweiGipfel z = zweiGipfel();
+    struct Fall {
+        quint16 typ;
+        int id;
+        const char* formular;
+        const char* spalte;
+        const char* meldung;
+        const char* sql;
+        const char* name;
+    };
+    const Fall faelle[] = {
+        {typ::Gipfel, z.erster, "FrameGipfel", "GIPFEL", "Bitte gib einen Namen für den Gipfel ein.",
+         "select gipfel from gipfel where id=:ID", "Erster Turm"},
+        {typ::Weg, z.weg, "FrameWege", "WEG", "Bitte gib einen Namen für den Weg ein.", "select weg from wege where id=:ID",
+         "Kante"},
+    };
+    for (const Fall& fall : faelle) {
+        for (const bool ansichtWechseln : {false, true}) {
+            SCOPED_TRACE(std::string(fall.formular) + (ansichtWechseln ? " / Ansicht" : " / Klick"));
+            ASSERT_TRUE(baum().fctZumDatensatz(fall.typ, fall.id));
+            baum().TreeMainClick();
+            ASSERT_EQ(formular(), QString::fromLatin1(fall.formular));
+            auto* form = qobject_cast<wk::formular::FormBasis*>(f.sichtbaresFormular());
+            ASSERT_TRUE(form);
+            auto* name = qobject_cast<QLineEdit*>(form->bindung().feld(QString::fromLatin1(fall.spalte)));
+            ASSERT_TRUE(name);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClick(name, Qt::Key_Backspace);
+            ASSERT_TRUE(form->geaendert());
+            TKnoten* vorher = baum().ausgewaehlt();
+            dialoge_->leeren();
+
+            if (ansichtWechseln) {
+                f.ButtonAnsicht20->click();
+                EXPECT_EQ(baum().ansicht(), ansicht::Geografisch);
+                EXPECT_TRUE(f.ButtonAnsicht10->isChecked());
+            } else {
+                TKnoten* anderer = baum().fctKnotenFinden(typ::Gipfel, z.zweiter);
+                ASSERT_TRUE(anderer);
+                baum().scrollToItem(anderer);
+                QTest::mouseClick(baum().viewport(), Qt::LeftButton, {}, baum().visualItemRect(anderer).center());
+            }
+            EXPECT_EQ(dialoge_->texte(), QStringList{QString::fromUtf8(fall.meldung)});
+            EXPECT_EQ(baum().ausgewaehlt(), vorher);
+            EXPECT_EQ(formular(), QString::fromLatin1(fall.formular));
+            EXPECT_TRUE(form->geaendert()) << "die Eingabe ging verloren";
+            EXPECT_TRUE(name->text().isEmpty());
+            EXPECT_EQ(dm_->fctSQLErsterWert(QString::fromLatin1(fall.sql), {{"ID", fall.id}}).toString(), QString::fromUtf8(fall.name));
+            form->verwerfen();
+        }
+    }
+}

@@ -453,3 +453,34 @@ TEST_F(BegehungTest, OhneSichSelbstNurNachRueckfrageUndLoeschen)
 }
 
 } // namespace
+
+namespace {
+
+// The form shows why a delete failed and keeps the ascent; nothing half-deleted.
+TEST_F(BegehungTest, GescheitertesLoeschenZeigtDenFehlerUndBehaeltAlles)
+{
+    TFrameBegehung form;
+    ASSERT_TRUE(form.neueBegehung(weg_));
+    const int b = form.begehungId();
+    fctSchnellZufuegen(b, person_);
+    fctSchnellZufuegen(b, partner_);
+    ASSERT_TRUE(form.speichern());
+    sql(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'"));
+    sql(QStringLiteral("create trigger test_loeschsperre for begehungen before delete position 99 as "
+                       "begin exception test_loeschsperre; end"));
+    dm().commitRetaining();
+
+    int geloescht = 0;
+    QObject::connect(&form, &TFrameBegehung::geloescht, [&](int id) { geloescht = id; });
+    dialoge_->leeren();
+    dialoge_->antworten.push_back(true);
+    form.loeschen();
+    EXPECT_EQ(geloescht, 0);
+    ASSERT_EQ(dialoge_->eintraege.size(), 2);
+    EXPECT_EQ(dialoge_->eintraege.last().art, QStringLiteral("fehler"));
+    EXPECT_EQ(form.begehungId(), b);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:I"), {{"I", b}}), 2);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where id=:I"), {{"I", b}}), 1);
+}
+
+} // namespace

@@ -131,6 +131,23 @@ TEST_F(WegeLogik, LoeschenFragtUndSchliesstVomImportAus)
     db::Sitzung::nutzerId = 0;
 }
 
+// A delete that fails takes the import exclusion back with it.
+TEST_F(WegeLogik, GescheitertesLoeschenSchliesstNichtAus)
+{
+    db::Sitzung::nutzerId = 7;
+    const QString guid = QStringLiteral("FEDCBA9876543210FEDCBA9876543210");
+    const int w = weg(gipfel(QStringLiteral("Elbtal"), 1), QStringLiteral("Sperrweg"), 0, guid);
+    ASSERT_TRUE(dm().fctSQLAusfuehren(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'")));
+    ASSERT_TRUE(dm().fctSQLAusfuehren(QStringLiteral(
+        "create trigger test_loeschsperre for wege before delete position 99 as begin exception test_loeschsperre; end")));
+    dm().commitRetaining();
+    dialoge_->antworten = {true, true};
+    EXPECT_THROW(wegLoeschen(w, false), db::DbFehler);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 1);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wko_importausschluss where guid=:G"), {{"G", guid}}), 0);
+    db::Sitzung::nutzerId = 0;
+}
+
 TEST(WegeAutokorrektur, DateiUndErsetzung)
 {
     QTemporaryDir dir;

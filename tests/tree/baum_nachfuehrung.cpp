@@ -5,6 +5,7 @@
 #include "BaumTestKatalog.h"
 
 #include "db/Aenderungen.h"
+#include "db/Fb.h"
 #include "config/Dialoge.h"
 #include "domain/begehungen/Begehungen.h"
 #include "domain/orte/Orte.h"
@@ -208,6 +209,38 @@ TEST_F(Nachfuehrung, GeloeschteBegehungVerschwindetInJederAnsicht)
                              return n->id() == id && (n->typ() == typ::Begehung || n->typ() == typ::GemeinsameBegehung);
                          }).isEmpty());
     }
+}
+
+// A delete that fails at its second statement (the ascent row) takes nothing
+// away: the rope team, the ascent and its node stay, no notice goes out.
+TEST_F(Nachfuehrung, BegehungLoeschenScheitertGanz)
+{
+    int gipfelId = 0, gebietId = 0;
+    ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
+    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    const int id = begehung(wegId, QDate(2016, 7, 3), true);
+    sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
+        {{"B", id}, {"P", person(QStringLiteral("Partner"))}, {"A", artId(false)}});
+    sql(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'"));
+    sql(QStringLiteral("create trigger test_loeschsperre for begehungen before delete position 99 as "
+                       "begin exception test_loeschsperre; end"));
+    dm().commitRetaining();
+    TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
+    ASSERT_TRUE(w);
+    baum_->expandieren(w);
+    ASSERT_TRUE(kind(w, typ::Begehung, id));
+    const qint64 team = zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", id}});
+    ASSERT_GT(team, 0);
+
+    QSignalSpy notizen(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert);
+    dialoge_->antworten.push_back(true);
+    EXPECT_THROW(wk::begehungen::fctBegehungLoeschen(id), wk::db::DbFehler);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where id=:B"), {{"B", id}}), 1);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", id}}), team);
+    EXPECT_EQ(notizen.count(), 0);
+    w = baum_->fctKnotenFinden(typ::Weg, wegId);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(kind(w, typ::Begehung, id)) << "der Knoten ging, die Begehung blieb";
 }
 
 // A removed tag assignment takes its node under the route along.

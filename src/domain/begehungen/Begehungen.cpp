@@ -89,14 +89,23 @@ int fctNeueBegehung(int wegId)
     return id;
 }
 
+namespace {
+// The ascent and its rope team go together or not at all.
+void begehungEntfernen(wk::db::TDM1& dm, int begehungId)
+{
+    dm.ausfuehren(QStringLiteral("DELETE FROM SEILSCHAFT WHERE BEGEHUNG_ID=:ID"), {{"ID", begehungId}});
+    dm.ausfuehren(QStringLiteral("DELETE FROM BEGEHUNGEN WHERE ID=:ID"), {{"ID", begehungId}});
+}
+} // namespace
+
 void pcdNeueBegehungVerwerfen(int begehungId)
 {
     auto& dm = dm1();
     if (dm.SetBegehung().bearbeitet()) dm.SetBegehung().abbrechen();
     if (dm.SetSeilschaft().bearbeitet()) dm.SetSeilschaft().abbrechen();
-    dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM SEILSCHAFT WHERE BEGEHUNG_ID=:ID"), {{"ID", begehungId}});
-    dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM BEGEHUNGEN WHERE ID=:ID"), {{"ID", begehungId}});
-    dm.commitRetaining();
+    wk::db::Arbeitsschritt schritt(dm);
+    begehungEntfernen(dm, begehungId);
+    schritt.abschliessen();
 }
 
 bool fctBegehungLoeschen(int begehungId)
@@ -110,13 +119,13 @@ bool fctBegehungLoeschen(int begehungId)
         return false;
     dm.commitRetaining();
     const int weg = int(dm.fctSQLZahl(QStringLiteral("SELECT WEG_ID FROM BEGEHUNGEN WHERE ID=:ID"), {{"ID", begehungId}}));
-    pcdNeueBegehungVerwerfen(begehungId);
-    wk::db::Aenderung a;
-    a.art = wk::db::Satzart::Begehung;
-    a.id = begehungId;
-    a.vorgang = wk::db::Vorgang::Geloescht;
-    a.eltern = weg;
-    wk::db::Aenderungen::instanz().melden(a);
+    wk::db::Arbeitsschritt schritt(dm);
+    if (dm.SetBegehung().bearbeitet()) dm.SetBegehung().abbrechen();
+    if (dm.SetSeilschaft().bearbeitet()) dm.SetSeilschaft().abbrechen();
+    begehungEntfernen(dm, begehungId);
+    // Held by the step: the tree drops the node only once both rows are gone.
+    wk::db::melden(wk::db::Satzart::Begehung, begehungId, wk::db::Vorgang::Geloescht, weg);
+    schritt.abschliessen();
     return true;
 }
 

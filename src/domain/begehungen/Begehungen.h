@@ -32,9 +32,12 @@ QString zaehlungText(const QVariant& gez);
 // Creates the ascent row of a route (new key, GUID, remembered date) and
 // commits; 0 on failure.
 int fctNeueBegehung(int wegId);
-// Removes an unsaved ascent with its rope team.
+// Removes an unsaved ascent with its rope team, as one unit of work
+// (throws DbFehler; then nothing is removed).
 void pcdNeueBegehungVerwerfen(int begehungId);
-// Deletes an ascent with all participants (after the question).
+// Deletes an ascent with all participants (after the question) as one unit
+// of work; false when the user said no. Throws DbFehler: then both rows stay
+// and no notice goes out.
 bool fctBegehungLoeschen(int begehungId);
 
 // Adds a participant through SetSeilschaft (the protocol line follows its post).

@@ -275,19 +275,21 @@ bool wegLoeschen(int wegId, bool klettersteig)
                                name + QStringLiteral(") gelöscht werden?"))) {
         return false;
     }
-    if (!klettersteig && !guid.isEmpty()) {
-        if (dialoge().frageJaNein(QStringLiteral("Der Weg (") + name + QStringLiteral(") wurde mit WK online\n") +
-                                  QStringLiteral("synchronisiert oder von dort importiert.\n") +
-                                  QStringLiteral("Möchtest du den Weg von künftigen erneuten Importen ausschließen?"))) {
-            dm1().fctSQLAusfuehren(QStringLiteral("insert into WKO_IMPORTAUSSCHLUSS (guid,n_id) values (:G, :N)"),
-                                   {{QStringLiteral("G"), guid}, {QStringLiteral("N"), db::Sitzung::nutzerId}});
-        }
-    }
+    const bool ausschliessen =
+        !klettersteig && !guid.isEmpty() &&
+        dialoge().frageJaNein(QStringLiteral("Der Weg (") + name + QStringLiteral(") wurde mit WK online\n") +
+                              QStringLiteral("synchronisiert oder von dort importiert.\n") +
+                              QStringLiteral("Möchtest du den Weg von künftigen erneuten Importen ausschließen?"));
     const int gipfel = z.first().value(QStringLiteral("GIPFEL_ID")).toInt();
-    if (!dm1().fctSQLAusfuehren(QStringLiteral("DELETE FROM WEGE WHERE ID=:W"), wegParam(wegId))) return false;
-    dm1().commitRetaining();
-    // The tree, pages and forms let go of the route (and its ascents) now.
+    // The exclusion and the delete go together or not at all.
+    db::Arbeitsschritt schritt;
+    if (ausschliessen)
+        dm1().ausfuehren(QStringLiteral("insert into WKO_IMPORTAUSSCHLUSS (guid,n_id) values (:G, :N)"),
+                         {{QStringLiteral("G"), guid}, {QStringLiteral("N"), db::Sitzung::nutzerId}});
+    dm1().ausfuehren(QStringLiteral("DELETE FROM WEGE WHERE ID=:W"), wegParam(wegId));
+    // The tree, pages and forms let go of the route (and its ascents) once the step is done.
     db::melden(db::Satzart::Weg, wegId, db::Vorgang::Geloescht, gipfel);
+    schritt.abschliessen();
     return true;
 }
 

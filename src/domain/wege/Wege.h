@@ -59,7 +59,8 @@ bool fuehrerBoxenGipfel(int gipfelId, FuehrerBoxen& b);
 // The first ascent of the route (GEZ = 1), made when missing. 0 on failure.
 int erstbegehungOeffnen(int wegId, bool* neu = nullptr);
 
-// Deletes a route or via ferrata after the checks and questions; true when deleted.
+// Deletes a route or via ferrata after the checks and questions; true when
+// deleted. One unit of work: throws DbFehler, then nothing is changed.
 bool wegLoeschen(int wegId, bool klettersteig);
 
 // Lookup lists of the route forms (rows with the key column and its texts).

@@ -496,7 +496,12 @@ void TFrameBegehung::neuAbbrechen()
 {
     if (!neu_) return;
     const int id = begehungId_;
-    pcdNeueBegehungVerwerfen(id);
+    try {
+        pcdNeueBegehungVerwerfen(id);
+    } catch (const wk::db::DbFehler& e) {
+        // The form is left all the same; the row stays as it was.
+        wk::dialoge().fehler(e.meldung());
+    }
     neu_ = false;
     begehungId_ = 0;
     Q_EMIT abgebrochen(id);
@@ -506,7 +511,14 @@ void TFrameBegehung::loeschen()
 {
     if (neu_ || begehungId_ <= 0) return;
     const int id = begehungId_;
-    if (!fctBegehungLoeschen(id)) return;
+    try {
+        if (!fctBegehungLoeschen(id)) return;
+    } catch (const wk::db::DbFehler& e) {
+        // Nothing was deleted: the ascent stays shown.
+        wk::dialoge().fehler(e.meldung());
+        begehungZeigen(id);
+        return;
+    }
     begehungId_ = 0;
     Q_EMIT geloescht(id);
 }

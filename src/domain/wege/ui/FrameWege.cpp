@@ -370,7 +370,13 @@ void WegFormBasis::loeschen()
 {
     if (dm1().SetWege().bearbeitet()) dm1().SetWege().abbrechen();
     const int id = wegId_;
-    if (!wegLoeschen(id, klettersteig())) return;
+    try {
+        if (!wegLoeschen(id, klettersteig())) return;
+    } catch (const db::DbFehler& e) {
+        // Nothing was deleted: the route stays shown.
+        dialoge().fehler(e.meldung());
+        return;
+    }
     dm1().SetWege().schliessen();
     bindung().leeren();
     wegId_ = 0;
