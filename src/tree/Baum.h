@@ -218,6 +218,7 @@ Q_SIGNALS:
     // A node and its record are about to go.
     void knotenGeloescht(wk::tree::TKnoten* knoten);
 
+public:
     // Scrolling to a node opens its closed ancestors; their children are kept
     // then, or the node scrolled to (often the one being made current) would die.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
