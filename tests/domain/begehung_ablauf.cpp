@@ -34,7 +34,9 @@ TEST(BegehungDatum, UnsichereDatierung)
                           Fall{2001, 12, QDate(2001, 12, 1)}}) {
         const auto d = unsicheresDatum(f.jahr, f.monat);
         EXPECT_EQ(d.has_value(), !f.erwartet.isNull()) << f.jahr << "/" << f.monat;
-        if (d) EXPECT_EQ(*d, f.erwartet.toDate());
+        if (d) {
+            EXPECT_EQ(*d, f.erwartet.toDate());
+        }
     }
 }
 
