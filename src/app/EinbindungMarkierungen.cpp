@@ -215,9 +215,6 @@ void Markierungen::formularAnzeigen(wk::tree::Formular formular, int id, TKnoten
             f_.formularZeigen(frame_);
         else
             f_.pcdFormulareVerbergen();
-    } else if (formular == wk::tree::Formular::Markierungstyp) {
-        // Tag types are kept in their own window; the form shows nothing for them.
-        f_.pcdFormulareVerbergen();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/EinbindungSicherung.h"
 #include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
+#include "app/EinbindungTagtypen.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
 #include "app/FormMain.h"
@@ -140,6 +141,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     htmlEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);
     markierungenEinbinden(f_, *baum_);
+    tagtypenEinbinden(f_, *baum_);
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
     reporteEinbinden(f_, *baum_);

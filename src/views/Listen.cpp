@@ -199,15 +199,16 @@ Liste Listenerzeuger::woerterbuch(bool wege, bool bearbeiten, bool ausfuehren)
 {
     Liste l{wege ? QStringLiteral("Wörterbuch Wege") : QStringLiteral("Wörterbuch Gipfel"), wege ? modus::SpellWege : modus::SpellGipfel,
             QStringLiteral("spellwege.htm"), QStringLiteral("SpellWege"), {}, 0};
+    // Counted with case, as "Spelling" matches the names it renames.
     const QString sql =
         wege ? QStringLiteral("select upper(spell_wegnamen.alt) as sortierung, spell_wegnamen.alt, spell_wegnamen.neu, "
                               "spell_wegnamen.id, count(wege.id) as n from spell_wegnamen "
-                              "left outer join wege on wege.weg=spell_wegnamen.alt "
+                              "left outer join wege on wege.weg collate iso8859_1 = spell_wegnamen.alt collate iso8859_1 "
                               "group by upper(spell_wegnamen.alt), spell_wegnamen.alt, spell_wegnamen.neu, spell_wegnamen.id "
                               "order by 5 desc,1")
              : QStringLiteral("select upper(spell_gipfelnamen.alt) as sortierung, spell_gipfelnamen.alt, spell_gipfelnamen.neu, "
                               "spell_gipfelnamen.id, count(gipfel.id) as n from spell_gipfelnamen "
-                              "left outer join gipfel on gipfel.gipfel=spell_gipfelnamen.alt "
+                              "left outer join gipfel on gipfel.gipfel collate iso8859_1 = spell_gipfelnamen.alt collate iso8859_1 "
                               "group by upper(spell_gipfelnamen.alt), spell_gipfelnamen.alt, spell_gipfelnamen.neu, spell_gipfelnamen.id "
                               "order by 5 desc,1");
     QString t = TabelleAnfang + kopf({QStringLiteral("Schreibweise"), QString(), QStringLiteral("wird zu"),

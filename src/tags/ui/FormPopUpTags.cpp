@@ -20,7 +20,7 @@ using wk::tree::TBaum;
 using wk::tree::TKnoten;
 
 namespace {
-constexpr int SchluesselRolle = Qt::UserRole + 1;
+constexpr int SchluesselRolle = TagSchluesselRolle;
 
 QTreeWidgetItem* eintrag(const TagTyp& t)
 {

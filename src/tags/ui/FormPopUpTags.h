@@ -17,6 +17,8 @@ namespace wk::tags {
 
 // The drag format of a tag (its key as text).
 inline constexpr char TagMimeTyp[] = "application/x-wandkladde-tag";
+// Where an item of TTreeTags keeps its tag key.
+inline constexpr int TagSchluesselRolle = Qt::UserRole + 1;
 
 // The chooser's tree: drags carry the tag key.
 class TTreeTags : public QTreeWidget {

@@ -117,6 +117,11 @@ bool tagAnsichtFolgen(TBaum& b, const Aenderung& a)
         return false;
     }
     if (a.art == Satzart::Tagtyp) {
+        // A new or deleted type changes the order and the children of its level.
+        if (a.vorgang == Vorgang::Angelegt || a.vorgang == Vorgang::Geloescht) {
+            b.pcdAnsichtAuffrischen();
+            return true;
+        }
         for (TKnoten* k : b.knotenMit([&a](const TKnoten* n) { return n->typ() == typ::Markierungstyp && n->id() == a.id; }))
             pcdMarkierungstypZeichnen(b, k, nullptr, a.id);
         return true;
@@ -150,6 +155,8 @@ public:
 private:
     void aenderung(const Aenderung& a)
     {
+        if (a.betrifft(Satzart::Markierung) && (a.vorgang == Vorgang::Stapel || (a.vorgang == Vorgang::Geloescht && a.id <= 0)))
+            verwaisteEntfernen();
         if (a.vorgang != Vorgang::Angelegt || a.art != Satzart::Markierung || a.id <= 0) return;
         try {
             const Zuordnung z = fctZuordnung(a.id);
@@ -170,6 +177,21 @@ private:
             }
         } catch (const std::exception&) {
             // The node shows on its next expansion.
+        }
+    }
+    // Many assignments went at once (a type, all of a type): their nodes go
+    // in every view.
+    void verwaisteEntfernen()
+    {
+        try {
+            QSet<int> da;
+            for (const QVariantMap& z : wk::db::dm1().fctSQLZeilen(QStringLiteral("select id from vtag where nutzer_id=:N"),
+                                                                   {{"N", wk::db::Sitzung::nutzerId}}))
+                da.insert(z.value(QStringLiteral("ID")).toInt());
+            for (TKnoten* k : b_.knotenMit([&da](const TKnoten* n) { return n->typ() == typ::Markierung && !da.contains(n->id()); }))
+                delete k;
+        } catch (const std::exception&) {
+            // They go with the next expansion.
         }
     }
     TBaum& b_;
