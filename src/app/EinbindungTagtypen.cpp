@@ -18,6 +18,7 @@
 #include "views/ui/FormPopUpHTML.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace wk::app {

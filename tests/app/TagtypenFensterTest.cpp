@@ -23,6 +23,7 @@
 #include "tree/Baum.h"
 #include "views/Listen.h"
 #include "views/ui/FormPopUpHTML.h"
+#include "views/ui/HtmlBrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +34,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <functional>

@@ -184,18 +184,22 @@ bool TFrameMainTAGs::vorSpeichern()
         EdtTitel->setFocus();
         return false;
     }
+    // Taken now: showing the saved row reads the list again.
+    zuSchreiben_ = listeGeaendert_;
+    gewaehlt_ = Verwendbarkeit->gewaehlt();
     return true;
 }
 
 void TFrameMainTAGs::nachSpeichern()
 {
-    if (!listeGeaendert_ || tagId_ <= 0) return;
-    listeGeaendert_ = false;
+    if (!zuSchreiben_ || tagId_ <= 0) return;
+    zuSchreiben_ = false;
     try {
-        verwendbarkeitSpeichern(tagId_, Verwendbarkeit->gewaehlt());
+        verwendbarkeitSpeichern(tagId_, gewaehlt_);
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(e.meldung());
     }
+    Verwendbarkeit->fuellen(verwendbarkeit(tagId_));
 }
 
 void TFrameMainTAGs::nachAnzeigen()

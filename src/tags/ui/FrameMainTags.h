@@ -63,6 +63,8 @@ private:
     int tagId_ = 0;
     int ebene_ = 0;
     bool listeGeaendert_ = false;
+    bool zuSchreiben_ = false;
+    QVector<int> gewaehlt_;
 };
 
 } // namespace wk::tags
