@@ -6,7 +6,11 @@
 
 #include "Katalog.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
+#include "domain/wege/ui/DlgSpell.h"
 #include "domain/wege/ui/FrameWege.h"
+#include "tags/Markierungen.h"
+#include "tags/ui/DlgNeuesTag.h"
+#include "tags/ui/FormTags.h"
 #include "tree/Baum.h"
 #include "tree/Knoten.h"
 
@@ -124,6 +128,52 @@ TEST_F(Bildschirm1024, DialogeHabenPlatzUndNichtsIstAbgeschnitten)
         if (!sichtbar) w->hide();
     }
     seilschaft.verwerfen();
+}
+
+TEST_F(Bildschirm1024, TagtypenUndWoerterbuchHabenPlatz)
+{
+    ASSERT_TRUE(starten());
+    TFormMain& f = fenster();
+    f.resize(Arbeitsflaeche);
+    // The form of a tag type in the right half.
+    wk::tree::TBaum& baum = module_->baum();
+    baum.pcdAnsichtKnopf(wk::tree::ansicht::Markierungen);
+    baum.setCurrentItem(baum.fctKindFindenOhneOeffnen(nullptr, wk::tree::typ::Markierungstyp, wk::tags::tag::Vorsteigen));
+    baum.pcdAnzeigemodus(wk::tree::Anzeigemodus::Formular);
+    baum.TreeMainClick();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.sichtbaresFormular());
+    EXPECT_EQ(f.sichtbaresFormular()->objectName(), QStringLiteral("FrameMainTAGs"));
+    bild(&f, QStringLiteral("markierungstyp_formular"));
+    EXPECT_FALSE(rollbereich()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(abgeschnitten(f.sichtbaresFormular()), QStringList());
+
+    wk::tags::TDLG_NeuesTAG neu(wk::tags::tag::Vorsteigen, &f);
+    wk::woerterbuch::TDLG_Spell spell(true, 0, &f);
+    wk::woerterbuch::Umbenennung u;
+    u.gipfel = QStringLiteral("Großer Zschirnstein");
+    u.alt = QStringLiteral("Alter Weg über die Nordkante");
+    u.neu = QStringLiteral("Alter Weg");
+    QVector<wk::woerterbuch::Umbenennung> liste{u, u};
+    liste[1].hindernis = QStringLiteral("am Gipfel gibt es schon einen Weg \"Alter Weg\"");
+    wk::woerterbuch::TDLG_Spelling spelling(liste, &f);
+    auto* tags = f.findChild<wk::tags::TForm_Tags*>();
+    ASSERT_TRUE(tags);
+    tags->show();
+    tags->bearbeiten(wk::tags::tag::Vorsteigen);
+    const std::pair<QWidget*, const char*> fenster[] = {
+        {&neu, "neues_tag"}, {&spell, "woerterbuch_eintrag"}, {&spelling, "spelling"}, {tags, "markierungstags"}};
+    for (const auto& [w, name] : fenster) {
+        SCOPED_TRACE(name);
+        w->show();
+        QApplication::processEvents();
+        bild(w, QString::fromLatin1(name));
+        EXPECT_LE(w->width(), Bildschirm.width());
+        EXPECT_LE(w->height(), Bildschirm.height());
+        EXPECT_LE(w->minimumSizeHint().height(), Bildschirm.height());
+        EXPECT_EQ(abgeschnitten(w), QStringList());
+    }
+    tags->close();
 }
 
 } // namespace

@@ -128,9 +128,10 @@ TDLG_Spelling::TDLG_Spelling(const QVector<Umbenennung>& liste, QWidget* eltern)
     for (const Umbenennung& u : liste_) frei += u.hindernis.isEmpty() ? 1 : 0;
     LblText = new QLabel(QStringLiteral("\"Spelling\" ändert Wegenamen entsprechend des jeweils passenden Eintrages im Wörterbuch.\n") +
                          (frei == 1 ? QStringLiteral("Ein Weg wird umbenannt") : QString::number(frei) + QStringLiteral(" Wege werden umbenannt")) +
-                         (liste_.size() > frei ? QStringLiteral(", ") + QString::number(liste_.size() - frei) +
-                                                     QStringLiteral(" bleiben wie sie sind (siehe Grund).")
-                                               : QStringLiteral(".")));
+                         (liste_.size() - frei == 1 ? QStringLiteral(", einer bleibt wie er ist (siehe Grund).")
+                          : liste_.size() > frei      ? QStringLiteral(", ") + QString::number(liste_.size() - frei) +
+                                                           QStringLiteral(" bleiben wie sie sind (siehe Grund).")
+                                                      : QStringLiteral(".")));
     LblText->setWordWrap(true);
     l->addWidget(LblText);
     Liste = new QTreeWidget;
