@@ -165,7 +165,8 @@ bool Tagtypen::woerterbuchLink(bool wege, const QString& ziel)
     const auto schluessel = [&ziel](const QString& praefix) {
         return ziel.startsWith(praefix) ? ziel.mid(praefix.size()).toInt() : 0;
     };
-    if (const int id = schluessel(QStringLiteral("EDIT@")); id > 0) {
+    const int id = schluessel(QStringLiteral("EDIT@"));
+    if (id > 0 || ziel.startsWith(QLatin1String("NEU@"))) {
         wk::woerterbuch::TDLG_Spell dlg(wege, id, liste_);
         dlg.exec();
         if (dlg.hatGeaendert()) liste_->pcdWoerterbuch(wege);

@@ -224,6 +224,7 @@ Liste Listenerzeuger::woerterbuch(bool wege, bool bearbeiten, bool ausfuehren)
              zelle(QString::number(zahl(r, "N")), "align=\"right\"") + zelle(befehle, "class=\"zeit\"") + QStringLiteral("</tr>");
     }
     l.inhalt = t + TabelleEnde;
+    if (bearbeiten) l.inhalt += QStringLiteral("<p><a href=\"NEU@0\">Neuer Eintrag</a></p>");
     return l;
 }
 

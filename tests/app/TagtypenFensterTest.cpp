@@ -188,6 +188,23 @@ TEST_F(TagtypenFenster, FensterMarkierungstagsMitTippUndDetails)
     EXPECT_TRUE(tipp);
     auto* w = f.findChild<wk::tags::TForm_Tags*>();
     ASSERT_TRUE(w);
+
+    // "Datei" > "Neu" > "Markierungstyp": to the tag view, the dialog with a
+    // free parent list, the new type selected there and listed in the window.
+    beimDialog<wk::tags::TDLG_NeuesTAG>([](wk::tags::TDLG_NeuesTAG* d) {
+        EXPECT_EQ(d->CmbParent->currentText(), QStringLiteral("keine Zuordnung"));
+        d->EdtTitel->setText(QStringLiteral("Klettersteige"));
+        d->BtnSpeichern->click();
+    });
+    ASSERT_TRUE(aktion(menue::NeuMarkierungstyp)->isEnabled());
+    aktion(menue::NeuMarkierungstyp)->trigger();
+    TBaum& baum = module_->baum();
+    EXPECT_EQ(baum.ansicht(), ansicht::Markierungen);
+    ASSERT_TRUE(baum.ausgewaehlt());
+    EXPECT_EQ(baum.ausgewaehlt()->text(0), QStringLiteral("Klettersteige"));
+    bool gelistet = false;
+    for (int i = 0; i < w->TreeTags->topLevelItemCount(); ++i) gelistet |= w->TreeTags->topLevelItem(i)->text(0) == QStringLiteral("Klettersteige");
+    EXPECT_TRUE(gelistet);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Markierungstags"));
 
@@ -263,11 +280,21 @@ TEST_F(TagtypenFenster, WoerterbuchBearbeitenUndSpelling)
     liste->linkFolgen(QUrl(QStringLiteral("EDIT@%1").arg(eintrag)));
     EXPECT_EQ(wk::woerterbuch::eintragLesen(true, eintrag).neu, QStringLiteral("Alter Talweg"));
     EXPECT_TRUE(liste->browser()->toPlainText().contains(QStringLiteral("Alter Talweg")));
+    // "Neuer Eintrag" starts an empty one.
+    beimDialog<wk::woerterbuch::TDLG_Spell>([](wk::woerterbuch::TDLG_Spell* d) {
+        EXPECT_TRUE(d->einfuegen());
+        EXPECT_TRUE(d->EditAlt->text().isEmpty());
+        d->EditAlt->setText(QStringLiteral("Kante"));
+        d->EditNeu->setText(QStringLiteral("Talkante"));
+        d->BtnSpeichern->click();
+    });
+    liste->linkFolgen(QUrl(QStringLiteral("NEU@0")));
+    EXPECT_TRUE(liste->browser()->toPlainText().contains(QStringLiteral("Talkante")));
 
     // "Spelling": the preview names the route; after "Jetzt speichern?" it is renamed.
     bool vorschau = false;
     beimDialog<wk::woerterbuch::TDLG_Spelling>([&vorschau](wk::woerterbuch::TDLG_Spelling* d) {
-        vorschau = d->Liste->topLevelItemCount() == 1 && d->Liste->topLevelItem(0)->text(2) == QStringLiteral("Alter Talweg");
+        vorschau = d->Liste->topLevelItemCount() == 2 && d->Liste->topLevelItem(0)->text(2) == QStringLiteral("Alter Talweg");
         d->BtnAusfuehren->click();
     });
     dialoge_->antworten = {true};

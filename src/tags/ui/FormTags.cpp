@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -275,10 +276,23 @@ void TForm_Tags::showEvent(QShowEvent* e)
                 if (p.y() > frei.bottom() - 40 || p.y() < frei.top()) p.setY(10);
             }
             move(p);
+        } else if (const QWidget* haupt = parentWidget()) {
+            // First use: over the right half of the main window, its menu left free.
+            const QRect h = haupt->frameGeometry();
+            move(qMax(h.left(), h.right() - width() - 30), h.top() + 70);
         }
     }
     aufbauen();
     QWidget::showEvent(e);
+}
+
+void TForm_Tags::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TForm_Tags::hideEvent(QHideEvent* e)

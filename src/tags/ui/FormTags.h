@@ -50,6 +50,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;   // Escape closes the window
 
 private:
     void knotenGeklickt(QTreeWidgetItem* i);
