@@ -149,6 +149,14 @@ void Markierungen::einrichten()
         }))
         x->setCheckable(true);
     f_.verbinden(QLatin1String(menue::FilterAufheben), [this] { filterAufheben(true); });
+    // A route filter by a tag type that was deleted would show nothing: lifted.
+    connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this, [this](const wk::db::Aenderung& a) {
+        if (!a.betrifft(wk::db::Satzart::Tagtyp) || !b_.filter().aktiv || !filterName_.startsWith(PraefixTag)) return;
+        try {
+            if (wk::tags::tagTyp(filterName_.mid(PraefixTag.size()).toInt()).id == 0) filterAufheben(false);
+        } catch (const wk::db::DbFehler&) {
+        }
+    });
     f_.eintragFreigeben(QLatin1String(menue::FilterAufheben), false);
     connect(&b_, &TBaum::ansichtGewechselt, this, [this](int) {
         filterName_.clear();

@@ -171,6 +171,18 @@ TEST_F(TagtypenFenster, FormularSpeichertUndLegtUntertypenAn)
     form->BtnTyp->click();
     EXPECT_TRUE(dialoge_->letzterText().startsWith(QStringLiteral("Dieser Typ gehört zu den Grunddaten des Programms.")));
     EXPECT_TRUE(baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, wk::tags::tag::Vorsteigen));
+
+    // A route filter by a type is lifted when the type goes.
+    const int gefiltert = neuerTyp(QStringLiteral("Filtertyp"));
+    wk::tags::fctMarkierungSetzen(gefiltert, typ::Weg, weg_);
+    Q_EMIT f.menue(QLatin1String(menue::MenueAnsicht))->aboutToShow();
+    auto* eintrag = f.menue(QLatin1String(menue::MenueFilterMarkierungenWege))->findChild<QAction*>(QStringLiteral("MenueTAG_%1").arg(gefiltert));
+    ASSERT_TRUE(eintrag);
+    eintrag->trigger();
+    ASSERT_TRUE(baum.filter().aktiv);
+    dialoge_->antworten = {true};
+    ASSERT_TRUE(wk::tags::pcdTagTypLoeschen(gefiltert));
+    EXPECT_FALSE(baum.filter().aktiv);
 }
 
 TEST_F(TagtypenFenster, FensterMarkierungstagsMitTippUndDetails)
