@@ -61,6 +61,13 @@ void beiSignalBeenden(QWidget* hauptfenster)
             }
             QApplication::quit();
         });
+        // The main loop may end before the timer gets here (the last window
+        // closed): a timer left running would close every later dialog and
+        // window of the process.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, t, [t] {
+            t->stop();
+            t->deleteLater();
+        });
         t->start(50);
     });
 }

@@ -21,7 +21,12 @@ TEST(Signale, StopRequestClosesDialogsAndMainWindow)
         box.exec();
         dialogZu = true;
     });
-    QTimer::singleShot(10000, [] { QApplication::exit(2); });   // never hang the suite
+    // Never hang the suite; the guard goes with the test, so it cannot end
+    // the event loop of a later one.
+    QTimer wache;
+    wache.setSingleShot(true);
+    QObject::connect(&wache, &QTimer::timeout, [] { QApplication::exit(2); });
+    wache.start(10000);
     const int rc = QApplication::exec();
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(dialogZu);
