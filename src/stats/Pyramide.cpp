@@ -192,36 +192,53 @@ QColor stilgruppeFarbe(Stilgruppe g)
     return QColor(0xC0, 0xC0, 0xC0);
 }
 
-QImage pyramidenBild(const Pyramide& p, const QSize& groesse, const QString& titel)
+QImage pyramidenBild(const Pyramide& p, int breite, const QString& titel, qreal skalierung)
 {
-    QImage bild(groesse, QImage::Format_ARGB32_Premultiplied);
-    bild.fill(Qt::white);
-    QPainter m(&bild);
-    m.setRenderHint(QPainter::Antialiasing);
     QFont schrift(QStringLiteral("DejaVu Sans"));
-    schrift.setPixelSize(std::max(9, groesse.height() / 30));
-    m.setFont(schrift);
+    schrift.setPixelSize(11);
+    QFont fett = schrift;
+    fett.setBold(true);
     const QFontMetrics fm(schrift);
     const QLocale de(QLocale::German, QLocale::Germany);
     const int zeile = fm.height();
-    int oben = 4;
-    if (!titel.isEmpty()) {
-        QFont f = schrift;
-        f.setBold(true);
-        m.setFont(f);
-        m.drawText(QRect(0, oben, groesse.width(), zeile + 2), Qt::AlignHCenter | Qt::AlignVCenter, titel);
-        m.setFont(schrift);
-        oben += zeile + 6;
-    }
-    // Legend: the groups that occur, in stack order.
+    const int balkenHoehe = zeile + 3;
+    // Legend: the groups that occur, in stack order, wrapped to the width.
     QVector<Stilgruppe> gruppen;
     for (int i = 0; i < AnzahlStilgruppen; ++i)
         if (p.summe(Stilgruppe(i)) > 0) gruppen << Stilgruppe(i);
-    const int legende = gruppen.isEmpty() ? 0 : zeile + 8;
-    const int unten = groesse.height() - legende - 4;
     int beschriftung = 0;
     for (const Pyramidenbalken& b : p.balken) beschriftung = std::max(beschriftung, fm.horizontalAdvance(b.text));
     const int links = beschriftung + 10;
+    QVector<QPoint> legende;
+    int lx = links, ly = 0;
+    for (Stilgruppe g : gruppen) {
+        const int w = 11 + fm.horizontalAdvance(stilgruppeText(g)) + 12;
+        if (lx + w > breite && lx > links) {
+            lx = links;
+            ly += zeile + 2;
+        }
+        legende << QPoint(lx, ly);
+        lx += w;
+    }
+    const int titelHoehe = titel.isEmpty() ? 0 : zeile + 6;
+    const int flaecheHoehe = int(p.balken.size()) * balkenHoehe;
+    const int legendeOben = 4 + titelHoehe + flaecheHoehe + 6;
+    const int hoehe = legendeOben + (gruppen.isEmpty() ? 0 : ly + zeile + 2) + 2;
+
+    QImage bild(QSize(breite, hoehe) * skalierung, QImage::Format_ARGB32_Premultiplied);
+    bild.setDevicePixelRatio(skalierung);
+    bild.fill(Qt::white);
+    QPainter m(&bild);
+    m.setRenderHint(QPainter::Antialiasing);
+    m.setRenderHint(QPainter::TextAntialiasing);
+    m.setFont(schrift);
+    int oben = 4;
+    if (!titel.isEmpty()) {
+        m.setFont(fett);
+        m.drawText(QRect(0, oben, breite, zeile), Qt::AlignLeft | Qt::AlignVCenter, titel);
+        m.setFont(schrift);
+        oben += titelHoehe;
+    }
     int hoechsterVersuch = 0, hoechsterErfolg = 0;
     const size_t v = size_t(Stilgruppe::Versuch);
     for (const Pyramidenbalken& b : p.balken) {
@@ -229,57 +246,51 @@ QImage pyramidenBild(const Pyramide& p, const QSize& groesse, const QString& tit
         hoechsterErfolg = std::max(hoechsterErfolg, b.erfolge());
     }
     const int zahlBreite = fm.horizontalAdvance(de.toString(std::max(hoechsterErfolg, hoechsterVersuch))) + 6;
-    const int flaeche = std::max(10, groesse.width() - links - zahlBreite * (hoechsterVersuch > 0 ? 2 : 1) - 8);
-    const double gesamt = std::max(1, hoechsterErfolg + hoechsterVersuch);
-    const double proEinheit = flaeche / gesamt;
+    const int flaeche = std::max(10, breite - links - zahlBreite * (hoechsterVersuch > 0 ? 2 : 1) - 4);
+    const double proEinheit = flaeche / double(std::max(1, hoechsterErfolg + hoechsterVersuch));
     // Attempts stand to the left of the axis, successes to the right.
-    const int achse = links + (hoechsterVersuch > 0 ? zahlBreite : 0) + int(hoechsterVersuch * proEinheit);
+    const double achse = links + (hoechsterVersuch > 0 ? zahlBreite + hoechsterVersuch * proEinheit : 0);
     const int n = int(p.balken.size());
-    if (n > 0) {
-        const double hoehe = double(unten - oben) / n;
-        const double balken = std::max(2.0, hoehe * 0.75);
-        for (int i = 0; i < n; ++i) {
-            const Pyramidenbalken& b = p.balken[i];
-            // The first bar lies at the bottom.
-            const double y = unten - (i + 1) * hoehe + (hoehe - balken) / 2;
-            m.setPen(Qt::black);
-            m.drawText(QRectF(0, y - 2, links - 6, balken + 4), Qt::AlignRight | Qt::AlignVCenter, b.text);
-            double x = achse;
-            m.setPen(Qt::NoPen);
-            for (int g = 0; g < AnzahlStilgruppen; ++g) {
-                if (g == int(v) || b.n[size_t(g)] == 0) continue;
-                const double w = b.n[size_t(g)] * proEinheit;
-                m.setBrush(stilgruppeFarbe(Stilgruppe(g)));
-                m.drawRect(QRectF(x, y, w, balken));
-                x += w;
-            }
-            m.setPen(Qt::black);
-            if (b.erfolge() > 0)
-                m.drawText(QRectF(x + 3, y - 2, zahlBreite, balken + 4), Qt::AlignLeft | Qt::AlignVCenter, de.toString(b.erfolge()));
-            if (b.n[v] > 0) {
-                const double w = b.n[v] * proEinheit;
-                m.setPen(Qt::NoPen);
-                m.setBrush(stilgruppeFarbe(Stilgruppe::Versuch));
-                m.drawRect(QRectF(achse - w, y, w, balken));
-                m.setPen(Qt::black);
-                m.drawText(QRectF(achse - w - zahlBreite - 3, y - 2, zahlBreite, balken + 4), Qt::AlignRight | Qt::AlignVCenter,
-                           de.toString(b.n[v]));
-            }
+    const int unten = oben + flaecheHoehe;
+    for (int i = 0; i < n; ++i) {
+        const Pyramidenbalken& b = p.balken[i];
+        // The first bar lies at the bottom.
+        const double y = unten - (i + 1) * balkenHoehe + 1.5;
+        const double h = balkenHoehe - 3;
+        m.setPen(Qt::black);
+        m.drawText(QRectF(0, y, links - 6, h), Qt::AlignRight | Qt::AlignVCenter, b.text);
+        double x = achse;
+        m.setPen(Qt::NoPen);
+        for (int g = 0; g < AnzahlStilgruppen; ++g) {
+            if (g == int(v) || b.n[size_t(g)] == 0) continue;
+            const double w = b.n[size_t(g)] * proEinheit;
+            m.setBrush(stilgruppeFarbe(Stilgruppe(g)));
+            m.drawRect(QRectF(x, y, w, h));
+            x += w;
         }
+        m.setPen(Qt::black);
+        if (b.erfolge() > 0) m.drawText(QRectF(x + 3, y, zahlBreite, h), Qt::AlignLeft | Qt::AlignVCenter, de.toString(b.erfolge()));
+        if (b.n[v] > 0) {
+            const double w = b.n[v] * proEinheit;
+            m.setPen(Qt::NoPen);
+            m.setBrush(stilgruppeFarbe(Stilgruppe::Versuch));
+            m.drawRect(QRectF(achse - w, y, w, h));
+            m.setPen(Qt::black);
+            m.drawText(QRectF(achse - w - zahlBreite - 3, y, zahlBreite, h), Qt::AlignRight | Qt::AlignVCenter, de.toString(b.n[v]));
+        }
+    }
+    if (n > 0) {
         m.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
         m.drawLine(QPointF(achse, oben), QPointF(achse, unten));
     }
-    // Legend in one row.
-    int x = links;
-    const int y = groesse.height() - legende;
-    for (Stilgruppe g : gruppen) {
+    for (int i = 0; i < gruppen.size(); ++i) {
+        const QPoint q = legende[i] + QPoint(0, legendeOben);
         m.setPen(Qt::NoPen);
-        m.setBrush(stilgruppeFarbe(g));
-        m.drawRect(QRect(x, y + (zeile - 8) / 2 + 4, 8, 8));
+        m.setBrush(stilgruppeFarbe(gruppen[i]));
+        m.drawRect(QRect(q.x(), q.y() + (zeile - 8) / 2, 8, 8));
         m.setPen(Qt::black);
-        const QString t = stilgruppeText(g);
-        m.drawText(QRect(x + 11, y + 4, fm.horizontalAdvance(t) + 2, zeile), Qt::AlignLeft | Qt::AlignVCenter, t);
-        x += 11 + fm.horizontalAdvance(t) + 12;
+        const QString t = stilgruppeText(gruppen[i]);
+        m.drawText(QRect(q.x() + 11, q.y(), fm.horizontalAdvance(t) + 2, zeile), Qt::AlignLeft | Qt::AlignVCenter, t);
     }
     m.end();
     return bild;

@@ -13,7 +13,6 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
-#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -126,7 +125,8 @@ extern const char* const Pyramide;
 QColor stilgruppeFarbe(Stilgruppe g);
 
 // The pyramid as a small picture (for the year report): bars, grade labels,
-// figures and a legend, drawn at the given size in pixels.
-QImage pyramidenBild(const Pyramide& p, const QSize& groesse, const QString& titel = {});
+// figures and a legend, breite pixels wide and as high as its bars need;
+// skalierung > 1 draws it that much finer (device pixel ratio) for print.
+QImage pyramidenBild(const Pyramide& p, int breite, const QString& titel = {}, qreal skalierung = 1);
 
 } // namespace wk::stats
