@@ -82,7 +82,12 @@ QBarSet* TFramePyramide::satz(Stilgruppe g) const
 
 void TFramePyramide::neuZeichnen()
 {
-    if (person_ > 0) zeichnen(person_, jahr_);
+    if (person_ <= 0) return;
+    try {
+        zeichnen(person_, jahr_);
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+    }
 }
 
 void TFramePyramide::zeichnen(int pid, int jahr)
