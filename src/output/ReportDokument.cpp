@@ -16,7 +16,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTextTable>
@@ -50,29 +49,6 @@ bool speichern(const QString& datei, const QByteArray& inhalt, QString* fehler)
     }
     return true;
 }
-// Pictures are sized in pixels of a screen (96 dpi); on a device that lays
-// out finer they keep their size on paper.
-void bilderAnpassen(QTextDocument& doc, qreal faktor)
-{
-    struct Bild {
-        int pos, laenge;
-        QTextImageFormat f;
-    };
-    QVector<Bild> bilder;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                bilder.append({it.fragment().position(), it.fragment().length(), it.fragment().charFormat().toImageFormat()});
-    for (Bild& b : bilder) {
-        if (b.f.width() > 0) b.f.setWidth(b.f.width() * faktor);
-        if (b.f.height() > 0) b.f.setHeight(b.f.height() * faktor);
-        QTextCursor c(&doc);
-        c.setPosition(b.pos);
-        c.setPosition(b.pos + b.laenge, QTextCursor::KeepAnchor);
-        c.setCharFormat(b.f);
-    }
-}
-
 } // namespace
 
 TReportDokument::TReportDokument(const TReport& r, const QString& vorlagenOrdner)
@@ -118,7 +94,6 @@ std::unique_ptr<QTextDocument> TReportDokument::dokument(QPagedPaintDevice* gera
     doc->setDefaultTextOption(o);
     doc->setHtml(html_);
     const int dpi = geraet ? geraet->logicalDpiX() : 96;
-    if (dpi != 96) bilderAnpassen(*doc, dpi / 96.0);
     // One long page; seitenAufteilen() decides where pages end.
     doc->setTextWidth(seitenformat().paintRectPixels(dpi).width());
     return doc;

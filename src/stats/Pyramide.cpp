@@ -225,7 +225,7 @@ QImage pyramidenBild(const Pyramide& p, int breite, const QString& titel, qreal 
     const int legendeOben = 4 + titelHoehe + flaecheHoehe + 6;
     const int hoehe = legendeOben + (gruppen.isEmpty() ? 0 : ly + zeile + 2) + 2;
 
-    QImage bild(QSize(breite, hoehe) * skalierung, QImage::Format_ARGB32_Premultiplied);
+    QImage bild(QSize(breite, hoehe) * skalierung, QImage::Format_RGB32);
     bild.setDevicePixelRatio(skalierung);
     bild.fill(Qt::white);
     QPainter m(&bild);

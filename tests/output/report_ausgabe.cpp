@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPdfWriter>
-#include <QTextBlock>
 #include <QProcess>
 #include <QTextDocument>
 #include <functional>
@@ -278,22 +276,22 @@ TEST_F(ReportTest, JahresreportZeigtDiePyramideAlsBild)
     const TReportDokument dok(r, Vorlagen);
     ASSERT_TRUE(dok.ok()) << qPrintable(dok.fehler());
     const QString pdf = ordner().datei("pyramide.pdf");
-    QPdfWriter geraet(ordner().datei("leer.pdf"));
-    geraet.setResolution(300);
-    const auto doc = dok.dokument(&geraet);
-    double breite = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) breite = it.fragment().charFormat().toImageFormat().width();
-    EXPECT_NEAR(breite, 430.0 * 300 / 96, 1);
     QString fehler;
     ASSERT_TRUE(dok.pdfSchreiben(pdf, 300, &fehler)) << qPrintable(fehler);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Pyramide")));
+    // With WK_FENSTERBILDER=<folder> the file is kept there to be looked at.
+    if (const QString bilder = qEnvironmentVariable("WK_FENSTERBILDER"); !bilder.isEmpty())
+        QFile::copy(pdf, QDir(bilder).filePath(QStringLiteral("jahresreport_pyramide.pdf")));
     QProcess p;
     p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     ASSERT_TRUE(p.waitForFinished(30000));
-    // Head, rule, then one line per picture.
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n').size(), 3);
+    // Head, rule, then one line per picture: 1290 pixels on 430/96 inches, about 288 per inch.
+    const QStringList liste = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_EQ(liste.size(), 3) << qPrintable(liste.join(u'\n'));
+    const QStringList spalten = liste[2].split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(spalten.size(), 14);
+    EXPECT_EQ(spalten[3].toInt(), 3 * 430);
+    EXPECT_NEAR(spalten[12].toDouble(), 288, 3);
 
     // The compact report and a year without ascents have none.
     JahresOptionen kompakt;
