@@ -18,7 +18,7 @@ TStilgruppenTabelle::TStilgruppenTabelle(QWidget* eltern) : QTableWidget(eltern)
     setObjectName(QStringLiteral("TabelleStilgruppen"));
     setAccessibleName(QStringLiteral("Stilgruppen der eigenen Begehungsstile"));
     setColumnCount(3);
-    setHorizontalHeaderLabels({QStringLiteral("Stil"), QStringLiteral("Schwierigkeit entsprechend"), QStringLiteral("Gruppe in der Pyramide")});
+    setHorizontalHeaderLabels({QStringLiteral("Stil"), QStringLiteral("Einstufung"), QStringLiteral("Gruppe in der Pyramide")});
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -98,7 +98,7 @@ TDLG_Stilgruppen::TDLG_Stilgruppen(const QVector<EigenerStil>& stile, QWidget* e
         accept();
     });
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    resize(520, stile.isEmpty() ? 140 : 320);
+    resize(600, stile.isEmpty() ? 140 : 320);
 }
 
 } // namespace wk::stats
