@@ -20,6 +20,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QFile>
 #include <QAction>
 #include <QHorizontalStackedBarSeries>
@@ -307,11 +309,15 @@ TEST_F(PyramidenFenster, OwnStylesGetTheirGroupInTheDialog)
     EXPECT_EQ(frame->FramePyramide->satz(Stilgruppe::NachVersuchen), nullptr);
 }
 
-TEST_F(PyramidenFenster, ChartLeavesAsPngAndSvg)
+TEST_F(PyramidenFenster, ChartLeavesByClipboardPngAndSvg)
 {
     frame->pcdThemaZeigen(thema::Pyramide, QStringLiteral("Pyramide"));
     auto* menue = frame->FramePyramide->ansicht->findChild<QMenu*>(QStringLiteral("DiagrammMenue"));
     ASSERT_NE(menue, nullptr);
+    QApplication::clipboard()->clear();
+    menue->findChild<QAction*>(QStringLiteral("DiagrammKopieren"))->trigger();
+    const QImage kopie = QApplication::clipboard()->image();
+    EXPECT_GE(kopie.width(), frame->FramePyramide->ansicht->width());
     QTemporaryDir ordner;
     for (const char* name : {"DiagrammPng", "DiagrammSvg"}) {
         const bool svg = QByteArray(name) == "DiagrammSvg";
