@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < k->childCount(); ++i) {
             TKnoten* c = k->kind(i);
             if (!c || c->typ() != wk::tree::typ::Statistik || c->id() == thema::Zeile) continue;
-            if (c->id() == thema::Jahr && i > 1 && i < k->childCount() - 1) continue;
+            if ((c->id() == thema::Jahr || c->id() == thema::PyramideJahr) && i > 1 && i < k->childCount() - 1) continue;
             kinder << c;
         }
         for (int i = kinder.size() - 1; i >= 0; --i) offen.prepend(kinder[i]);

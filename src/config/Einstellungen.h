@@ -142,6 +142,10 @@ struct Farbe : Zahl {
     X(Ja, NichtMehrAnzeigen, "%1@NichtMehrAnzeigen@Meldungen", "", "Meldungen") \
     X(Ja, ImmerLoeschenNachstieg, "ImmerLöschen@TAGNachstieg@TAGsNachBegehung@Meldungen", "", "Meldungen") \
     X(Ja, ImmerLoeschenVorstieg, "ImmerLöschen@TAGVorstieg@TAGsNachBegehung@Meldungen", "", "Meldungen") \
+    /* statistics: the grade pyramid's groups of the user's own styles (style key), its choices */ \
+    X(Text, PyramideStilgruppe, "Stil%1@Stilgruppen@Pyramide@Statistik", "", "Statistik") \
+    X(Text, PyramideGrad, "Grad@Pyramide@Statistik", "Weg", "Statistik") \
+    X(Ja, PyramideVersuche, "Versuche@Pyramide@Statistik", "JA", "Statistik") \
     /* reports (8.1) */ \
     X(Ja, UnbestiegeneSSZ, "SSZ@UnbestiegeneGipfel@Reports", "JA", "Reporte") \
     X(Ja, UnbestiegeneBSZ, "BSZ@UnbestiegeneGipfel@Reports", "JA", "Reporte") \

@@ -9,8 +9,11 @@
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
 #include "output/ExportBegehungen.h"
+#include "stats/Pyramide.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QImage>
 #include <QSet>
 
 namespace wk::output {
@@ -37,6 +40,36 @@ QString mitZweitname(const QString& name, const QString& zweit, bool zeigen)
 QVariant oderNull(const QString& s)
 {
     return s.trimmed().isEmpty() ? QVariant() : QVariant(s);
+}
+
+// The year's grade pyramid as a small picture, with the choices of the
+// statistics topic. It travels inside the page as a data address, so the
+// HTML file carries it too. Empty when the year has no ascent to show.
+void pyramideEinsetzen(ReportDaten& d, int personId, int jahr)
+{
+    QVector<wk::stats::PyramidenRohzeile> zeilen;
+    QVector<int> stile;
+    for (const QVariantMap& m : dm1().fctSQLZeilen(QString::fromLatin1(wk::stats::sql::Pyramide), {{QStringLiteral("PID"), personId}})) {
+        zeilen << wk::stats::pyramidenRohzeile([&m](const char* f) { return m.value(QString::fromLatin1(f)); });
+        if (zeilen.last().weise.eigenerStil && !stile.contains(zeilen.last().weise.stil)) stile << zeilen.last().weise.stil;
+    }
+    wk::stats::PyramidenOptionen o;
+    o.jahr = jahr;
+    o.grad = wk::einstellung::PyramideGrad.lesen().trimmed().compare(QLatin1String("Begehung"), Qt::CaseInsensitive) == 0
+                 ? wk::stats::Gradart::Begehung
+                 : wk::stats::Gradart::Weg;
+    o.versuche = wk::einstellung::PyramideVersuche.lesen();
+    const wk::stats::Pyramide p = wk::stats::pyramideAus(zeilen, o, wk::stats::stilzuordnungLesen(stile));
+    if (p.leer()) return;
+    constexpr int Breite = 430;   // pixels at 96 dpi, about 11 cm
+    const QImage bild = wk::stats::pyramidenBild(p, Breite, {}, 3);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    d.setzeParameter(QStringLiteral("PYRAMIDE_BILD"), QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+    d.setzeParameter(QStringLiteral("PYRAMIDE_BREITE"), QString::number(Breite));
+    d.setzeParameter(QStringLiteral("PYRAMIDE_HOEHE"), QString::number(qRound(bild.height() / bild.devicePixelRatio())));
 }
 
 // The ascents of the report; kind 3 takes every ascent of the day, with the
@@ -442,6 +475,7 @@ TReport fctReportBegehungen(ReportArt art, int personId, const JahresOptionen& o
                                                                                z2.value(QStringLiteral("NAME")).toString(),
                                                                                z2.value(QStringLiteral("SPITZNAME")).toString()));
             r.daten.setzeVerbindung(QStringLiteral("Rv_ReportSeilpartner"), partner);
+            pyramideEinsetzen(r.daten, personId, jahr);
         }
     } catch (const DbFehler& f) {
         r.fehler = QStringLiteral("Die Reportdaten konnten nicht aufbereitet werden: ") + f.text();

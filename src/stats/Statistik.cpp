@@ -578,6 +578,46 @@ GipfelZahlen TDM_Statistik::gipfelSumme(int pid, int regionId)
     return s;
 }
 
+// ---------------------------------------------------------------- pyramid
+
+QVector<PyramidenRohzeile> TDM_Statistik::pyramidenZeilen(int pid)
+{
+    QVector<PyramidenRohzeile> l;
+    for (Ergebnis q = lesen(QString::fromLatin1(sql::Pyramide), {{QStringLiteral("PID"), pid}}); !q.eof(); q.weiter())
+        l << pyramidenRohzeile([&q](const char* f) { return q.wert(QString::fromLatin1(f)); });
+    return l;
+}
+
+wk::stats::Pyramide TDM_Statistik::pyramide(int pid, const PyramidenOptionen& o)
+{
+    const QVector<PyramidenRohzeile> zeilen = pyramidenZeilen(pid);
+    QVector<int> stile;
+    for (const PyramidenRohzeile& z : zeilen)
+        if (z.weise.eigenerStil && !stile.contains(z.weise.stil)) stile << z.weise.stil;
+    return pyramideAus(zeilen, o, stilzuordnungLesen(stile));
+}
+
+QVector<int> TDM_Statistik::pyramidenJahre(int pid)
+{
+    QVector<int> jahre;
+    for (const PyramidenRohzeile& z : pyramidenZeilen(pid))
+        if (z.jahr > 0 && !jahre.contains(z.jahr)) jahre << z.jahr;
+    std::sort(jahre.begin(), jahre.end());
+    return jahre;
+}
+
+QVector<EigenerStil> TDM_Statistik::eigeneStile()
+{
+    QVector<EigenerStil> l;
+    FbAbfrage& q = abfrage(QStringLiteral("select id, stil, text, bewertung from begstil "
+                                          "where original is distinct from 'T' order by stil, id"));
+    Schliesser s{q};
+    for (q.oeffnen(); !q.eof(); q.weiter())
+        l << EigenerStil{q.ganz(QStringLiteral("ID")), q.text(QStringLiteral("STIL")).trimmed(), q.text(QStringLiteral("TEXT")).trimmed(),
+                         q.wert(QStringLiteral("BEWERTUNG")).isNull() ? 1 : q.ganz(QStringLiteral("BEWERTUNG"))};
+    return l;
+}
+
 // ---------------------------------------------------------------- text entries
 
 QString TDM_Statistik::gradText(int grdx) { return wk::GradRoemisch(grdx); }

@@ -13,6 +13,7 @@
 //  - an uncertain date (DU = 'T') names no day: it never makes a climbing day
 //    or a weekday, and a year-only date (31 December) falls in no month.
 #include "db/DM1.h"
+#include "stats/Pyramide.h"
 
 #include <QDate>
 #include <QHash>
@@ -63,6 +64,8 @@ inline constexpr int Jahreszeitraum = 600;
 inline constexpr int Gipfel = 700;
 inline constexpr int ErsterWeg = 800;       // 800 + grade: the grade's entry
 inline constexpr int MonateHeimat = 900;
+inline constexpr int Pyramide = 1000;
+inline constexpr int PyramideJahr = 1001;   // "Alle" (BezugID 0) and every year entry
 } // namespace thema
 
 // Region code of the home region.
@@ -113,6 +116,13 @@ struct GipfelZahlen {
     QString gebiet;
     int gebietId = 0;
     int gesamt = 0, bestiegen = 0, vorgestiegen = 0;
+};
+
+// A style the user defined (BEGSTIL.ORIGINAL not 'T').
+struct EigenerStil {
+    int id = 0;
+    QString stil, text;
+    int bewertung = 1;
 };
 
 struct ErsterWeg {
@@ -197,6 +207,16 @@ public:
     QVector<Reihe> gradeMonate(int pid, const QDate& heute);
     GipfelZahlen gipfelSumme(int pid, int regionId);                  // 700 pie
     QVector<GipfelZahlen> gipfelJeGebiet(int pid, int regionId);      // 700 bars, properties window
+
+    // The person's rope-team rows for the pyramid, read in one statement and
+    // kept like every figure; each choice of grade, year and attempts is made from them.
+    QVector<PyramidenRohzeile> pyramidenZeilen(int pid);
+    // The pyramid with the user's style groups from the settings.
+    wk::stats::Pyramide pyramide(int pid, const PyramidenOptionen& o);
+    // Years with ascents of the person (ascending; undated ones have none).
+    QVector<int> pyramidenJahre(int pid);
+    // The styles the user defined, by abbreviation (read afresh every time).
+    QVector<EigenerStil> eigeneStile();
 
     // --- text entries of the tree
     QVector<Textzeile> tageszeilen(int pid);                          // 202

@@ -8,6 +8,7 @@
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 #include "domain/wege/ui/DlgSpell.h"
 #include "domain/wege/ui/FrameWege.h"
+#include "stats/ui/Stilgruppen.h"
 #include "tags/Markierungen.h"
 #include "tags/ui/DlgNeuesTag.h"
 #include "tags/ui/FormTags.h"
@@ -111,6 +112,13 @@ TEST_F(Bildschirm1024, DialogeHabenPlatzUndNichtsIstAbgeschnitten)
     seilschaft.show();
     QApplication::processEvents();
     bild(&seilschaft, QStringLiteral("seilschaft"));
+    // The pyramid's groups of the user's own styles, with a long style name.
+    wk::stats::TDLG_Stilgruppen stilgruppen({{40, QStringLiteral("af nach Ruhepunkt"), QStringLiteral("alles frei nach Ruhepunkt"), 1},
+                                             {41, QStringLiteral("RP"), QStringLiteral("Rotpunkt"), 3}},
+                                            &f);
+    stilgruppen.show();
+    QApplication::processEvents();
+    bild(&stilgruppen, QStringLiteral("stilgruppen"));
 
     QList<QWidget*> fenster{&seilschaft};
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -125,7 +125,7 @@ TEST(InfoTexte, ShippedFileHasEveryNumber)
     QDomDocument d;
     ASSERT_TRUE(d.setContent(&f));
     QList<int> nummern;
-    for (int n = 0; n <= 30; ++n) nummern << n;
+    for (int n = 0; n <= 31; ++n) nummern << n;
     nummern << 1007 << 1008 << 1009 << 1010 << 1011;
     for (int n : nummern) {
         QTextDocument box;

@@ -11,6 +11,7 @@
 #include "db/DM1.h"
 #include "stats/Statistik.h"
 #include "stats/ui/FrameDiagramme.h"
+#include "stats/ui/FramePyramide.h"
 #include "tree/Baum.h"
 
 #include <QBarSet>
@@ -80,9 +81,16 @@ TEST_F(StatistikFenster, TopicShowsChartAndText)
     f.ButtonAnsicht30->click();
     wk::tree::TBaum& baum = module_->baum();
     EXPECT_EQ(baum.ansicht(), 30);
-    ASSERT_EQ(baum.topLevelItemCount(), 11);
+    ASSERT_EQ(baum.topLevelItemCount(), 12);
     auto* frame = f.findChild<wk::stats::TFrameDiagramme*>();
     ASSERT_TRUE(frame);
+    // "Pyramide" last: the three leads (no style, nothing tried before) in the right half, its text below the tree.
+    baum.setCurrentItem(baum.topLevelItem(11));
+    baum.TreeMainClick();
+    EXPECT_EQ(f.sichtbaresFormular(), frame);
+    EXPECT_EQ(frame->hauptDiagramm(), frame->FramePyramide);
+    EXPECT_EQ(frame->FramePyramide->pyramide().summe(wk::stats::Stilgruppe::OnsightFlash), 3);
+    EXPECT_TRUE(f.InfoText->toPlainText().startsWith(QStringLiteral("Pyramide\n"))) << f.InfoText->toPlainText().toStdString();
     // "Begehungen Jahre (Gesamt)": three leads in 2024.
     baum.setCurrentItem(baum.topLevelItem(2));
     baum.TreeMainClick();

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTextDocument>
 #include <functional>
@@ -257,4 +258,44 @@ TEST_F(ReportTest, AbbruchHinterlaesstKeineDatei)
         EXPECT_FALSE(f.ausgeben(neu));
         EXPECT_TRUE(QFile::exists(neu));
     }
+}
+
+// The year's grade pyramid as a small picture below the grade table: inside
+// the page as data, kept at its size on paper at any resolution, in the PDF.
+TEST_F(ReportTest, JahresreportZeigtDiePyramideAlsBild)
+{
+    const TReport r = fctReportBegehungen(ReportArt::Jahr, ich, JahresOptionen{}, 2023);
+    const QString adresse = r.daten.parameter.value("PYRAMIDE_BILD");
+    ASSERT_TRUE(adresse.startsWith(QStringLiteral("data:image/png;base64,")));
+    QImage bild;
+    ASSERT_TRUE(bild.loadFromData(QByteArray::fromBase64(adresse.mid(22).toLatin1()), "PNG"));
+    EXPECT_EQ(r.daten.parameter.value("PYRAMIDE_BREITE"), QStringLiteral("430"));
+    EXPECT_EQ(bild.width(), 3 * 430);
+    EXPECT_EQ(r.daten.parameter.value("PYRAMIDE_HOEHE").toInt() * 3, bild.height());
+
+    const TReportDokument dok(r, Vorlagen);
+    ASSERT_TRUE(dok.ok()) << qPrintable(dok.fehler());
+    const QString pdf = ordner().datei("pyramide.pdf");
+    QString fehler;
+    ASSERT_TRUE(dok.pdfSchreiben(pdf, 300, &fehler)) << qPrintable(fehler);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Pyramide")));
+    // With WK_FENSTERBILDER=<folder> the file is kept there to be looked at.
+    if (const QString bilder = qEnvironmentVariable("WK_FENSTERBILDER"); !bilder.isEmpty())
+        QFile::copy(pdf, QDir(bilder).filePath(QStringLiteral("jahresreport_pyramide.pdf")));
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // Head, rule, then one line per picture: 1290 pixels on 430/96 inches, about 288 per inch.
+    const QStringList liste = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_EQ(liste.size(), 3) << qPrintable(liste.join(u'\n'));
+    const QStringList spalten = liste[2].split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(spalten.size(), 14);
+    EXPECT_EQ(spalten[3].toInt(), 3 * 430);
+    EXPECT_NEAR(spalten[12].toDouble(), 288, 3);
+
+    // The compact report and a year without ascents have none.
+    JahresOptionen kompakt;
+    kompakt.modus = 1;
+    EXPECT_FALSE(fctReportBegehungen(ReportArt::Jahr, ich, kompakt, 2023).daten.parameter.contains("PYRAMIDE_BILD"));
+    EXPECT_FALSE(fctReportBegehungen(ReportArt::Jahr, ich, JahresOptionen{}, 1990).daten.parameter.contains("PYRAMIDE_BILD"));
 }

@@ -77,7 +77,7 @@ TEST_F(Ansicht, TopicTreeOfThePerson)
                                            "405 Begehungen Grade (Sächsische Schweiz) [123]+", "500 Jahre (Sächsische Schweiz) [123]+",
                                            "600 Jahreszeitraum (Sächsische Schweiz) [123]", "700 Bestiegene Gipfel (Sächsische Schweiz) [123]",
                                            "502 Gebiete (Sächsische Schweiz) [123]", "900 Monate (Sächsische Schweiz) [123]",
-                                           "800 Erster Weg im Grad (Sächsische Schweiz) [145]+"}));
+                                           "800 Erster Weg im Grad (Sächsische Schweiz) [145]+", "1000 Pyramide [123]+"}));
     EXPECT_EQ(ebene(finden(nullptr, 100)),
               (QStringList{"101 neue Gipfel [126]", "103 neue Wege [130]", "102 erstmals vorgestiegene Wege [124]"}));
     EXPECT_EQ(ebene(finden(nullptr, 200)),
@@ -90,6 +90,9 @@ TEST_F(Ansicht, TopicTreeOfThePerson)
                            "406 Versuche [130]", "407 Top 10 Leistungsdichte je Monat [145]+"}));
     EXPECT_EQ(ebene(finden(nullptr, 500)),
               (QStringList{"501 Alle [121]", "501 2023 [121]", "501 2024 [121]", "501 2025 [121]", "501 2026 [121]"}));
+    // The pyramid's years: dated ascents on climbing routes.
+    EXPECT_EQ(ebene(finden(nullptr, 1000)), (QStringList{"1001 Alle [121]", "1001 2023 [121]", "1001 2024 [121]",
+                                                         "1001 2025 [121]", "1001 2026 [121]"}));
     // Grades of successful rows anywhere: V VI VIIa VIIb VIIc.
     EXPECT_EQ(ebene(finden(nullptr, 800)), (QStringList{"805 V [148]+", "806 VI [148]+", "807 VIIa [148]+", "808 VIIb [148]+",
                                                         "809 VIIc [148]+"}));
@@ -114,6 +117,7 @@ TEST_F(Ansicht, PersonWithoutRopeTeamRows)
     EXPECT_EQ(finden(nullptr, 500)->childCount(), 0);
     EXPECT_FALSE(finden(nullptr, 500)->hatKinder());
     EXPECT_EQ(finden(nullptr, 800)->childCount(), 0);
+    EXPECT_FALSE(finden(nullptr, 1000)->hatKinder());
 }
 
 TEST_F(Ansicht, TopicsAddTheirLinesWhenSelected)

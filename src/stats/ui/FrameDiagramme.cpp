@@ -4,7 +4,9 @@
 #include "config/Fortschritt.h"
 #include "stats/ui/Diagramm3D.h"
 #include "stats/ui/DiagrammGebiete.h"
+#include "stats/ui/DiagrammExport.h"
 #include "stats/ui/Diagrammstil.h"
+#include "stats/ui/FramePyramide.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -84,10 +86,15 @@ TFrameDiagramme::TFrameDiagramme(TDM_Statistik& dm, QWidget* eltern) : QWidget(e
     FrameGebiete = new TFrame_DiagrammGebiete(haupt_);
     FrameGradeMonate = new TFrame_Diagramm_GradeMonate(haupt_);
     FrameGipfel = new TFrameDiagrammGebiete(haupt_);
+    FramePyramide = new TFramePyramide(dm_, haupt_);
     for (QWidget* w : {static_cast<QWidget*>(Ansicht1), static_cast<QWidget*>(Ansicht2), static_cast<QWidget*>(Chart4),
                        static_cast<QWidget*>(Ansicht5), static_cast<QWidget*>(FrameGebiete),
-                       static_cast<QWidget*>(FrameGradeMonate), static_cast<QWidget*>(FrameGipfel)})
+                       static_cast<QWidget*>(FrameGradeMonate), static_cast<QWidget*>(FrameGipfel),
+                       static_cast<QWidget*>(FramePyramide)})
         haupt_->addWidget(w);
+    // The charts of the main area leave the program by their context menu.
+    for (Diagrammansicht* a : {Ansicht1, Ansicht2, Ansicht5})
+        exportMenueEinrichten(a, [a] { return a->chart()->title(); });
 
     // Bottom strip: an empty panel and the small pie.
     unten_ = new QWidget(this);
@@ -440,6 +447,15 @@ void TFrameDiagramme::pcdThemaZeigen(int code, const QString& beschriftung, cons
                       {double(s.gesamt - s.bestiegen), farbe::Silber}},
                      std::max(UntenHoeheGipfel, unten_->height()));
             Q_EMIT infoTextGewaehlt(29);
+            break;
+        }
+        case thema::Pyramide:
+        case thema::PyramideJahr: {
+            bool ok = false;
+            const int jahr = code == thema::PyramideJahr ? beschriftung.trimmed().toInt(&ok) : 0;
+            FramePyramide->zeichnen(p, ok ? jahr : 0);
+            hauptZeigen(FramePyramide);
+            Q_EMIT infoTextGewaehlt(31);
             break;
         }
         case thema::MonateHeimat:

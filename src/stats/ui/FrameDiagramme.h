@@ -23,6 +23,7 @@ class TDiagramm3D;
 class TFrame_DiagrammGebiete;
 class TFrame_Diagramm_GradeMonate;
 class TFrameDiagrammGebiete;
+class TFramePyramide;
 
 class TFrameDiagramme : public QWidget {
     Q_OBJECT
@@ -79,6 +80,7 @@ public:
     TFrame_DiagrammGebiete* FrameGebiete = nullptr;
     TFrame_Diagramm_GradeMonate* FrameGradeMonate = nullptr;
     TFrameDiagrammGebiete* FrameGipfel = nullptr;
+    TFramePyramide* FramePyramide = nullptr;
     Diagrammansicht* Ansicht1 = nullptr;
     Diagrammansicht* Ansicht2 = nullptr;
     Diagrammansicht* Ansicht3 = nullptr;

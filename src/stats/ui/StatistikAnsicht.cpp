@@ -122,6 +122,7 @@ void StatistikAnsicht::pcdAufbauen()
         thema(nullptr, thema::MonateHeimat, QStringLiteral("Monate (Sächsische Schweiz)"), 123);
         TKnoten* erster = thema(nullptr, thema::ErsterWeg, QStringLiteral("Erster Weg im Grad (Sächsische Schweiz)"), 145);
         kinderAnlegen(erster);
+        pyramidenJahreAnlegen(thema(nullptr, thema::Pyramide, QStringLiteral("Pyramide"), 123));
         f.statusBalkenPosition(8);
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
@@ -151,6 +152,15 @@ void StatistikAnsicht::jahreAnlegen(TKnoten* jahre)
     jahre->setzeHatKinder(true);
     thema(jahre, thema::Jahr, QStringLiteral("Alle"), 121);
     for (const Jahreszahlen& j : dm_.jahreszahlen(p)) thema(jahre, thema::Jahr, QString::number(j.jahr), 121)->daten.BezugID = j.jahr;
+}
+
+void StatistikAnsicht::pyramidenJahreAnlegen(TKnoten* k)
+{
+    const QVector<int> jahre = dm_.pyramidenJahre(person());
+    if (jahre.isEmpty()) return;
+    k->setzeHatKinder(true);
+    thema(k, thema::PyramideJahr, QStringLiteral("Alle"), 121);
+    for (int j : jahre) thema(k, thema::PyramideJahr, QString::number(j), 121)->daten.BezugID = j;
 }
 
 void StatistikAnsicht::tageszeilenAnlegen(TKnoten* k)
@@ -227,6 +237,10 @@ void StatistikAnsicht::pcdErweitern(TKnoten* k)
     const int code = k->id();
     if (code == thema::Jahre) {
         jahreAnlegen(k);
+    } else if (code == thema::Pyramide) {
+        pyramidenJahreAnlegen(k);
+    } else if (code == thema::PyramideJahr) {
+        return;
     } else if (code == thema::Jahr) {
         jahreszeilenAnlegen(k);
     } else if (code == thema::Tage) {

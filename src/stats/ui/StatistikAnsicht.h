@@ -35,6 +35,7 @@ private:
     wk::tree::TKnoten* thema(wk::tree::TKnoten* eltern, int code, const QString& text, int bild, bool hatKinder = false);
     void kinderAnlegen(wk::tree::TKnoten* k);
     void jahreAnlegen(wk::tree::TKnoten* jahre);
+    void pyramidenJahreAnlegen(wk::tree::TKnoten* k);
     void tageszeilenAnlegen(wk::tree::TKnoten* k);
     void jahreszeilenAnlegen(wk::tree::TKnoten* k);
     void monateAnlegen(wk::tree::TKnoten* k);
