@@ -337,7 +337,7 @@ TEST_F(LogbuchTest, FensterZeigtVorschauUndImportiertErstAufWunsch)
     f.dateiLaden(datei(theCragDatei(), QStringLiteral("thecrag.csv")));
     EXPECT_EQ(bestand(), vorher);
     EXPECT_TRUE(f.LabelDatei->text().contains(u("Logbuch von theCrag, 4 Zeilen")));
-    EXPECT_TRUE(f.LabelVorschau->text().contains(u("3 Wege, 3 Begehungen, 1 Personen; 0 Begehungen schon vorhanden; 1 Zeilen mit Fehlern")))
+    EXPECT_TRUE(f.LabelVorschau->text().contains(u("2 Gipfel, 3 Wege, 3 Begehungen, 1 Person.\nSchon vorhanden: 0 Begehungen. Übersprungen: 1 Zeile mit Fehler")))
         << f.LabelVorschau->text().toStdString();
     EXPECT_TRUE(f.Protokoll->toPlainText().contains(u("[Fehler][4]")));
     ASSERT_TRUE(f.ButtonImportieren->isEnabled());
@@ -348,13 +348,13 @@ TEST_F(LogbuchTest, FensterZeigtVorschauUndImportiertErstAufWunsch)
     ASSERT_EQ(importiert.size(), 1);
     EXPECT_EQ(importiert.first().first().toInt(), 3);
     EXPECT_EQ(log().size(), 3);
-    EXPECT_TRUE(f.LabelVorschau->text().startsWith(u("Importiert.")));
+    EXPECT_TRUE(f.LabelVorschau->text().startsWith(u("Importiert:\nNeu: 0 Länder, 1 Region")));
     bild(&f, QStringLiteral("logbuch_protokoll"));
     EXPECT_FALSE(f.ButtonImportieren->isEnabled());
 
     // Opened again: everything is there already, nothing to import.
     f.dateiLaden(datei(theCragDatei(), QStringLiteral("thecrag.csv")));
-    EXPECT_TRUE(f.LabelVorschau->text().contains(u("0 Begehungen, 0 Personen; 3 Begehungen schon vorhanden")));
+    EXPECT_TRUE(f.LabelVorschau->text().contains(u("0 Begehungen, 0 Personen.\nSchon vorhanden: 3 Begehungen.")));
     EXPECT_FALSE(f.ButtonImportieren->isEnabled());
 
     f.zuruecksetzen();

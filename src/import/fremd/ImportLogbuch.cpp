@@ -125,7 +125,7 @@ TImportSonderformate::Ergebnis TImportLogbuch::vorschau()
     protokoll(QStringLiteral("Vorschau: was der Import anlegen würde ..."));
     auto e = import_.importieren();
     e.fehler += ladeFehler_;
-    if (!e.abgebrochen && !e.fehlgeschlagen) protokoll(QStringLiteral("Vorschau: ") + vorschauText(e));
+    if (!e.abgebrochen && !e.fehlgeschlagen) protokoll(QStringLiteral("Vorschau (nichts gespeichert). ") + vorschauText(e));
     protokoll(QString());
     return e;
 }
@@ -135,6 +135,7 @@ TImportSonderformate::Ergebnis TImportLogbuch::importieren()
     import_.probelauf = false;
     import_.nachfragen = nachfragen;
     import_.kurzesProtokoll = kurzesProtokoll;
+    protokoll(QStringLiteral("Import: die Begehungen der Vorschau werden gespeichert ..."));
     auto e = import_.importieren();
     e.fehler += ladeFehler_;
     return e;
@@ -142,17 +143,14 @@ TImportSonderformate::Ergebnis TImportLogbuch::importieren()
 
 QString TImportLogbuch::vorschauText(const TImportSonderformate::Ergebnis& e)
 {
-    return QStringLiteral("neu: %1 Länder, %2 Regionen, %3 Gebiete, %4 Gipfel, %5 Wege, %6 Begehungen, %7 Personen; "
-                          "%8 Begehungen schon vorhanden; %9 Zeilen mit Fehlern")
-        .arg(e.laenderNeu)
-        .arg(e.regionenNeu)
-        .arg(e.gebieteNeu)
-        .arg(e.gipfelNeu)
-        .arg(e.wegeNeu)
-        .arg(e.begehungen)
-        .arg(e.personenNeu)
-        .arg(e.vorhanden)
-        .arg(e.fehler);
+    auto n = [](int zahl, const char* eins, const char* mehr) {
+        return QStringLiteral("%1 %2").arg(zahl).arg(QString::fromUtf8(zahl == 1 ? eins : mehr));
+    };
+    return QStringLiteral("Neu: %1, %2, %3, %4, %5, %6, %7.\nSchon vorhanden: %8. Übersprungen: %9.")
+        .arg(n(e.laenderNeu, "Land", "Länder"), n(e.regionenNeu, "Region", "Regionen"), n(e.gebieteNeu, "Gebiet", "Gebiete"),
+             n(e.gipfelNeu, "Gipfel", "Gipfel"), n(e.wegeNeu, "Weg", "Wege"), n(e.begehungen, "Begehung", "Begehungen"),
+             n(e.personenNeu, "Person", "Personen"), n(e.vorhanden, "Begehung", "Begehungen"),
+             n(e.fehler, "Zeile mit Fehler (siehe Protokoll)", "Zeilen mit Fehlern (siehe Protokoll)"));
 }
 
 } // namespace wk::import::fremd

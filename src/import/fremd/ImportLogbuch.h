@@ -29,7 +29,7 @@ public:
     // The import itself, all or nothing.
     TImportSonderformate::Ergebnis importieren();
 
-    // "3 Länder, 2 Regionen, ... neu; 1 Begehung schon vorhanden; 0 Fehler"
+    // "Neu: 3 Länder, 1 Region, ...\nSchon vorhanden: 1 Begehung. Übersprungen: 0 Zeilen ..."
     static QString vorschauText(const TImportSonderformate::Ergebnis& e);
 
     TImportSonderformate& sonderformate() { return import_; }

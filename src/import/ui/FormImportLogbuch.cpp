@@ -36,7 +36,9 @@ TForm_ImportLogbuch::TForm_ImportLogbuch(QWidget* eltern) : QDialog(eltern)
     LabelVorschau = benannt(new QLabel, "LabelVorschau", QStringLiteral("Vorschau"));
     LabelVorschau->setWordWrap(true);
     LabelVorschau->setFrameShape(QFrame::StyledPanel);
-    LabelVorschau->setMinimumHeight(48);
+    // Room for the four lines of the preview, whatever the protocol below wants.
+    LabelVorschau->setMinimumHeight(LabelVorschau->fontMetrics().lineSpacing() * 4 + 2 * LabelVorschau->frameWidth() + 6);
+    LabelVorschau->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     LabelVorschau->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Fortschritt = benannt(new QProgressBar, "ProgressBar", QStringLiteral("Fortschritt"));
     Fortschritt->setTextVisible(false);
@@ -142,9 +144,9 @@ void TForm_ImportLogbuch::dateiLaden(const QString& datei)
             if (e.abgebrochen || e.fehlgeschlagen) {
                 LabelVorschau->setText(QStringLiteral("Die Vorschau wurde nicht beendet; es wurde nichts gespeichert."));
             } else {
-                LabelVorschau->setText(QStringLiteral("Vorschau, noch nichts gespeichert. ") + fremd::TImportLogbuch::vorschauText(e)
-                                       + (e.begehungen > 0 ? QStringLiteral(".\n\"Importieren\" übernimmt das in die Datenbank.")
-                                                           : QStringLiteral(".\nEs gibt nichts zu importieren.")));
+                LabelVorschau->setText(QStringLiteral("Vorschau, noch nichts gespeichert:\n") + fremd::TImportLogbuch::vorschauText(e)
+                                       + (e.begehungen > 0 ? QStringLiteral("\n\"Importieren\" übernimmt das in die Datenbank.")
+                                                           : QStringLiteral("\nEs gibt nichts zu importieren.")));
                 moeglich = e.begehungen > 0;
             }
         }
@@ -178,7 +180,7 @@ void TForm_ImportLogbuch::importStarten()
         knoepfe(true, true, false, true);
         return;
     }
-    LabelVorschau->setText(QStringLiteral("Importiert. ") + fremd::TImportLogbuch::vorschauText(e) + QLatin1Char('.'));
+    LabelVorschau->setText(QStringLiteral("Importiert:\n") + fremd::TImportLogbuch::vorschauText(e));
     knoepfe(true, false, false, true);
     if (e.begehungen > 0) Q_EMIT importiert(e.begehungen);
 }
