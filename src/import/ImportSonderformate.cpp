@@ -143,8 +143,10 @@ public:
         qRegionNeu_ = neu(QStringLiteral("INSERT INTO REGIONEN (REGION, B) VALUES (:REGION, 'F') RETURNING ID"));
         qGebietNeu_ = neu(QStringLiteral("INSERT INTO GEBIETE (REGION_ID, GEBIET, SKALA, B, X) VALUES (:REGION_ID, :GEBIET, :SKALA, 'F', 'F') RETURNING ID"));
         qLandNeu_ = neu(QStringLiteral("INSERT INTO LAND (LAND, TYPISCH) VALUES (:LAND, 'F') RETURNING ID"));
+        // The site's ascent of this person: another user may have imported the same file.
         qFremdSuchen_ = neu(QStringLiteral("SELECT B.ID FROM FKEY F JOIN BEGEHUNGEN B ON B.ID=F.ZIEL_ID "
-                                           "WHERE F.ZIEL_TYP=8 AND F.QUELLE_ID=:Q AND F.FKEY=:K"));
+                                           "WHERE F.ZIEL_TYP=8 AND F.QUELLE_ID=:Q AND F.FKEY=:K AND EXISTS "
+                                           "(SELECT 1 FROM SEILSCHAFT S WHERE S.BEGEHUNG_ID=B.ID AND S.PERSON_ID=:P)"));
         qFremdNeu_ = neu(QStringLiteral("INSERT INTO FKEY (ZIEL_TYP, ZIEL_ID, QUELLE_ID, FKEY) VALUES (8, :ID, :Q, :K)"));
         qLand_ = neu(QStringLiteral("UPDATE REGIONEN SET LAND_ID=:LAND WHERE ID=:ID AND (LAND_ID IS NULL OR LAND_ID=0)"));
         // Keys from the tables' generators (the key triggers draw them).
@@ -742,6 +744,7 @@ void Lauf::zeileImportieren(const Zeile& z)
     if (!z.fremdId.isEmpty()) {
         qFremdSuchen_->param(QStringLiteral("Q"), z.quelle);
         qFremdSuchen_->param(QStringLiteral("K"), z.fremdId);
+        qFremdSuchen_->param(QStringLiteral("P"), person_);
         qFremdSuchen_->oeffnen();
         vorhanden = !qFremdSuchen_->eof();
         qFremdSuchen_->schliessen();

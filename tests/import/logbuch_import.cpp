@@ -149,6 +149,15 @@ TEST_F(LogbuchTest, TheCragMitVorschauUndZweimalIstEinmal)
     EXPECT_EQ(v2.vorhanden, 3);
     EXPECT_EQ(e2.begehungen, 0);
     EXPECT_EQ(bestand(), vorher);
+
+    // Another person of the logbook importing the same file gets ascents of his own.
+    const int anderer = k.person(QStringLiteral("Anderer"), QStringLiteral("Ein"));
+    wk::db::Sitzung::personId = anderer;
+    const auto e3 = durch(theCragDatei(), QStringLiteral("thecrag.csv"));
+    wk::db::Sitzung::personId = k.ich();
+    EXPECT_EQ(e3.begehungen, 3);
+    EXPECT_EQ(e3.vorhanden, 0);
+    EXPECT_EQ(log(anderer).size(), 3);
 }
 
 TEST_F(LogbuchTest, AchtANuOhneKennungErkenntBegehungenAnWegDatumUndPerson)
