@@ -7,6 +7,7 @@
 #include "domain/grade/Grade.h"
 #include "import/Sonderformat.h"
 #include "import/fremd/Einstufungen.h"
+#include "import/fremd/Logbuecher.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -855,6 +856,12 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
         ++e.fehler;
         protokoll(QStringLiteral("[Fehler] Die Datei ist ") + fremd + QLatin1Char('.'));
         protokoll(QStringLiteral("[Hinweis] ") + erwartetesFormat());
+        // Another site's logbook has an import of its own.
+        const fremd::Logbuchformat logbuch = fremd::logbuchLesen(datei).format;
+        if (logbuch != fremd::Logbuchformat::Unbekannt)
+            protokoll(QStringLiteral("[Hinweis] Die Datei ist ein Logbuch von %1: \u201EDatei\u201C > \u201EImport\u201C > "
+                                     "\u201ELogbuch anderer Seiten ...\u201C liest es.")
+                          .arg(fremd::formatName(logbuch)));
     }
 
     auto fehler = [&](int zeile, const QString& text) {

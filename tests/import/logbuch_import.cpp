@@ -311,6 +311,11 @@ TEST_F(LogbuchTest, UkClimbingAlsCsvUndAlsArbeitsmappe)
 
 TEST_F(LogbuchTest, FremdeDateiNenntWasErwartetWird)
 {
+    // Given to the import of the program's own list, a site's logbook is named with the way to read it.
+    import().laden(datei(theCragDatei(), QStringLiteral("thecrag.csv")));
+    EXPECT_TRUE(protokollEnthaelt(u("[Hinweis] Die Datei ist ein Logbuch von theCrag: \u201EDatei\u201C > \u201EImport\u201C > "
+                                    "\u201ELogbuch anderer Seiten ...\u201C liest es.")));
+
     const QList<qint64> vorher = bestand();
     for (const auto& [inhalt, name] :
          {std::pair<QByteArray, QString>{";Testregion;Testgebiet;;01.05.2020;Weißer Turm;;Alter Weg;VIIa\n", QStringLiteral("liste.csv")},
