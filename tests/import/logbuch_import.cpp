@@ -292,7 +292,9 @@ TEST_F(LogbuchTest, UkClimbingAlsCsvUndAlsArbeitsmappe)
 
     // The same log as a workbook (an overlapping export): nothing new.
     const QString pfad = ordner().datei(QStringLiteral("ukc.xlsx"));
-    const QByteArray mappe = xlsx(pfad, zeilen);
+    QList<QStringList> mappenZeilen = zeilen;
+    mappenZeilen[1][5] = QStringLiteral("45077");   // a date cell holds the day number: 31.05.2023
+    const QByteArray mappe = xlsx(pfad, mappenZeilen);
     const auto e2 = durch(mappe, QStringLiteral("ukc.xlsx"));
     EXPECT_EQ(e2.begehungen, 0);
     EXPECT_EQ(e2.vorhanden, 2);
@@ -305,7 +307,8 @@ TEST_F(LogbuchTest, UkClimbingAlsCsvUndAlsArbeitsmappe)
     const auto gelesen = wk::import::fremd::xlsxLesen(pfad, nummern, fehler);
     EXPECT_TRUE(fehler.isEmpty());
     ASSERT_EQ(gelesen.size(), 3);
-    EXPECT_EQ(gelesen[1].mid(0, 6), UkcZeilen[0].mid(0, 6));
+    EXPECT_EQ(gelesen[1].mid(0, 5), UkcZeilen[0].mid(0, 5));
+    EXPECT_EQ(gelesen[2][3], QString());   // an empty cell left out keeps its column
     EXPECT_EQ(nummern, (QList<int>{1, 2, 3}));
 }
 

@@ -113,7 +113,7 @@ TEST(LogbuchTabellen, DatenUndLaenderDerSeiten)
     const std::pair<const char*, const char*> daten[] = {
         {"2023-05-31", "31.05.2023"}, {"2023-05-31T10:00:00Z", "31.05.2023"}, {"31/May/23", "31.05.2023"},
         {"7/Jun/2019", "07.06.2019"}, {"?\?/Apr/23", "04.2023"},              {"?\?/?\?\?/23", "2023"},
-        {"gestern", ""},              {"31/Feb/23", ""},
+        {"gestern", ""},              {"31/Feb/23", ""},                      {"45077", "31.05.2023"},
     };
     for (const auto& [text, erwartet] : daten) EXPECT_EQ(datumLesen(u(text)), u(erwartet)) << text;
 

@@ -90,7 +90,7 @@ void gradSetzen(FremdeZeile& z, const QString& grad, bool boulder)
     z.w[Grad] = grad;
     // A Saxon grade is read into the grade fields; any other is kept as written.
     if (s != Skala::Saechsisch) z.w[Grdo] = grad;
-    z.w[wk::import::Spalte::Skala] = s == Skala::Unbekannt ? QString() : skalaName(s);
+    z.w[wk::import::Spalte::Skala] = skalaName(s);
     if (s == Skala::Unbekannt) {
         // Kept as written; the import takes it as the original grade.
         z.w[wk::import::Spalte::Skala] = QStringLiteral("unbekannt");
@@ -384,6 +384,10 @@ QString datumLesen(const QString& text)
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         return d.isValid() ? datierungText(Datierung{d, false, {}}) : QString();
     }
+    // A workbook's date cell: days since 30.12.1899.
+    bool zahl = false;
+    const int tage = t.toInt(&zahl);
+    if (zahl && tage > 0 && tage < 200000) return datierungText(Datierung{QDate(1899, 12, 30).addDays(tage), false, {}});
     if (const auto m = uk.match(t); m.hasMatch()) {
         int j = m.captured(3).toInt();
         if (m.captured(3).size() == 2) {

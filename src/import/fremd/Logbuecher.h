@@ -45,7 +45,8 @@ Logbuch logbuchAusZeilen(const QList<QStringList>& zeilen, const QList<int>& num
 QString landKuerzel(const QString& land);
 
 // The ascent date of a site: "2023-05-31", "2023-05-31T10:00:00Z",
-// "31/May/23", "??/Apr/23", "??/???/23"; as the staging column writes it.
+// "31/May/23", "??/Apr/23", "??/???/23", a workbook's day number; as the
+// staging column writes it.
 QString datumLesen(const QString& text);
 
 // Rows of cells of the first sheet of an .xlsx workbook; fehler says why not.
