@@ -893,7 +893,10 @@ CREATE TABLE IMPORT_SONDERFORMATE (
   NOTIZ        D_MEMO,
   Q_GIPFEL     INTEGER,
   Q_WEG        INTEGER,
-  SI           INTEGER
+  SI           INTEGER,
+  /* Logbücher anderer Seiten: die Seite (QUELLEN) und ihr Schlüssel der Begehung */
+  QUELLE_ID    INTEGER,
+  FKEY         VARCHAR(60)
 );
 
 CREATE TABLE IMPORT_TT_WEGE (

@@ -6,7 +6,7 @@
 /* ------------------------------------------------------------------ */
 
 INSERT INTO DB_INTERNA (ID, DB_VERSION_MAIN, DB_VERSION_SUB, DB_VERSION_COMP, LAST_WK5_IMPORT)
-  VALUES (1, 6, 0, 448, NULL);
+  VALUES (1, 6, 0, 451, NULL);
 
 /* Platzhalteradressen; der Betreiber trägt die wirklichen über Updates ein. */
 INSERT INTO DB_URL (ZIEL, URL) VALUES ('CHECK_VERSION',      'https://localhost/wandkladde/version.xml');
@@ -207,6 +207,7 @@ INSERT INTO SKALEN (ID, SKALA, AKZ) VALUES (5, 'britisch', 'brit.');
 INSERT INTO SKALEN (ID, SKALA, AKZ) VALUES (6, 'amerikanisch (YDS)', 'YDS');
 INSERT INTO SKALEN (ID, SKALA, AKZ) VALUES (7, 'Fontainebleau (Bouldern)', 'Font');
 INSERT INTO SKALEN (ID, SKALA, AKZ) VALUES (8, 'Klettersteig (A-F)', 'KS');
+INSERT INTO SKALEN (ID, SKALA, AKZ) VALUES (9, 'V-Skala (Bouldern)', 'V');
 
 INSERT INTO GESTEINE (ID, GESTEIN) VALUES (1, 'Sandstein');
 INSERT INTO GESTEINE (ID, GESTEIN) VALUES (2, 'Granit');
@@ -333,6 +334,10 @@ INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (0, 'WK5', 'Wandkladde 5');
 INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (1, 'WK', 'eigene Einträge');
 INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (6, 'TT', 'Teufelsturm');
 INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (7, 'WKO', 'Wandkladde online');
+INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (21, 'TC', 'theCrag');
+INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (22, '8A', '8a.nu');
+INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (23, 'MP', 'Mountain Project');
+INSERT INTO QUELLEN (ID, AKZ, QUELLE) VALUES (24, 'UKC', 'UKClimbing');
 
 /* Wertungstexte des Teufelsturm-Netzauftritts. */
 INSERT INTO KOMM_TTFORM (KTEXT, Q) VALUES ('+++ (Herausragend)', 3);

@@ -3,6 +3,7 @@
 #include "app/FormMain.h"
 #include "app/HilfeFenster.h"
 #include "app/Menue.h"
+#include "import/ui/FormImportLogbuch.h"
 #include "import/ui/FormImportSonderformate.h"
 
 #include <QPointer>
@@ -29,6 +30,15 @@ void importEinbinden(TFormMain& f)
         fenster->show();
         fenster->raise();
         fenster->activateWindow();
+    });
+    // Logbooks of other sites: a window of its own, living as long as the main window.
+    auto* logbuch = new wk::import::TForm_ImportLogbuch(&f);
+    logbuch->setModal(true);
+    f.verbinden(QLatin1String(menue::ImportLogbuch), [logbuch] {
+        logbuch->zuruecksetzen();
+        logbuch->show();
+        logbuch->raise();
+        logbuch->activateWindow();
     });
     f.verbinden(QLatin1String(menue::HilfeCSVImport), [&f] { hilfeZeigen(&f, HilfeCsv, HilfeCsvTitel); });
 }

@@ -72,6 +72,7 @@ void hauptmenueBauen(QMenuBar* leiste, QHash<QString, QAction*>& aktionen, QHash
     b.eintrag(wk5, WK5DatenLoeschen, t("Alte Übertragungsdaten löschen"));
     b.eintrag(import, ImportTeufelsturm, t(TeufelsturmHost));
     b.eintrag(import, ImportCSV, t("CSV Format"));
+    b.eintrag(import, ImportLogbuch, t("Logbuch anderer Seiten ..."));
     QMenu* exp = b.menue(datei, MenueExport, t("Export"));
     b.eintrag(exp, ExportGipfelliste, t("Gipfelliste"));
     b.eintrag(exp, ExportBegehungen, t("Begehungen"));

@@ -25,6 +25,7 @@ inline constexpr char WK5Importieren[] = "WK5Importieren";
 inline constexpr char WK5DatenLoeschen[] = "WK5DatenLoeschen";
 inline constexpr char ImportTeufelsturm[] = "ImportTeufelsturm";
 inline constexpr char ImportCSV[] = "ImportCSV";
+inline constexpr char ImportLogbuch[] = "ImportLogbuch";
 inline constexpr char ExportGipfelliste[] = "ExportGipfelliste";
 inline constexpr char ExportBegehungen[] = "ExportBegehungen";
 inline constexpr char Beenden[] = "Beenden";

@@ -6,6 +6,8 @@
 #include "db/lookup/Suche.h"
 #include "domain/grade/Grade.h"
 #include "import/Sonderformat.h"
+#include "import/fremd/Einstufungen.h"
+#include "import/fremd/Logbuecher.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -108,6 +110,8 @@ struct Zeile {
     int r = 0;   // line of the file
     std::array<QString, SpaltenAnzahl> w;
     int gipfelId = 0;
+    int quelle = 0;      // QUELLEN key of the site the row comes from
+    QString fremdId;     // the site's key of the ascent
     const QString& operator[](int s) const { return w[size_t(s)]; }
 };
 
@@ -138,7 +142,13 @@ public:
         qFreigeben_ = neu(QStringLiteral("RELEASE SAVEPOINT WK_IMPORT_ZEILE ONLY"));
         qZurueck_ = neu(QStringLiteral("ROLLBACK TO SAVEPOINT WK_IMPORT_ZEILE"));
         qRegionNeu_ = neu(QStringLiteral("INSERT INTO REGIONEN (REGION, B) VALUES (:REGION, 'F') RETURNING ID"));
-        qGebietNeu_ = neu(QStringLiteral("INSERT INTO GEBIETE (REGION_ID, GEBIET, B, X) VALUES (:REGION_ID, :GEBIET, 'F', 'F') RETURNING ID"));
+        qGebietNeu_ = neu(QStringLiteral("INSERT INTO GEBIETE (REGION_ID, GEBIET, SKALA, B, X) VALUES (:REGION_ID, :GEBIET, :SKALA, 'F', 'F') RETURNING ID"));
+        qLandNeu_ = neu(QStringLiteral("INSERT INTO LAND (LAND, TYPISCH) VALUES (:LAND, 'F') RETURNING ID"));
+        // The site's ascent of this person: another user may have imported the same file.
+        qFremdSuchen_ = neu(QStringLiteral("SELECT B.ID FROM FKEY F JOIN BEGEHUNGEN B ON B.ID=F.ZIEL_ID "
+                                           "WHERE F.ZIEL_TYP=8 AND F.QUELLE_ID=:Q AND F.FKEY=:K AND EXISTS "
+                                           "(SELECT 1 FROM SEILSCHAFT S WHERE S.BEGEHUNG_ID=B.ID AND S.PERSON_ID=:P)"));
+        qFremdNeu_ = neu(QStringLiteral("INSERT INTO FKEY (ZIEL_TYP, ZIEL_ID, QUELLE_ID, FKEY) VALUES (8, :ID, :Q, :K)"));
         qLand_ = neu(QStringLiteral("UPDATE REGIONEN SET LAND_ID=:LAND WHERE ID=:ID AND (LAND_ID IS NULL OR LAND_ID=0)"));
         // Keys from the tables' generators (the key triggers draw them).
         qGipfelNeu_ = neu(QStringLiteral(
@@ -175,6 +185,10 @@ public:
         stile_.insert(QStringLiteral("AF"), 1);
         stile_.insert(QStringLiteral("AF (O.U.)"), 2);
         stile_.insert(QStringLiteral("RP"), 3);
+        for (const auto& z : dm1().fctSQLZeilen(QStringLiteral("select id, skala, akz from skalen"))) {
+            skalen_.insert(namensSchluessel(z.value(QStringLiteral("SKALA")).toString()), z.value(QStringLiteral("ID")).toInt());
+            skalen_.insert(namensSchluessel(z.value(QStringLiteral("AKZ")).toString()), z.value(QStringLiteral("ID")).toInt());
+        }
         for (const auto& z : dm1().fctSQLZeilen(QStringLiteral("select id, typ from gipfeltypen")))
             gipfeltypen_.insert(namensSchluessel(z.value(QStringLiteral("TYP")).toString()), z.value(QStringLiteral("ID")).toInt());
         laengenPersonen_ = spaltenLaengen(QStringLiteral("PERSONEN"));
@@ -195,6 +209,7 @@ public:
     }
 
     void zeileImportieren(const Zeile& z);
+    bool laenderAnlegen = false;
     // A row that failed is taken back in the database; what the run
     // remembered from it goes too.
     void zeileAnfangen()
@@ -277,8 +292,8 @@ private:
     QSet<QString> eigeneNamen_;
 
     std::unique_ptr<FbAbfrage> qGipfelGebiet_, qGipfelRegion_, qWege_, qRegionNeu_, qGebietNeu_, qLand_, qGipfelNeu_, qWegNeu_,
-        qTag_, qVorhandenDatum_, qVorhandenOhne_, qBegehung_, qSeilschaft_;
-    QHash<QString, int> arten_, stile_, gipfeltypen_;
+        qTag_, qLandNeu_, qFremdSuchen_, qFremdNeu_, qVorhandenDatum_, qVorhandenOhne_, qBegehung_, qSeilschaft_;
+    QHash<QString, int> arten_, stile_, gipfeltypen_, skalen_, laender_;
     QSet<int> vorstiegsArten_;
     QHash<QString, int> laengenPersonen_, laengenBegehungen_;
 
@@ -316,7 +331,18 @@ int Lauf::regionFinden(const Zeile& z)
 
     if (!landGesetzt_.contains(id) && !z[Land].isEmpty()) {
         merken(landGesetzt_, id);
-        if (const int land = wk::db::fctLandID(z[Land])) {
+        int land = laender_.value(namensSchluessel(z[Land]));
+        if (!land) land = wk::db::fctLandID(z[Land]);
+        if (!land && laenderAnlegen) {
+            qLandNeu_->param(QStringLiteral("LAND"), z[Land]);
+            qLandNeu_->ausfuehren();
+            land = qLandNeu_->ganz(QStringLiteral("ID"));
+            if (land <= 0) werfen(QStringLiteral("Land nicht gespeichert (%1)").arg(z[Land]));
+            ++e_.laenderNeu;
+            voll(QStringLiteral("%1 - Land %2 neu gespeichert").arg(land).arg(z[Land]));
+        }
+        if (land) merken(laender_, namensSchluessel(z[Land]), land);
+        if (land) {
             qLand_->param(QStringLiteral("LAND"), land);
             qLand_->param(QStringLiteral("ID"), id);
             if (qLand_->ausfuehren() > 0) melden(Satzart::Region, id, Vorgang::Geaendert);
@@ -334,6 +360,8 @@ int Lauf::gebietFinden(const Zeile& z, int regionId)
     if (!id) {
         qGebietNeu_->param(QStringLiteral("REGION_ID"), regionId);
         qGebietNeu_->param(QStringLiteral("GEBIET"), name);
+        const int skala = skalen_.value(namensSchluessel(z[Skala]));
+        qGebietNeu_->param(QStringLiteral("SKALA"), skala > 0 ? QVariant(skala) : QVariant());
         qGebietNeu_->ausfuehren();
         id = qGebietNeu_->ganz(QStringLiteral("ID"));
         if (id <= 0) werfen(QStringLiteral("Gebiet nicht gespeichert (%1)").arg(name));
@@ -459,8 +487,11 @@ int Lauf::wegAnlegen(const Zeile& z, int gipfelId)
                                .arg(inZeichen(z[Grad]), l.hinweise.join(QStringLiteral(", "))));
                 if (grdo.isEmpty()) grdo = z[Grad];
             }
-        } else if (grdo.isEmpty()) {
-            grdo = z[Grad];
+        } else {
+            // Another scale: the text stays as written, the grade number
+            // comes from the comparison table (none for boulder grades).
+            if (grdo.isEmpty()) grdo = z[Grad];
+            g.GrdX = fremd::saechsischAus(z[Grad], fremd::skalaAusName(z[Skala]));
         }
     }
     if (!g.GrdSP && !z[Sprung].isEmpty()) {
@@ -708,8 +739,20 @@ void Lauf::zeileImportieren(const Zeile& z)
         bekannt(QStringLiteral("W") + QString::number(gipfelId), z[Weg], wegId);
     }
 
-    // The same ascent imported before: nothing to do.
-    if (vorhandeneBegehung(wegId, d)) {
+    // The same ascent imported before: nothing to do. An ascent with the
+    // site's key is that ascent; without one, route, date and person tell.
+    bool vorhanden = false;
+    if (!z.fremdId.isEmpty()) {
+        qFremdSuchen_->param(QStringLiteral("Q"), z.quelle);
+        qFremdSuchen_->param(QStringLiteral("K"), z.fremdId);
+        qFremdSuchen_->param(QStringLiteral("P"), person_);
+        qFremdSuchen_->oeffnen();
+        vorhanden = !qFremdSuchen_->eof();
+        qFremdSuchen_->schliessen();
+    } else {
+        vorhanden = vorhandeneBegehung(wegId, d) != 0;
+    }
+    if (vorhanden) {
         ++e_.vorhanden;
         if (!kurz_)
             protokoll_(QStringLiteral("[Hinweis][%1] Begehung schon vorhanden (%2, %3, %4)").arg(z.r).arg(z[Datum], z[Gipfel], z[Weg]));
@@ -744,6 +787,12 @@ void Lauf::zeileImportieren(const Zeile& z)
         werfen(QStringLiteral("Begehung nicht gespeichert (%1, %2, %3): %4").arg(z[Datum], z[Gipfel], z[Weg], f.text()));
     }
     merken(neueBegehungen_, id);
+    if (!z.fremdId.isEmpty()) {
+        qFremdNeu_->param(QStringLiteral("ID"), id);
+        qFremdNeu_->param(QStringLiteral("Q"), z.quelle);
+        qFremdNeu_->param(QStringLiteral("K"), z.fremdId);
+        qFremdNeu_->ausfuehren();
+    }
     melden(Satzart::Begehung, id, Vorgang::Angelegt, wegId);
     seilschaft(z, id, art, stil, at.versuch);
     ++e_.begehungen;
@@ -755,6 +804,8 @@ Zeile zeileLesen(const FbAbfrage& q)
     z.r = q.ganz(QStringLiteral("ID"));
     for (int s = 0; s < SpaltenAnzahl; ++s) z.w[size_t(s)] = q.text(spaltenName(s)).trimmed();
     if (q.hatFeld(QStringLiteral("GIPFEL_ID"))) z.gipfelId = q.ganz(QStringLiteral("GIPFEL_ID"));
+    if (q.hatFeld(QStringLiteral("QUELLE_ID"))) z.quelle = q.ganz(QStringLiteral("QUELLE_ID"));
+    if (q.hatFeld(QStringLiteral("FKEY"))) z.fremdId = q.text(QStringLiteral("FKEY")).trimmed();
     return z;
 }
 
@@ -805,6 +856,12 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
         ++e.fehler;
         protokoll(QStringLiteral("[Fehler] Die Datei ist ") + fremd + QLatin1Char('.'));
         protokoll(QStringLiteral("[Hinweis] ") + erwartetesFormat());
+        // Another site's logbook has an import of its own.
+        const fremd::Logbuchformat logbuch = fremd::logbuchLesen(datei).format;
+        if (logbuch != fremd::Logbuchformat::Unbekannt)
+            protokoll(QStringLiteral("[Hinweis] Die Datei ist ein Logbuch von %1: \u201EDatei\u201C > \u201EImport\u201C > "
+                                     "\u201ELogbuch anderer Seiten ...\u201C liest es.")
+                          .arg(fremd::formatName(logbuch)));
     }
 
     auto fehler = [&](int zeile, const QString& text) {
@@ -1006,7 +1063,8 @@ TImportSonderformate::Ergebnis TImportSonderformate::importieren()
 
         protokoll(QStringLiteral("(Das Erstellen der Importabfrage kann etwas dauern.)"));
         protokoll(QStringLiteral("Abfrage wird generiert... bitte warten ..."));
-        Lauf lauf(e, [this](const QString& t) { protokoll(t); }, kurzesProtokoll, nachfragen, abgelehnt_);
+        Lauf lauf(e, [this](const QString& t) { protokoll(t); }, kurzesProtokoll, nachfragen && !probelauf, abgelehnt_);
+        lauf.laenderAnlegen = laenderAnlegen;
         const int n = int(dm.fctSQLZahl(QStringLiteral("select count(*) from import_sonderformate")));
         if (a_.anzahl) a_.anzahl(QStringLiteral("%1 Datensätze").arg(n));
         if (a_.maximum) a_.maximum(n);
@@ -1055,6 +1113,8 @@ TImportSonderformate::Ergebnis TImportSonderformate::importieren()
         if (e.abgebrochen) {
             stapel.zuruecknehmen();
             protokoll(QStringLiteral("Alle Änderungen dieses Imports wurden zurückgenommen."));
+        } else if (probelauf) {
+            stapel.zuruecknehmen();
         } else {
             protokoll(QStringLiteral("Begehungsnummern und Gipfelzählung werden aktualisiert..."));
             sammeln.setzen(false);
@@ -1069,7 +1129,7 @@ TImportSonderformate::Ergebnis TImportSonderformate::importieren()
         protokoll(QStringLiteral("[Fehler] Der Import ist gescheitert, alle seine Änderungen wurden zurückgenommen: ")
                   + QString::fromLocal8Bit(f.what()));
     }
-    if (!e.abgebrochen && !e.fehlgeschlagen)
+    if (!e.abgebrochen && !e.fehlgeschlagen && !probelauf)
         protokoll(QStringLiteral("%1 Begehungen importiert, %2 schon vorhanden, %3 Fehler")
                       .arg(e.begehungen)
                       .arg(e.vorhanden)

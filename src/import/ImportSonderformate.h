@@ -30,6 +30,10 @@ public:
     bool nachfragen = false;
     // "kurzes Protokoll anzeigen": only errors and important hints
     bool kurzesProtokoll = true;
+    // The run only counts: at its end everything is taken back (the preview).
+    bool probelauf = false;
+    // A country the lookup does not find is created (logbooks of other sites).
+    bool laenderAnlegen = false;
 
     struct Laden {
         bool geoeffnet = false;
@@ -46,6 +50,7 @@ public:
         int vorhanden = 0;       // rows whose ascent the log already held
         int fehler = 0;          // rows not imported, and partner errors
         int hinweise = 0;
+        int laenderNeu = 0;
         int regionenNeu = 0, gebieteNeu = 0, gipfelNeu = 0, wegeNeu = 0, personenNeu = 0;
         bool abgebrochen = false;
         bool fehlgeschlagen = false;   // the run failed as a whole: nothing kept

@@ -52,6 +52,7 @@ TEST_F(HauptfensterTest, HauptmenueHatJedenEintragMitSeinerBeschriftung)
         "Datei > Import > Wandkladde 5 > Übertragene Daten importieren",
         "Datei > Import > Wandkladde 5 > Alte Übertragungsdaten löschen",
         "Datei > Import > www.teufelsturm.de", "Datei > Import > CSV Format",
+        "Datei > Import > Logbuch anderer Seiten ...",
         "Datei > Export > Gipfelliste", "Datei > Export > Begehungen", "Datei > WK Beenden",
         "Suchen > Suchen", "Suchen > Vorstieg Nr.", "Suchen > Begehung Nr.", "Suchen > Gipfel Nr.",
         "Ansicht > Geografisch", "Ansicht > Kalendarisch", "Ansicht > Personen", "Ansicht > Markierungen",

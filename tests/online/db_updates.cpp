@@ -33,6 +33,9 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
         db.ausfuehren(QStringLiteral("drop trigger gipfel_bi2"));
         db.ausfuehren(QStringLiteral("drop function neue_guid"));
         db.ausfuehren(QStringLiteral("create or alter procedure proc_report_statistik (pid integer, jahr integer) as begin end"));
+        db.ausfuehren(QStringLiteral("alter table import_sonderformate drop quelle_id, drop fkey"));
+        db.ausfuehren(QStringLiteral("delete from quellen where id between 21 and 24"));
+        db.ausfuehren(QStringLiteral("delete from skalen where id=9"));
         db.commit();
         db.schliessen();
         ASSERT_TRUE(dm().fctDBVerbindungAufbauen(pfad));
@@ -47,6 +50,11 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
     EXPECT_EQ(dm().fctSQLWert(QStringLiteral("select wkgipfel from ttkataloggipfel where ttgipfel='Lokomotive - Dom'"),
                               QStringLiteral("WKGIPFEL")).toString(), QStringLiteral("Lokomotive-Dom"));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$indices where trim(rdb$index_name)='IX_WEGE_TYP'")), 1);
+    // Logbooks of other sites: the site's ascent key in the staging table, the sites, the V scale.
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$relation_fields where trim(rdb$relation_name)='IMPORT_SONDERFORMATE' "
+                                  "and trim(rdb$field_name) in ('QUELLE_ID', 'FKEY')")), 2);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from quellen where id between 21 and 24")), 4);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from skalen where id=9")), 1);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$generators where trim(rdb$generator_name)='GEN_INDEXSTATISTIK_STAND'")), 1);
     // New summits get their GUID there too (routes keep the online service's); the
     // year report's grade table counts jump grades.
