@@ -12,6 +12,7 @@
 #include "app/EinbindungSicherung.h"
 #include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
+#include "app/EinbindungWartung.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
 #include "app/FormMain.h"
@@ -143,6 +144,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
     reporteEinbinden(f_, *baum_);
+    wartungEinbinden(f_, *baum_);
     startEinbinden(f_);   // wraps the version step of onlineEinbinden
 
     auto& s = f_.schritte();
