@@ -4,7 +4,6 @@
 #include "db/DM1.h"
 #include "db/Wartung.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,7 +36,7 @@ TForm_Info::TForm_Info(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::Frame
     fn.setPointSizeF(fn.pointSizeF() * 1.8);
     fn.setBold(true);
     name->setFont(fn);
-    const QString nummer = fctDateiVersion(QCoreApplication::applicationVersion());
+    const QString nummer = fctDateiVersion(QLatin1String(ProgrammVersion));
     LabelVersion = new QLabel(nummer.front().isDigit() ? QStringLiteral("Version ") + nummer : nummer);
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     LabelZahlen = new QLabel;

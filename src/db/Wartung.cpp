@@ -218,7 +218,8 @@ Ergebnis anweisungAusfuehren(const QString& anweisung, int zeigen)
         // The statement's text is the user's own and runs as written.
         q.setParamCheck(false);
         q.setSql(a);
-        if (a.toUpper().startsWith(QLatin1String("SELECT "))) {
+        const QString erstes = woerter(a).value(0);
+        if (erstes == QLatin1String("SELECT") || erstes == QLatin1String("WITH")) {
             e.abfrage = true;
             q.oeffnen();
             for (int i = 0; i < q.feldAnzahl(); ++i) e.spalten << q.feldName(i);

@@ -329,12 +329,16 @@ TEST_F(Optionen, SofortaktionenAendernWasSieNennen)
     dm.ausfuehren(QStringLiteral("UPDATE SEILSCHAFT SET STIL=3 WHERE PERSON_ID=:P"), {{"P", ich}});
     dm.commitRetaining();
     e::NichtMehrAnzeigen.setzen(true, QStringLiteral("Meldung_1@Nutzer%1").arg(nutzer));
+    // A favourite who was deleted is forgotten when the window shows.
+    e::Favorit2.setzen(QStringLiteral("987654"), QString::number(nutzer));
     e::NichtMehrAnzeigen.setzen(true, QStringLiteral("Meldung_2@Nutzer%1").arg(nutzer));
 
     TFormOptionen* o = oeffnen();
     ASSERT_TRUE(o);
     o->Tabs->setCurrentIndex(1);
     ASSERT_EQ(o->BoxBegehungsStil->currentText(), QStringLiteral("Solo"));
+    EXPECT_EQ(e::Favorit2.lesen(QString::number(nutzer)), QStringLiteral("0"));
+    EXPECT_EQ(o->BoxPerson2->currentData().toInt(), 0);
 
     // Deleting the style names its 12 uses, and the rows lose it.
     dialoge_->antworten.push_back(true);

@@ -173,7 +173,7 @@ TEST_F(Skriptfenster, NichtsBleibtOhneCommit)
     s.show();
     EXPECT_FALSE(s.ButtonCommit->isEnabled());
     s.Input->setPlainText(QStringLiteral("insert into personen (name, vorname) values ('Skript', 'Probe');\n"
-                                         "select * from personen where name = 'Skript';\n"
+                                         "select *\nfrom personen where name = 'Skript';\n"
                                          "update gibtsnicht set x = 1;\n"
                                          "select count(*) from personen"));
     dialoge_->antworten.push_back(false);   // go on after the error
@@ -252,7 +252,8 @@ TEST_F(Skriptfenster, GeladenesSkriptLaeuftErstNachAusfuehren)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("/* Personen; zwei */\n"
                 "insert into personen (name) values ('Geladen'); -- eins\n"
-                "insert into personen (name) values ('Geladen;2');\n");
+                "insert into personen (name) values ('Geladen;2');\n"
+                "select\n  count(*) from personen;\n");
     }
     TScriptFrontend s;
     s.show();
@@ -265,6 +266,7 @@ TEST_F(Skriptfenster, GeladenesSkriptLaeuftErstNachAusfuehren)
     EXPECT_EQ(anzahl(QStringLiteral("Geladen")), 0) << "shown, not run";
     s.ButtonScriptAusfuehren->click();
     EXPECT_TRUE(ausgabe(s).contains(QStringLiteral("Zeile [2] Betroffene Datensätze: 1")));
+    EXPECT_TRUE(ausgabe(s).contains(QStringLiteral("Zeile [3] Abgefragte Datensätze: 1"))) << ausgabe(s).toStdString();
     EXPECT_EQ(anzahl(QStringLiteral("Geladen")) + anzahl(QStringLiteral("Geladen;2")), 2);
     s.ButtonRollback->click();
     EXPECT_EQ(anzahl(QStringLiteral("Geladen")) + anzahl(QStringLiteral("Geladen;2")), 0);
