@@ -1045,10 +1045,7 @@ void TFormOptionen::neuerStil()
     schritt([this] { stileFuellen(); });
     if (id <= 0) return;
     schritt([this, id] {
-        const QString name = wk::db::dm1()
-                                 .fctSQLErsterWert(QStringLiteral("SELECT STIL FROM BEGSTIL WHERE ID=:ID"), {{QStringLiteral("ID"), id}})
-                                 .toString()
-                                 .trimmed();
+        const QString name = wk::db::wartung::stilName(id);
         BoxBegehungsStil->setCurrentIndex(BoxBegehungsStil->findText(name));
         vorgabenFuellen();
     });

@@ -141,7 +141,9 @@ void TScriptFrontend::laufen(const QStringList& stuecke)
     }
     for (int i = 0; i < stuecke.size(); ++i) {
         const QString stueck = stuecke[i].trimmed();
-        if (stueck.isEmpty()) continue;
+        QString rein = stueck;
+        while (rein.endsWith(QLatin1Char(';'))) rein.chop(1);
+        if (rein.trimmed().isEmpty()) continue;
         const QString n = QString::number(i + 1);
         zeile(QStringLiteral("[") + n + QStringLiteral("] ") + stueck);
         const w::Ergebnis r = w::anweisungAusfuehren(stueck);

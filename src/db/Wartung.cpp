@@ -320,6 +320,11 @@ int stilId(const QString& stil)
     return int(zaehlen(QStringLiteral("SELECT ID FROM BEGSTIL WHERE STIL=:STIL"), {{QStringLiteral("STIL"), stil}}));
 }
 
+QString stilName(int id)
+{
+    return dm1().fctSQLErsterWert(QStringLiteral("SELECT STIL FROM BEGSTIL WHERE ID=:ID"), {{QStringLiteral("ID"), id}}).toString().trimmed();
+}
+
 qint64 stilVerwendungen(int id)
 {
     return zaehlen(QStringLiteral("SELECT COUNT(ID) FROM SEILSCHAFT WHERE STIL=:S"), {{QStringLiteral("S"), id}});

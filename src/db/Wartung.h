@@ -59,6 +59,7 @@ qint64 rpLeichteWegeLoeschen(int personId);
 // The user-defined ascent styles (ORIGINAL = 'F'), by name.
 QStringList eigeneStile();
 int stilId(const QString& stil);
+QString stilName(int stilId);
 qint64 stilVerwendungen(int stilId);
 // Removes the style from every rope-team row, then the style; one unit of work.
 void stilLoeschen(int stilId);

@@ -10,6 +10,7 @@
 #include "config/Registry.h"
 #include "config/SyncZuordnung.h"
 #include "db/DM1.h"
+#include "domain/begehungen/Begehungen.h"
 #include "tree/Baum.h"
 
 #include <QAction>
@@ -347,6 +348,12 @@ TEST_F(Optionen, SofortaktionenAendernWasSieNennen)
     EXPECT_EQ(dm.fctSQLErsterWert(QStringLiteral("SELECT COUNT(*) FROM SEILSCHAFT WHERE PERSON_ID=:P AND STIL IS NULL"), {{"P", anna_}}).toInt(), 12);
     EXPECT_EQ(dm.fctSQLErsterWert(QStringLiteral("SELECT COUNT(*) FROM BEGSTIL WHERE STIL='Solo'")).toInt(), 0);
     EXPECT_EQ(o->BoxBegehungsStil->findText(QStringLiteral("Solo")), -1);
+
+    // A new style appears in both lists at once.
+    o->neuerStilDialog = [] { return wk::begehungen::fctNeuerStil(QStringLiteral("Eigen"), QStringLiteral("eigener Stil"), 2); };
+    o->ButtonNeuerStil->click();
+    EXPECT_EQ(o->BoxBegehungsStil->currentText(), QStringLiteral("Eigen"));
+    EXPECT_GE(o->BoxStil->findText(QStringLiteral("Eigen")), 0);
 
     // RP on easy routes: the count is asked; "Nein" keeps, "Ja" removes only those.
     dialoge_->antworten.push_back(false);
