@@ -77,7 +77,7 @@ void trennen(TFormMain& f, wk::tree::TBaum& baum, Getrennt& g)
         g.widgets.append({QPointer<QWidget>(w), w->isEnabled()});
         w->setEnabled(false);
     }
-    f.statusText(0, QStringLiteral("keine Datenbankverbindung"));
+    f.statusText(1, QStringLiteral("keine Datenbankverbindung"));
     wk::dialoge().info(QStringLiteral("Datenbankverbindung wurde abgebaut!"));
 }
 
@@ -91,7 +91,7 @@ void verbinden(TFormMain& f, wk::tree::TBaum& baum, Getrennt& g)
             if (w) w->setEnabled(an);
         g = Getrennt{};
         f.aktion(QLatin1String(menue::DBVerbindungAufbauen))->setEnabled(false);
-        f.statusText(0, QString());
+        f.statusText(1, QString());
         sicher([&baum] {
             baum.pcdBaumAufbauen();
             baum.pcdKnotenWiederherstellen();

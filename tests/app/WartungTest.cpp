@@ -133,6 +133,7 @@ TEST_F(Wartung, TrennenSperrtAllesBisZurVerbindung)
     EXPECT_TRUE(aktion(menue::Beenden)->isEnabled());
     EXPECT_TRUE(aktion(menue::DBVerbindungAufbauen)->isEnabled());
     EXPECT_FALSE(f.ButtonAnsicht10->isEnabled());
+    EXPECT_EQ(f.statusText(1), QStringLiteral("keine Datenbankverbindung"));
     EXPECT_FALSE(f.menue(QLatin1String(menue::MenueExtras))->menuAction()->isEnabled());
 
     aktion(menue::DBVerbindungAufbauen)->trigger();
