@@ -65,8 +65,11 @@ void trennen(TFormMain& f, wk::tree::TBaum& baum, Getrennt& g)
     g.aktiv = true;
     for (QAction* a : f.menuBar()->findChildren<QAction*>()) {
         if (g.aktionen.contains(a)) continue;
-        g.aktionen.insert(a, a->isEnabled());
-        a->setEnabled(ohneVerbindungNutzbar(a->objectName()));
+        const bool vorher = a->isEnabled();
+        g.aktionen.insert(a, vorher);
+        // What had no command before gets none now; only "Aufbauen" is new.
+        a->setEnabled(a->objectName() == QLatin1String(menue::DBVerbindungAufbauen) ||
+                      (vorher && ohneVerbindungNutzbar(a->objectName())));
     }
     for (QWidget* w : {static_cast<QWidget*>(&baum), static_cast<QWidget*>(f.ButtonAnsicht10), static_cast<QWidget*>(f.ButtonAnsicht20),
                        static_cast<QWidget*>(f.ButtonAnsicht30), static_cast<QWidget*>(f.ButtonAnsicht50),
