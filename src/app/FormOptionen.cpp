@@ -1102,10 +1102,9 @@ void TFormOptionen::syncBaum()
     BoxWKOFelder->addItems(wko);
     BoxWKOFelder->setCurrentIndex(-1);
     wurzel->setExpanded(true);
-    EditWKFeld->clear();
     MemoInfo->clear();
-    syncGeaendert_ = false;
     syncLaedt_ = false;
+    syncZeigen(QString());
 }
 
 void TFormOptionen::syncGewaehlt(QTreeWidgetItem* neu, QTreeWidgetItem* alt)
@@ -1116,10 +1115,8 @@ void TFormOptionen::syncGewaehlt(QTreeWidgetItem* neu, QTreeWidgetItem* alt)
         syncZuweisen();
     syncGeaendert_ = false;
     if (!neu || !neu->parent()) {
-        syncLaedt_ = true;
-        EditWKFeld->clear();
         MemoInfo->clear();
-        syncLaedt_ = false;
+        syncZeigen(QString());
         return;
     }
     syncZeigen(neu->data(0, Qt::UserRole).toString());
@@ -1129,6 +1126,9 @@ void TFormOptionen::syncZeigen(const QString& wk)
 {
     syncLaedt_ = true;
     EditWKFeld->setText(wk);
+    for (QWidget* w : {static_cast<QWidget*>(BoxWKOFelder), static_cast<QWidget*>(BoxModus),
+                       static_cast<QWidget*>(ButtonZuweisen), static_cast<QWidget*>(ButtonLoeschen)})
+        w->setEnabled(!wk.isEmpty());
     for (const wk::sync::Feld& f : wk::sync::felder()) {
         if (f.wk != wk) continue;
         BoxWKOFelder->setCurrentText(f.wko);

@@ -433,6 +433,7 @@ TEST_F(Optionen, HilfeFolgtDemMauszeigerUndZuordnungWirdZugewiesen)
     QTreeWidgetItem* wurzel = o->TreeViewWKO->topLevelItem(0);
     ASSERT_TRUE(wurzel);
     ASSERT_EQ(wurzel->childCount(), 3);
+    EXPECT_FALSE(o->ButtonZuweisen->isEnabled()) << "nothing chosen to assign";
     o->TreeViewWKO->setCurrentItem(wurzel->child(1));
     EXPECT_EQ(o->EditWKFeld->text(), QStringLiteral("BESCHREIBUNG"));
     EXPECT_EQ(o->MemoInfo->toPlainText(), QStringLiteral("Keine weiteren Informationen zum Feld."));
