@@ -122,6 +122,9 @@ public:
 
     // --- colours (Windows BGR values)
     void pcdFarbenAnwenden();
+    // Reads the colours and the tree flags from the settings again and applies
+    // them (after the options window stored new values).
+    void einstellungenUebernehmen();
     // Extra colour steps (ascent counter field, marked route fields ...).
     void beimFarbenAnwenden(std::function<void()> schritt);
     void steuerPanelRotFaerben();

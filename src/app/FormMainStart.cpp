@@ -320,6 +320,15 @@ void TFormMain::farbenLesen()
     lesezeichenBrush_ = farbeLesen(wk::einstellung::LesezeichenFarbe);
 }
 
+void TFormMain::einstellungenUebernehmen()
+{
+    farbenLesen();
+    farbigeTexte_ = wk::einstellung::FarbigeTexte.lesen();
+    gruppenExpandieren_ = wk::einstellung::GruppenExpandieren.lesen();
+    tagsHinterKnoten_ = wk::einstellung::TagsHinterKnoten.lesen();
+    pcdFarbenAnwenden();
+}
+
 // ---------------------------------------------------------------- FormShow
 
 bool TFormMain::FormShow()

@@ -13,6 +13,7 @@
 #include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
 #include "app/EinbindungTagtypen.h"
+#include "app/EinbindungWartung.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
 #include "app/FormMain.h"
@@ -145,6 +146,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
     reporteEinbinden(f_, *baum_);
+    wartungEinbinden(f_, *baum_);
     startEinbinden(f_);   // wraps the version step of onlineEinbinden
 
     auto& s = f_.schritte();

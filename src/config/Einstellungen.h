@@ -170,8 +170,10 @@ struct Farbe : Zahl {
     X(Text, OnlineLetzterDownloadInfowege, "last_download_infowege@online", "", "Online") \
     X(Text, OnlineLetzterSyncWege, "last_sync_wege@online", "", "Online") \
     X(Text, OnlineLetzterSyncWegePosition, "last_sync_wege_position@online", "", "Online") \
-    X(Zahl, OnlineMaxDownloadSyncWege, "maxdownload_sync_wege@online", "", "Online") \
+    X(Zahl, OnlineMaxDownloadSyncWege, "maxdownload_sync_wege@online", "1000", "Online") \
     X(Zahl, OnlineZeitlimit, "Zeitlimit@online", "30", "Online") \
+    X(Ja, OnlineUpdatesPruefen, "check_updates@online", "", "Online") \
+    X(Zahl, OnlineUpdateZeitraum, "zeitraum@online", "7", "Online") \
     /* public Ed25519 keys (base64, ";"-separated) whose signatures updates need; the maker's by default */ \
     X(Text, VertrauteSchluessel, "VertrauteSchluessel@online", "QzOYELCXHrhoBOWXvi7phUzpO3blJc0aJwMjiRgWi64=", "Online") \
     /* plain http addresses of the update server the user allowed, "host:port" separated by ";" */ \

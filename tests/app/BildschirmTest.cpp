@@ -5,6 +5,9 @@
 #include "ProgrammFixture.h"
 
 #include "Katalog.h"
+#include "app/FormInfo.h"
+#include "app/FormOptionen.h"
+#include "app/ScriptFrontend.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 #include "domain/wege/ui/DlgSpell.h"
 #include "domain/wege/ui/FrameWege.h"
@@ -22,6 +25,9 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QAction>
+#include <QFile>
+#include <QTabWidget>
 
 using wk::app::TFormMain;
 
@@ -182,6 +188,45 @@ TEST_F(Bildschirm1024, TagtypenUndWoerterbuchHabenPlatz)
         EXPECT_EQ(abgeschnitten(w), QStringList());
     }
     tags->close();
+}
+
+TEST_F(Bildschirm1024, OptionenSkriptUndInfoPassen)
+{
+    QFile::copy(QStringLiteral(WK_SOURCE_DIR "/resources/WKOInfoTexte.XML"), ordner_->datei(QStringLiteral("WKOInfoTexte.XML")));
+    ASSERT_TRUE(starten());
+    TFormMain& f = fenster();
+    f.resize(Bildschirm);
+    f.aktion(QLatin1String(wk::app::menue::Optionen))->trigger();
+    auto* o = f.findChild<wk::app::TFormOptionen*>();
+    ASSERT_TRUE(o);
+    QApplication::processEvents();
+    EXPECT_LE(o->minimumSizeHint().width(), Bildschirm.width());
+    EXPECT_LE(o->minimumSizeHint().height(), Bildschirm.height() - 30);
+    EXPECT_LE(o->width(), Bildschirm.width());
+    EXPECT_LE(o->height(), Bildschirm.height() - 30);
+    for (int i = 0; i < o->Tabs->count(); ++i) {
+        SCOPED_TRACE(o->Tabs->tabText(i).toStdString());
+        o->Tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_EQ(abgeschnitten(o), QStringList());
+        bild(o, QStringLiteral("optionen_%1").arg(i));
+    }
+    o->ButtonAbbrechen->click();
+
+    wk::app::TScriptFrontend skript(&f);
+    skript.show();
+    QApplication::processEvents();
+    EXPECT_LE(skript.width(), Bildschirm.width());
+    EXPECT_EQ(abgeschnitten(&skript), QStringList());
+    bild(&skript, QStringLiteral("skript"));
+
+    wk::app::TForm_Info info(&f);
+    info.fuellen(wk::db::Sitzung::personId);
+    info.show();
+    QApplication::processEvents();
+    EXPECT_LE(info.width(), Bildschirm.width());
+    EXPECT_EQ(abgeschnitten(&info), QStringList());
+    bild(&info, QStringLiteral("info"));
 }
 
 } // namespace
