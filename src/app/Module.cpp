@@ -4,6 +4,7 @@
 #include "app/EinbindungBegehungen.h"
 #include "app/EinbindungHTML.h"
 #include "app/EinbindungImport.h"
+#include "app/EinbindungKommentare.h"
 #include "app/EinbindungMarkierungen.h"
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
@@ -12,6 +13,7 @@
 #include "app/EinbindungSicherung.h"
 #include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
+#include "app/EinbindungSuche.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
 #include "app/FormMain.h"
@@ -135,6 +137,8 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     begehungenEinbinden(f_, *baum_);
     bearbeitungEinbinden(f_, *baum_);
     personenEinbinden(f_, *baum_);
+    kommentareEinbinden(f_, *baum_);
+    sucheEinbinden(f_, *baum_);
     sicherungEinbinden(f_, *baum_);
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
