@@ -2,6 +2,7 @@
 
 #include "app/EinbindungBearbeitung.h"
 #include "app/EinbindungBegehungen.h"
+#include "app/EinbindungEigenschaften.h"
 #include "app/EinbindungHTML.h"
 #include "app/EinbindungImport.h"
 #include "app/EinbindungKommentare.h"
@@ -146,6 +147,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     markierungenEinbinden(f_, *baum_);
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
+    eigenschaftenEinbinden(f_, *baum_);
     reporteEinbinden(f_, *baum_);
     startEinbinden(f_);   // wraps the version step of onlineEinbinden
 

@@ -16,11 +16,6 @@ qint64 zahl(const QString& sql, const Parameter& p)
     return dm1().fctSQLZahl(sql, p);
 }
 
-QString einzeln(const QString& sql, const Parameter& p)
-{
-    const auto z = dm1().fctSQLZeile(sql, p);
-    return z.isEmpty() ? QString() : z.first();
-}
 
 class Sammler {
 public:
@@ -163,7 +158,8 @@ void gebiet(Sammler& s, const EigenschaftsKnoten& k, int nutzerId, int personId)
              QStringLiteral("Kommentare"));
     s.schritt(QStringLiteral("analysiere Klettertage ..."));
     const QString st = QStringLiteral(" from statistik where id_person=:P and id_gebiet=:ID and weg_typ<30 and versuch<>'T'");
-    s.anzahl(zahl(QStringLiteral("select count(distinct datum)") + st, pp), QStringLiteral("Klettertage"));
+    s.anzahl(zahl(QStringLiteral("select count(distinct datum) from statistik where id_person=:P and id_gebiet=:ID and weg_typ<30"), pp),
+             QStringLiteral("Klettertage"));
     s.anzahl(zahl(QStringLiteral("select count(distinct id_begehung)") + st, pp), QStringLiteral("Begehungen"));
     s.anzahl(zahl(QStringLiteral("select count(distinct id_begehung)") + st + QStringLiteral(" and v='T'"), pp), QStringLiteral("Vorstiege"));
     s.schritt(QStringLiteral("analysiere Markierungen ..."));
