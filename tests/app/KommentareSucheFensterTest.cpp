@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -148,14 +149,19 @@ TEST_F(KommentareSucheFenster, EigenschaftenEinerRegion)
     ASSERT_TRUE(a->isEnabled());
     QString titel;
     int zeilen = 0;
-    QTimer::singleShot(0, [&] {
+    // The window is modal: looked at and closed once it is there.
+    QTimer warten;
+    warten.setInterval(10);
+    QObject::connect(&warten, &QTimer::timeout, [&] {
         auto* w = qobject_cast<wk::stats::TForm_Eigenschaft*>(QApplication::activeModalWidget());
         if (!w) return;
+        warten.stop();
         titel = w->windowTitle();
         zeilen = w->ListeStatistik->topLevelItemCount();
         bild(w, QStringLiteral("eigenschaften"));
         w->reject();
     });
+    warten.start();
     a->trigger();
     EXPECT_EQ(titel, region->text(0));
     EXPECT_GT(zeilen, 0);
