@@ -21,10 +21,28 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// The machine is shared: the thread's processor time (the embedded engine
+// works in the calling thread) is what a step costs, whatever else runs.
+class Uhr {
+public:
+    void start() { start_ = jetzt(); }
+    qint64 nsecsElapsed() const { return jetzt() - start_; }
+
+private:
+    static qint64 jetzt()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 start_ = 0;
+};
 
 double median(std::vector<double> v)
 {
@@ -39,7 +57,7 @@ void messen(const char* schritt, int wiederholungen, double ziel, const std::fun
     std::vector<double> ms;
     QString info;
     for (int i = 0; i < wiederholungen; ++i) {
-        QElapsedTimer t;
+        Uhr t;
         t.start();
         info = f();
         ms.push_back(t.nsecsElapsed() / 1e6);
@@ -47,7 +65,7 @@ void messen(const char* schritt, int wiederholungen, double ziel, const std::fun
     const double m = median(ms);
     const bool gut = ziel <= 0 || m <= ziel;
     if (!gut) allesGut = false;
-    std::printf("%-36s %8.1f ms (Median, min %.1f)  %s  %s\n", schritt, m, *std::min_element(ms.begin(), ms.end()),
+    std::printf("%-36s %8.1f ms (Median, min %.1f, Prozessorzeit)  %s  %s\n", schritt, m, *std::min_element(ms.begin(), ms.end()),
                 ziel > 0 ? (gut ? "ok" : "ZU LANGSAM") : "", qPrintable(info));
 }
 
@@ -112,16 +130,46 @@ int main(int argc, char** argv)
     std::printf("Wege im Logbuch: %lld, Gipfel: %lld\n", dm.fctSQLZahl(QStringLiteral("select count(*) from wege")),
                 dm.fctSQLZahl(QStringLiteral("select count(*) from gipfel")));
 
+    // The lists' statements alone (rows read into the lists, no widgets).
+    const int r0 = lb.regionen[0];
+    messen("nur SQL: Namen einer Region", wiederholungen, 0, [&] {
+        const auto g = wk::suche::gipfelNamen({r0, 0});
+        const auto w = wk::suche::wegNamen({r0, 0});
+        return QStringLiteral("Gipfel %1, Wege %2").arg(g.size()).arg(w.size());
+    });
+    messen("nur SQL: Namen aller Regionen", wiederholungen, 0, [&] {
+        const auto g = wk::suche::gipfelNamen({});
+        const auto w = wk::suche::wegNamen({});
+        return QStringLiteral("Gipfel %1, Wege %2").arg(g.size()).arg(w.size());
+    });
+
+    // Cold: a new dialog each time (its lists are kept per dialog until the
+    // catalogue changes); warm: the same dialog opened again.
+    messen("Öffnen, kalt (Heimatregion)", wiederholungen, 100, [&] {
+        wk::suche::TDLG_Suche d;
+        d.oeffnen();
+        return QStringLiteral("Gipfel %1, Wege %2").arg(d.LabelGipfel->text(), d.LabelWege->text());
+    });
+    int rk = 0;
+    messen("Region wählen, kalt", wiederholungen, 100, [&] {
+        wk::suche::TDLG_Suche d;
+        d.oeffnen();
+        Uhr t;
+        t.start();
+        d.regionWaehlen(lb.regionen[rk++ % lb.regionen.size()]);
+        return QStringLiteral("%1 ms allein, Gipfel %2, Wege %3").arg(t.nsecsElapsed() / 1e6, 0, 'f', 1).arg(d.LabelGipfel->text(), d.LabelWege->text());
+    });
+
     wk::suche::TDLG_Suche dlg;
     const auto zahlen = [&dlg] {
         return QStringLiteral("Gebiete %1, Gipfel %2, Wege %3").arg(dlg.LabelGebiete->text(), dlg.LabelGipfel->text(), dlg.LabelWege->text());
     };
-    messen("Öffnen (alle Listen, Heimatregion)", wiederholungen, 100, [&] {
+    messen("Öffnen, warm", wiederholungen, 100, [&] {
         dlg.oeffnen();
         return zahlen();
     });
     int r = 0;
-    messen("Region wählen", wiederholungen, 100, [&] {
+    messen("Region wählen, warm", wiederholungen, 100, [&] {
         dlg.regionWaehlen(lb.regionen[r++ % lb.regionen.size()]);
         return zahlen();
     });

@@ -4,6 +4,11 @@
 #include "db/lookup/Suche.h"
 
 #include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace wk::suche {
 
@@ -26,12 +31,46 @@ QString bedingung(const Bereich& b, Parameter& p)
     return QStringLiteral(" where 1=1 ");
 }
 
+// Sort key of a name as German dictionaries order it: without case, an
+// umlaut as its vowel, "ß" as "ss" (ties: the exact text).
+QString sortierSchluessel(const QString& s)
+{
+    QString r;
+    r.reserve(s.size() + 2);
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case 0xC4: case 0xE4: case 0xC0: case 0xE0: case 0xC1: case 0xE1: case 0xC2: case 0xE2: r += QLatin1Char('A'); break;
+        case 0xD6: case 0xF6: case 0xD2: case 0xF2: case 0xD3: case 0xF3: case 0xD4: case 0xF4: r += QLatin1Char('O'); break;
+        case 0xDC: case 0xFC: case 0xD9: case 0xF9: case 0xDA: case 0xFA: case 0xDB: case 0xFB: r += QLatin1Char('U'); break;
+        case 0xC8: case 0xE8: case 0xC9: case 0xE9: case 0xCA: case 0xEA: r += QLatin1Char('E'); break;
+        case 0xDF: r += QStringLiteral("SS"); break;
+        default: r += c.toUpper(); break;
+        }
+    }
+    return r;
+}
+
+// Distinct names in German dictionary order without case. The rows come
+// unsorted with a binary distinct and are merged and sorted here: the
+// engine's sort in the Unicode collation costs several times the read.
 QStringList spalte(const QString& sql, const Parameter& p)
 {
-    QStringList r;
+    std::vector<std::pair<QString, QString>> namen;
+    QSet<QString> gesehen;
     auto& q = dm1().pcdSQLOeffnen(sql, p);
-    for (bool da = !q.eof(); da; da = q.weiter()) r << q.wert(0).toString();
+    for (bool da = !q.eof(); da; da = q.weiter()) {
+        QString n = q.wert(0).toString();
+        QString g = wk::db::grossLatin1(n);
+        if (gesehen.contains(g)) continue;
+        gesehen.insert(std::move(g));
+        QString k = sortierSchluessel(n);
+        namen.emplace_back(std::move(k), std::move(n));
+    }
     q.schliessen();
+    std::sort(namen.begin(), namen.end());
+    QStringList r;
+    r.reserve(int(namen.size()));
+    for (auto& n : namen) r << std::move(n.second);
     return r;
 }
 
@@ -111,10 +150,9 @@ QList<Eintrag> gebiete(int regionId)
 QStringList gipfelNamen(const Bereich& b)
 {
     Parameter p;
-    if (b.gebietId <= 0 && b.regionId <= 0) return spalte(QStringLiteral(" select distinct gipfel from gipfel  order by gipfel "), p);
+    if (b.gebietId <= 0 && b.regionId <= 0) return spalte(QStringLiteral(" select distinct gipfel collate ISO8859_1 from gipfel "), p);
     const QString w = bedingung(b, p);
-    return spalte(QStringLiteral(" select distinct gipfel from gipfel  join gebiete on gebiete.id=gipfel.gebiet_id ") + w
-                      + QStringLiteral(" order by gipfel "),
+    return spalte(QStringLiteral(" select distinct gipfel collate ISO8859_1 from gipfel  join gebiete on gebiete.id=gipfel.gebiet_id ") + w,
                   p);
 }
 
@@ -122,15 +160,15 @@ QStringList wegNamen(const Bereich& b, const QString& gipfel)
 {
     Parameter p;
     if (b.gebietId <= 0 && b.regionId <= 0 && gipfel.isEmpty())
-        return spalte(QStringLiteral(" select distinct weg from wege  order by weg "), p);
+        return spalte(QStringLiteral(" select distinct weg collate ISO8859_1 from wege "), p);
     QString w = bedingung(b, p);
     if (!gipfel.isEmpty()) {
         w += QStringLiteral(" and gipfel.gipfel=:GipfelName ");
         p.push_back({QStringLiteral("GipfelName"), gipfel});
     }
-    return spalte(QStringLiteral(" select distinct weg from wege  join gipfel on gipfel.id=wege.gipfel_id "
+    return spalte(QStringLiteral(" select distinct weg collate ISO8859_1 from wege  join gipfel on gipfel.id=wege.gipfel_id "
                                  " join gebiete on gebiete.id=gipfel.gebiet_id ")
-                      + w + QStringLiteral(" order by weg "),
+                      + w,
                   p);
 }
 

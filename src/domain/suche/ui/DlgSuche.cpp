@@ -1,6 +1,7 @@
 #include "domain/suche/ui/DlgSuche.h"
 
 #include "config/Dialoge.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 
 #include <QComboBox>
@@ -141,9 +142,27 @@ TDLG_Suche::TDLG_Suche(QWidget* eltern) : QDialog(eltern)
     });
     connect(TreeResultate, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* k) { ergebnisOeffnen(k); });
     connect(BtnSuchen, &QPushButton::clicked, this, &TDLG_Suche::suchen);
-    connect(BtnNeueSuche, &QPushButton::clicked, this, &TDLG_Suche::zuruecksetzen);
+    connect(BtnNeueSuche, &QPushButton::clicked, this, [this] { zuruecksetzen(); });
     connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::close);
     resize(520, HoeheListen);
+    connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this, [this](const wk::db::Aenderung& a) {
+        using wk::db::Satzart;
+        for (Satzart s : {Satzart::Region, Satzart::Gebiet, Satzart::Gipfel, Satzart::Weg, Satzart::Katalog})
+            if (a.betrifft(s)) {
+                namen_.clear();
+                return;
+            }
+    });
+}
+
+QStringList TDLG_Suche::namen(bool wege, const QString& gipfel)
+{
+    const QString schluessel = QStringLiteral("%1|%2|%3|%4").arg(wege).arg(bereich_.regionId).arg(bereich_.gebietId).arg(gipfel);
+    auto it = namen_.constFind(schluessel);
+    if (it != namen_.constEnd()) return *it;
+    const QStringList l = wege ? wegNamen(bereich_, gipfel) : gipfelNamen(bereich_);
+    namen_.insert(schluessel, l);
+    return l;
 }
 
 void TDLG_Suche::hoehe(int h)
@@ -153,12 +172,13 @@ void TDLG_Suche::hoehe(int h)
 
 void TDLG_Suche::oeffnen()
 {
-    zuruecksetzen();
     int heimat = 0;
     try {
         heimat = heimatregion();
     } catch (const wk::db::DbFehler&) {
     }
+    // With a home region the lists for all regions would only be replaced at once.
+    zuruecksetzen(heimat <= 0);
     if (heimat > 0) regionWaehlen(heimat);
     show();
     raise();
@@ -166,7 +186,7 @@ void TDLG_Suche::oeffnen()
     CmbGipfel->setFocus();
 }
 
-void TDLG_Suche::zuruecksetzen()
+void TDLG_Suche::zuruecksetzen(bool listen)
 {
     PanelListen->show();
     TreeResultate->show();
@@ -186,7 +206,7 @@ void TDLG_Suche::zuruecksetzen()
         }
         CmbRegion->setCurrentIndex(-1);
     }
-    listenFuellen(true);
+    if (listen) listenFuellen(true);
     hoehe(HoeheListen);
 }
 
@@ -222,8 +242,8 @@ void TDLG_Suche::listenFuellen(bool gebiete)
             CmbGebiet->setCurrentIndex(-1);
             LabelGebiete->setText(QString::number(liste.size()));
         }
-        namenFuellen(CmbGipfel, gipfelModell_, LabelGipfel, gipfelNamen(bereich_));
-        namenFuellen(CmbWeg, wegModell_, LabelWege, wegNamen(bereich_));
+        namenFuellen(CmbGipfel, gipfelModell_, LabelGipfel, namen(false));
+        namenFuellen(CmbWeg, wegModell_, LabelWege, namen(true));
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(e.meldung());
     }
@@ -266,7 +286,7 @@ void TDLG_Suche::gipfelWaehlen(const QString& name)
     LabelErgebnis->hide();
     TreeResultate->clear();
     try {
-        namenFuellen(CmbWeg, wegModell_, LabelWege, wegNamen(bereich_, name));
+        namenFuellen(CmbWeg, wegModell_, LabelWege, namen(true, name));
         if (name.isEmpty()) {
             auswahlLeeren(CmbGipfel);
             suchenBereit(false);

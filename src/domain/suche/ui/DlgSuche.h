@@ -7,6 +7,7 @@
 #include "domain/suche/Suchlisten.h"
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
 
 class QComboBox;
@@ -30,7 +31,7 @@ public:
 
     // Resets, chooses the home region and shows the dialog.
     void oeffnen();
-    void zuruecksetzen();
+    void zuruecksetzen() { zuruecksetzen(true); }
 
     // The choices, as the user makes them in the lists.
     void regionWaehlen(int regionId);   // 0: none (all regions)
@@ -77,7 +78,10 @@ Q_SIGNALS:
     void zumDatum(const QDate& datum);
 
 private:
+    void zuruecksetzen(bool listen);
     void listenFuellen(bool gebiete);
+    // Names of the scope, kept until a change of the catalogue.
+    QStringList namen(bool wege, const QString& gipfel = {});
     void namenFuellen(QComboBox* c, QStringListModel* m, QLabel* l, const QStringList& namen);
     void auswahlLeeren(QComboBox* c);
     void suchenBereit(bool an);
@@ -91,7 +95,7 @@ private:
     QString gipfel_, weg_;
     QStringListModel* gipfelModell_ = nullptr;
     QStringListModel* wegModell_ = nullptr;
-    bool fuellt_ = false;
+    QHash<QString, QStringList> namen_;
 };
 
 } // namespace wk::suche
