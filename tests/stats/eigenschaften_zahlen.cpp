@@ -105,6 +105,21 @@ TEST_F(EigenschaftenZahlen, RegionGebietJahrMonat)
     EXPECT_EQ(von(103, 6, 2024).statistik, juni);
 }
 
+TEST_F(EigenschaftenZahlen, KommentarUndWeg)
+{
+    k.sql(QStringLiteral("insert into autoren (id, nic, quelle) values (802, 'Kletterfex', 6)"));
+    const int c1 = k.kommentar(7, w1, 2, QStringLiteral("eins"));
+    k.kommentar(7, w1, 1, QStringLiteral("zwei"));
+    k.sql(QStringLiteral("update kommentare set autor = 802 where ziel_id = :W"), {{"W", w1}});
+    EigenschaftsKnoten n{40, c1, QStringLiteral("** Kletterfex"), 0, QStringLiteral("Eins"), QStringLiteral("Weg Eins V")};
+    const Eigenschaften e = fctEigenschaften(n, k.ichNutzer(), k.ich());
+    EXPECT_EQ(e.statistik, (QList<Z>{{"", "Eins Weg Eins V"}, {"", "Kletterfex"}, {"3", "Kommentare"}}));
+    EXPECT_EQ(e.datenbank.value(1), (Z{"Ziel ID", QString::number(w1)}));
+    const Eigenschaften w = von(7, w1);
+    EXPECT_TRUE(w.statistik.isEmpty());
+    EXPECT_EQ(w.datenbank.value(3), (Z{"ID", QString::number(w1)}));
+}
+
 TEST_F(EigenschaftenZahlen, RegionOhneGipfelOhneGrafikUndFenster)
 {
     const int leer = k.region(QStringLiteral("Leer"), QStringLiteral("LER"));
