@@ -116,7 +116,6 @@ TDLG_Suche::TDLG_Suche(QWidget* eltern) : QDialog(eltern)
     BtnSuchen = new QPushButton(QStringLiteral("Suchen"), this);
     BtnSuchen->setObjectName(QStringLiteral("BtnSuchen"));
     BtnSuchen->setAccessibleName(QStringLiteral("Suchen"));
-    BtnSuchen->setDefault(true);
     BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     BtnAbbrechen->setAccessibleName(QStringLiteral("Abbrechen"));
     knoepfe->addWidget(BtnNeueSuche);
@@ -124,6 +123,8 @@ TDLG_Suche::TDLG_Suche(QWidget* eltern) : QDialog(eltern)
     knoepfe->addWidget(BtnSuchen);
     knoepfe->addWidget(BtnAbbrechen);
     aussen->addLayout(knoepfe);
+    // Return in a name list chooses the typed name; it must not search at once.
+    for (QPushButton* b : {BtnNeueSuche, BtnSuchen, BtnAbbrechen}) b->setAutoDefault(false);
 
     connect(CmbRegion, &QComboBox::activated, this, [this](int i) { regionWaehlen(CmbRegion->itemData(i).toInt()); });
     connect(CmbGebiet, &QComboBox::activated, this, [this](int i) { gebietWaehlen(CmbGebiet->itemData(i).toInt()); });
