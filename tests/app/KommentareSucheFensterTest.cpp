@@ -135,6 +135,17 @@ TEST_F(KommentareSucheFenster, SuchenLandetImBaum)
     ASSERT_TRUE(baum().ausgewaehlt());
     EXPECT_EQ(baum().ausgewaehlt()->typ(), typ::Tag);
     EXPECT_FALSE(suchen->isEnabled());
+
+    // A route: back in the geographic view, on the route.
+    f.ButtonAnsicht10->click();
+    suchen->trigger();
+    dlg->regionWaehlen(region_);
+    ASSERT_TRUE(dlg->wegEingeben(QStringLiteral("FENSTERWEG")));
+    EXPECT_EQ(dlg->LabelErgebnis->text(), QStringLiteral("Ein Wege"));
+    dlg->BtnSuchen->click();
+    ASSERT_TRUE(baum().ausgewaehlt());
+    EXPECT_EQ(baum().ausgewaehlt()->typ(), typ::Weg);
+    EXPECT_EQ(baum().ausgewaehlt()->id(), weg_);
 }
 
 TEST_F(KommentareSucheFenster, EigenschaftenEinerRegion)
