@@ -2,8 +2,10 @@
 
 #include "app/EinbindungBearbeitung.h"
 #include "app/EinbindungBegehungen.h"
+#include "app/EinbindungEigenschaften.h"
 #include "app/EinbindungHTML.h"
 #include "app/EinbindungImport.h"
+#include "app/EinbindungKommentare.h"
 #include "app/EinbindungMarkierungen.h"
 #include "app/EinbindungOnline.h"
 #include "app/EinbindungOrte.h"
@@ -12,6 +14,7 @@
 #include "app/EinbindungSicherung.h"
 #include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
+#include "app/EinbindungSuche.h"
 #include "app/EinbindungTagtypen.h"
 #include "app/EinbindungWartung.h"
 #include "app/EinbindungWege.h"
@@ -137,6 +140,8 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     begehungenEinbinden(f_, *baum_);
     bearbeitungEinbinden(f_, *baum_);
     personenEinbinden(f_, *baum_);
+    kommentareEinbinden(f_, *baum_);
+    sucheEinbinden(f_, *baum_);
     sicherungEinbinden(f_, *baum_);
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
@@ -145,6 +150,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     tagtypenEinbinden(f_, *baum_);
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
+    eigenschaftenEinbinden(f_, *baum_);
     reporteEinbinden(f_, *baum_);
     wartungEinbinden(f_, *baum_);
     startEinbinden(f_);   // wraps the version step of onlineEinbinden

@@ -4,6 +4,7 @@
 // that is the business of whoever creates, moves or deletes records (only a
 // removed tag assignment takes its node along).
 #include "tree/Baum.h"
+#include "tree/Kalender.h"
 
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
@@ -170,6 +171,19 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
                     auffrischen({k});
             break;
         }
+
+        case Satzart::Tagesnotiz:
+            // Day captions carry the note's title and a mark for its text.
+            for (TKnoten* k : knotenMit([](const TKnoten* n) { return n->typ() == typ::Tag; })) {
+                const auto z = wk::db::dm1().fctSQLZeilen(
+                    QStringLiteral("select titel, case when notiz is not null and char_length(notiz)>0 then 1 else 0 end as hatnotiz "
+                                   "from tagesnotiz where nutzer=:NID and datum=:DATUM"),
+                    {{"NID", wk::db::Sitzung::nutzerId}, {"DATUM", k->daten.datum()}});
+                const QString titel = z.isEmpty() ? QString() : z.first().value(QStringLiteral("TITEL")).toString().trimmed();
+                const bool notiz = !z.isEmpty() && z.first().value(QStringLiteral("HATNOTIZ")).toInt() > 0;
+                k->setText(0, textTag(k->daten.datum().day(), titel, notiz ? QStringLiteral("x") : QString()));
+            }
+            break;
 
         default:
             break;

@@ -206,6 +206,7 @@ void TBaumNachfuehrung::aenderung(const Aenderung& a)
 void TBaumNachfuehrung::geografisch(const Aenderung& a)
 {
     if (a.art == Satzart::Seilschaft) return seilschaft(a);
+    if (a.art == Satzart::Kommentar && a.vorgang == Vorgang::Geloescht && a.id > 0) return kommentarEntfernt(a.id);
     if (!elternTyp(a.art)) return;
     const auto eigene = [&] { return knoten([&](const TKnoten* k) { return istKnotenVon(k, a.art) && k->id() == a.id; }); };
     switch (a.vorgang) {
@@ -239,6 +240,20 @@ void TBaumNachfuehrung::geografisch(const Aenderung& a)
         break;
     case Vorgang::Stapel: break;
     }
+}
+
+// A deleted comment's node goes; a comments group it leaves empty goes too,
+// otherwise its count and rating are read again.
+void TBaumNachfuehrung::kommentarEntfernt(int id)
+{
+    const auto istKommentar = [id](const TKnoten* k) { return k->typ() == typ::Kommentar && k->id() == id; };
+    QSet<Merkmal> gruppen;
+    for (TKnoten* k : knoten(istKommentar))
+        if (TKnoten* e = k->eltern(); e && e->typ() == typ::KommentarGruppe) gruppen.insert({e->typ(), e->id()});
+    alleEntfernen(istKommentar);
+    const auto istGruppe = [&gruppen](const TKnoten* k) { return gruppen.contains({k->typ(), k->id()}); };
+    alleEntfernen([&istGruppe](const TKnoten* k) { return istGruppe(k) && k->childCount() == 0; });
+    for (TKnoten* g : knoten(istGruppe)) baum_.kommentarGruppeAktualisieren(g);
 }
 
 // A new ascent shows once the user is in its rope team: the open route reads

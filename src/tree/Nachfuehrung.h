@@ -46,6 +46,7 @@ public:
 private:
     void geografisch(const wk::db::Aenderung& a);
     void seilschaft(const wk::db::Aenderung& a);
+    void kommentarEntfernt(int id);
     QList<TKnoten*> elternKnoten(wk::db::Satzart art, int elternId) const;
     // The nodes of the list that have no ancestor in it: reading a level
     // again makes its open children anew.

@@ -3,6 +3,7 @@
 #include "config/Dialoge.h"
 #include "db/DM1.h"
 #include "db/lookup/Suche.h"
+#include "domain/kommentare/Kommentare.h"
 
 namespace wk::views {
 
@@ -44,17 +45,12 @@ bool pcdWegMarkieren(int wegId, bool an)
 
 bool pcdKommentareVonAutorLoeschen(int autorId)
 {
-    const wk::db::Parameter p{{QStringLiteral("ID"), autorId}};
-    const qint64 n = dm1().fctSQLZahl(QStringLiteral("select count(kommentare.id) as n from kommentare where autor = :ID"), p);
-    const QString nic = dm1().fctSQLWert(QStringLiteral("select nic from autoren where id = :ID"), QStringLiteral("NIC"), p).toString();
-    if (n <= 0 || nic.isEmpty() ||
-        !wk::dialoge().frageJaNein(QStringLiteral("Alle Kommentare (%1) von %2 jetzt löschen?").arg(n).arg(nic)))
+    try {
+        return wk::kommentare::fctKommentareVonAutorLoeschen(autorId) > 0;
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
         return false;
-    wk::db::Arbeitsschritt schritt(wk::db::Arbeitsschritt::Art::Stapel);
-    if (!dm1().fctSQLAusfuehren(QStringLiteral("delete from kommentare where autor = :ID"), p)) return false;
-    wk::db::melden(Satzart::Kommentar, 0, wk::db::Vorgang::Geloescht);
-    schritt.abschliessen();
-    return true;
+    }
 }
 
 bool pcdLesezeichenLoeschen(int id)

@@ -240,7 +240,7 @@ TEST_F(StartTest, AnsichtsknoepfeSchaltenDenBaumUndNurFertigeBefehleWerdenAngebo
     EXPECT_GT(module->baum().topLevelItemCount(), 0);
     EXPECT_TRUE(an(menue::AnsichtHTML));          // the view offers it and its command exists
     EXPECT_TRUE(an(menue::AllesExpandieren));
-    EXPECT_FALSE(an(menue::Suchen));              // offered by the view, but no command yet
+    EXPECT_TRUE(an(menue::Suchen));               // offered by the view, and its command exists
     EXPECT_TRUE(sichtbar(menue::MenueFilter));
     EXPECT_FALSE(sichtbar(menue::AllePersonen));
 
