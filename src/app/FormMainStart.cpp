@@ -525,6 +525,11 @@ void TFormMain::guidReparatur()
 void TFormMain::closeEvent(QCloseEvent* e)
 {
     if (!geschlossen_) {
+        // Edits the form cannot keep keep the window open, with the form's message.
+        if (formShowFertig_ && !offenesFormularSpeichern()) {
+            e->ignore();
+            return;
+        }
         geschlossen_ = true;
         FormClose();
     }

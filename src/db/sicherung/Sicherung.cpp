@@ -844,7 +844,12 @@ void pcdVersionssicherungLeeren()
     }
     const QString text = n == 1 ? QStringLiteral("Ein Protokolleintrag") : QStringLiteral("%1 Protokolleinträge").arg(n);
     if (!wk::dialoge().frageJaNein(QStringLiteral("Versionssicherung der Tabelle WEGE löschen?\r") + text)) return;
-    if (!dm.fctSQLAusfuehren(QStringLiteral("delete from wege_versionen"))) return;
+    try {
+        dm.ausfuehren(QStringLiteral("delete from wege_versionen"));
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
+        return;
+    }
     dm.commitRetaining();
     wk::dialoge().info(QStringLiteral("Die Einträge wurden gelöscht."));
 }

@@ -141,19 +141,21 @@ QList<EigenschaftEintrag> TDLG_C::eintraege() const
 
 bool TDLG_C::speichern()
 {
-    bool ok = eigenschaftenSpeichern(art_, wegId_, eintraege());
-    if (art_ == Eigenschaft::Sicherung && Ringe->value() != ringeAnfangs_) {
-        auto& s = dm1().SetWege();
-        try {
+    // The ticks and the number of rings are kept together or not at all.
+    try {
+        db::Arbeitsschritt schritt;
+        eigenschaftenSpeichern(art_, wegId_, eintraege());
+        if (art_ == Eigenschaft::Sicherung && Ringe->value() != ringeAnfangs_) {
+            auto& s = dm1().SetWege();
             s.setzeWert(QStringLiteral("NR"), Ringe->value());
             s.post();
-        } catch (const db::DbFehler& f) {
-            dialoge().fehler(f.text());
-            ok = false;
         }
+        schritt.abschliessen();
+        return true;
+    } catch (const db::DbFehler& f) {
+        dialoge().fehler(f.meldung());
+        return false;
     }
-    dm1().commitRetaining();
-    return ok;
 }
 
 bool TDLG_C::bearbeiten(Eigenschaft e, int wegId)
