@@ -526,7 +526,7 @@ void TFormMain::closeEvent(QCloseEvent* e)
 {
     if (!geschlossen_) {
         // Edits the form cannot keep keep the window open, with the form's message.
-        if (formShowFertig_ && !offenesFormularSpeichern()) {
+        if (formShowFertig_ && !property(SignalBeendet).toBool() && !offenesFormularSpeichern()) {
             e->ignore();
             return;
         }

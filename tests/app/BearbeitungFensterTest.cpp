@@ -11,6 +11,7 @@
 #include "TestDb.h"
 #include "app/Menue.h"
 #include "app/Module.h"
+#include "app/Signale.h"
 #include "db/DM1.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 #include "domain/begehungen/ui/FrameBegehung.h"
@@ -39,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <csignal>
 #include <memory>
 
 using wk::app::TFormMain;
@@ -563,4 +565,23 @@ TEST_F(TastaturFenster, GruppeImFormularVerschiebtDenKnoten)
     EXPECT_EQ(baum().knotenMit([&](const TKnoten* n) { return n->typ() == typ::Gipfel && n->id() == z.erster; }).size(), 1);
     EXPECT_EQ(formular(), QStringLiteral("FrameGipfel"));
     EXPECT_EQ(form->id(), z.erster);
+}
+
+// A stop request from the system ends the program even while the shown form
+// holds edits it refuses to keep: the close is not refused then.
+TEST_F(TastaturFenster, StopSignalSchliesstTrotzVerweigertemSpeichern)
+{
+    TFormMain& f = starten();
+    zweiGipfel();
+    auto* form = qobject_cast<wk::formular::FormBasis*>(f.sichtbaresFormular());
+    ASSERT_TRUE(form);
+    auto* name = qobject_cast<QLineEdit*>(form->bindung().feld(QStringLiteral("GIPFEL")));
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    ASSERT_TRUE(form->geaendert());
+    wk::app::beiSignalBeenden(&f);
+    std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 10000);
 }
