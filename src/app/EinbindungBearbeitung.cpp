@@ -69,10 +69,8 @@ void bearbeitungEinbinden(TFormMain& f, TBaum& baum)
         }
     });
 
-    // What the forms saved or threw away ends the new record (and moves nodes
-    // whose parent changed).
+    // A new record thrown away ends the edit lock; a saved one ends it by its notice.
     const auto folgen = [&b](wk::formular::FormBasis* form, quint16 t) {
-        QObject::connect(form, &wk::formular::FormBasis::gespeichert, &b, [&b, t](int id) { b.pcdNachSpeichern(t, id); });
         QObject::connect(form, &wk::formular::FormBasis::verworfen, &b, [&b, t](int id) { b.pcdVerworfen(t, id); });
     };
     folgen(region, typ::Region);

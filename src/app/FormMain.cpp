@@ -9,6 +9,7 @@
 #include "config/Einstellungen.h"
 #include "config/Fortschritt.h"
 #include "config/Konfiguration.h"
+#include "domain/ui/Formular.h"
 
 #include <QAction>
 #include <QApplication>
@@ -617,6 +618,12 @@ void TFormMain::platzFuer(QWidget* formular)
     rechtsGewuenscht_ = eigen;
 }
 
+bool TFormMain::offenesFormularSpeichern()
+{
+    auto* form = qobject_cast<wk::formular::FormBasis*>(sichtbaresFormular());
+    return !form || form->ausstehendeSpeichern();
+}
+
 QWidget* TFormMain::sichtbaresFormular() const
 {
     for (const auto& f : formulare_)
@@ -826,7 +833,9 @@ QAction* TFormMain::verbinden(const QString& name, std::function<void()> befehl)
 {
     QAction* a = aktion(name);
     if (!a) return nullptr;
-    connect(a, &QAction::triggered, this, [befehl = std::move(befehl)] { befehl(); });
+    connect(a, &QAction::triggered, this, [this, befehl = std::move(befehl)] {
+        if (offenesFormularSpeichern()) befehl();
+    });
     a->setEnabled(true);
     a->setProperty("wkVerbunden", true);
     return a;

@@ -90,6 +90,11 @@ public:
     void formularHinzufuegen(QWidget* formular);
     void formularZeigen(QWidget* formular);   // hides the others first
     QWidget* sichtbaresFormular() const;
+    // Whatever leaves the shown record form (a tree click, a view switch, a
+    // main-menu command, closing the window) first saves its pending edits
+    // through the form, with its checks and messages. False: the save was
+    // refused, the reason shown; the caller stays where it is.
+    bool offenesFormularSpeichern();
     // Hide the record forms: keeps the last message, hides every form and the
     // message pane, clears the online indicator, then runs the extra steps.
     void pcdFormulareVerbergen();
@@ -137,7 +142,8 @@ public:
     QAction* aktion(const QString& name) const;
     QMenu* menue(const QString& name) const;
     QStringList aktionsNamen() const { return aktionen_.keys(); }
-    // Connects the entry's command and enables it.
+    // Connects the entry's command and enables it. The command runs only after
+    // the shown form kept its edits (offenesFormularSpeichern).
     QAction* verbinden(const QString& name, std::function<void()> befehl);
     // Enables an entry (or a submenu) by name; an entry without a command stays disabled.
     void eintragFreigeben(const QString& name, bool an);

@@ -534,6 +534,11 @@ void TFormMain::guidReparatur()
 void TFormMain::closeEvent(QCloseEvent* e)
 {
     if (!geschlossen_) {
+        // Edits the form cannot keep keep the window open, with the form's message.
+        if (formShowFertig_ && !property(SignalBeendet).toBool() && !offenesFormularSpeichern()) {
+            e->ignore();
+            return;
+        }
         geschlossen_ = true;
         FormClose();
     }

@@ -24,7 +24,6 @@
 #include "db/DM1.h"
 #include "domain/nutzer/ui/DlgNutzer.h"
 #include "domain/nutzer/Nutzer.h"
-#include "domain/ui/Formular.h"
 #include "tree/Baum.h"
 #include "tree/Personen.h"
 
@@ -77,11 +76,7 @@ public:
     }
     bool bearbeitungGesperrt() const override { return f_.hauptmenueGesperrt(); }
     void setzeBearbeitungGesperrt(bool an) override { f_.hauptmenueSperren(an); }
-    bool offenesFormularSpeichern() override
-    {
-        auto* form = qobject_cast<wk::formular::FormBasis*>(f_.sichtbaresFormular());
-        return !form || form->ausstehendeSpeichern();
-    }
+    bool offenesFormularSpeichern() override { return f_.offenesFormularSpeichern(); }
 
 private:
     TFormMain& f_;

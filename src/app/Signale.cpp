@@ -56,6 +56,8 @@ void beiSignalBeenden(QWidget* hauptfenster)
                 return;
             }
             if (fenster && fenster->isVisible()) {
+                // The window must not stay open for edits its form cannot keep.
+                fenster->setProperty(SignalBeendet, true);
                 QMetaObject::invokeMethod(fenster, "close", Qt::QueuedConnection);
                 return;
             }

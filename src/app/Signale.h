@@ -8,6 +8,8 @@ namespace wk::app {
 // block. The database engine's threads then never take them: one interrupted
 // there can hang the engine at the next detach.
 void stopSignaleSperren();
+// Set on the main window when a stop signal closes it: the close is not refused.
+inline constexpr char SignalBeendet[] = "wkSignalBeendet";
 
 // Reads the blocked stop signals on the event loop and ends the program
 // through the main window's normal close (settings saved, database

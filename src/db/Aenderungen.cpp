@@ -30,13 +30,14 @@ void Aenderungen::melden(const Aenderung& a)
     Q_EMIT geaendert(a);
 }
 
-void Aenderungen::melden(Satzart art, int id, Vorgang vorgang, int eltern)
+void Aenderungen::melden(Satzart art, int id, Vorgang vorgang, int eltern, int altesEltern)
 {
     Aenderung a;
     a.art = art;
     a.id = id;
     a.vorgang = vorgang;
     a.eltern = eltern;
+    a.altesEltern = altesEltern;
     melden(a);
 }
 

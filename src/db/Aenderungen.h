@@ -70,7 +70,7 @@ public:
 
     // Sends at once, or holds it back while an Arbeitsschritt is open.
     void melden(const Aenderung& a);
-    void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0);
+    void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0, int altesEltern = 0);
 
 Q_SIGNALS:
     void geaendert(const wk::db::Aenderung& a);
@@ -84,9 +84,10 @@ private:
     QList<Ebene> ebenen_;
 };
 
-inline void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0)
+// The one way services report a change (altesEltern: a move's old parent).
+inline void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0, int altesEltern = 0)
 {
-    Aenderungen::instanz().melden(art, id, vorgang, eltern);
+    Aenderungen::instanz().melden(art, id, vorgang, eltern, altesEltern);
 }
 
 // A unit of work on the one transaction. Created: a savepoint. abschliessen():

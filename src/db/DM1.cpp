@@ -382,7 +382,7 @@ int TDM1::fctDoppelteKommentareLoeschen()
         q.weiter();
     }
     q.schliessen();
-    for (qint64 id : ids) fctSQLAusfuehren(QStringLiteral("delete from kommentare where id=") + QString::number(id));
+    for (qint64 id : ids) ausfuehren(QStringLiteral("delete from kommentare where id=:ID"), {{QStringLiteral("ID"), id}});
     return ids.size();
 }
 
@@ -477,7 +477,8 @@ void TDM1::datensaetzeAnlegen()
     setGruppe_ = neuerDatensatz({"SetGruppe", "GIPFELGRUPPEN", "ID", L({"ID", "GEBIET_ID", "GRUPPE", "NOTIZ", "B", "QGR", "KINDFGR"}), false, false, {}, Satzart::Gruppe, "GEBIET_ID"});
     setGipfel_ = neuerDatensatz({"SetGipfel", "GIPFEL", "ID",
                                  L({"ID", "GEBIET_ID", "GIPFEL", "NAME2", "QG", "SPERRDATAB", "SPERRDATBIS", "KINDF", "B", "X",
-                                    "NOTIZ", "POSNR", "TYP", "STATUS", "GRUPPE_ID", "H", "PRIVAT", "GPS_B", "GPS_L"}), false, false, {}, Satzart::Gipfel, "GEBIET_ID"});
+                                    "NOTIZ", "POSNR", "TYP", "STATUS", "GRUPPE_ID", "H", "PRIVAT", "GPS_B", "GPS_L"}), false, false, {}, Satzart::Gipfel, "GEBIET_ID",
+                                 true, {}, L({"GRUPPE_ID"})});
     const QStringList wege = L({"ID", "WEG_GUID", "GIPFEL_ID", "WEG", "NAME2", "QW", "SI", "B", "GRDX", "GRDXOU", "GRDXRP",
                                 "GRDSP", "GRDO", "GRDX_HAUPT", "GRDXOU_HAUPT", "GRDXRP_HAUPT", "GRDSP_HAUPT", "GRDX_KKF",
                                 "GRDXOU_KKF", "GRDXRP_KKF", "GRDSP_KKF", "NOTIZ", "CRUX", "TIPP", "BESCHREIBUNG", "TYP",

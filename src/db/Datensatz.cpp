@@ -163,21 +163,23 @@ void Datensatz::post()
     // Re-read the row by key: the database fills derived columns.
     QVector<QVariantMap> neuGelesen = lesen(QStringLiteral("ID"), id);
     QVariantMap zeile = neuGelesen.isEmpty() ? puffer_ : neuGelesen.first();
+    QVariantMap vorher;
     if (neu) {
         // A dataset opened by key now stands on the new row.
         if (def_.auswahlSpalte == QLatin1String("ID")) auswahlWert_ = id;
         zeilen_.append(zeile);
         pos_ = zeilen_.size() - 1;
     } else {
+        vorher = zeilen_[pos_];
         zeilen_[pos_] = zeile;
     }
     puffer_.clear();
     setzeZustand(Zustand::Anzeigen);
     for (auto& f : nachPost) f(*this);
-    melden(neu ? Vorgang::Angelegt : Vorgang::Geaendert, zeile);
+    melden(neu ? Vorgang::Angelegt : Vorgang::Geaendert, zeile, vorher);
 }
 
-void Datensatz::melden(Vorgang vorgang, const QVariantMap& zeile)
+void Datensatz::melden(Vorgang vorgang, const QVariantMap& zeile, const QVariantMap& vorher)
 {
     if (!def_.meldet) return;
     const int eltern = def_.elternSpalte.isEmpty() ? 0 : zeile.value(def_.elternSpalte).toInt();
@@ -185,7 +187,23 @@ void Datensatz::melden(Vorgang vorgang, const QVariantMap& zeile)
         Aenderungen::instanz().melden(def_.art, zeile.value(def_.meldeSpalte).toInt(), Vorgang::Geaendert, eltern);
         return;
     }
-    Aenderungen::instanz().melden(def_.art, zeile.value(QStringLiteral("ID")).toInt(), vorgang, eltern);
+    Aenderung a;
+    a.art = def_.art;
+    a.id = zeile.value(QStringLiteral("ID")).toInt();
+    a.vorgang = vorgang;
+    a.eltern = eltern;
+    // A changed parent (or place below it) moves the record: whoever shows it
+    // where it was takes it from there.
+    if (vorgang == Vorgang::Geaendert && !def_.elternSpalte.isEmpty() && !vorher.isEmpty()) {
+        bool verschoben = false;
+        for (const QString& s : QStringList{def_.elternSpalte} + def_.lageSpalten)
+            if (vorher.value(s).toInt() != zeile.value(s).toInt()) verschoben = true;
+        if (verschoben) {
+            a.vorgang = Vorgang::Verschoben;
+            a.altesEltern = vorher.value(def_.elternSpalte).toInt();
+        }
+    }
+    Aenderungen::instanz().melden(a);
 }
 
 void Datensatz::pruefen(const QStringList& spalten)

@@ -35,6 +35,9 @@ public:
         // A dataset of details of another record (MSL of a route) names that
         // record's key column: its notices say the record changed.
         QString meldeSpalte;
+        // Further columns that place the record below its parent (a summit's
+        // group): a change of these or of elternSpalte is reported as a move.
+        QStringList lageSpalten;
     };
 
     Datensatz(FbVerbindung& v, Definition def, QObject* parent = nullptr);
@@ -82,7 +85,7 @@ Q_SIGNALS:
 
 private:
     void setzeZustand(Zustand z);
-    void melden(Vorgang vorgang, const QVariantMap& zeile);
+    void melden(Vorgang vorgang, const QVariantMap& zeile, const QVariantMap& vorher = {});
     // Text the database cannot hold stops the post with a German message.
     void pruefen(const QStringList& spalten);
     QVector<QVariantMap> lesen(const QString& spalte, const QVariant& wert);

@@ -98,7 +98,8 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
             break;
 
         case Satzart::Gipfel:
-            if (a.vorgang == Vorgang::Geaendert) {
+            // A form's save that moved the record may have renamed it too.
+            if (a.vorgang == Vorgang::Geaendert || a.vorgang == Vorgang::Verschoben) {
                 auffrischen(mit(typ::Gipfel, a.id));
                 // Calendar and person captions carry the summit's name.
                 if (ansicht_ == ansicht::Kalendarisch || ansicht_ == ansicht::Personen) {
@@ -118,7 +119,7 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
             break;
 
         case Satzart::Weg:
-            if (a.vorgang == Vorgang::Geaendert) {
+            if (a.vorgang == Vorgang::Geaendert || a.vorgang == Vorgang::Verschoben) {
                 auffrischen(mit(typ::Weg, a.id));
                 auffrischen(knotenMit([&a](const TKnoten* k) {
                     return (k->typ() == typ::Erstbegehung || k->typ() == typ::GemeinsameBegehung) && k->daten.BezugID == a.id;

@@ -41,6 +41,8 @@ TBaumBearbeitung::TBaumBearbeitung(TBaum& baum) : QObject(&baum), baum_(baum)
     baum_.viewport()->installEventFilter(this);
     baum_.installEventFilter(this);
     nachfuehrungsRegelnSetzen(baum_);
+    // After the tree's own follow-up (made in TBaum before this), so the new node is there.
+    connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this, &TBaumBearbeitung::aenderung);
 }
 
 // ---------------------------------------------------------------- edit lock
@@ -66,6 +68,9 @@ void TBaumBearbeitung::pcdBearbeitungFreigeben()
 
 bool TBaumBearbeitung::waehlen(TKnoten* k)
 {
+    // The shown form keeps its edits first; a refused save stops the command
+    // even when k is selected already.
+    if (!baum_.umgebung().offenesFormularSpeichern()) return false;
     if (!k) return true;
     if (baum_.ausgewaehlt() != k) baum_.setCurrentItem(k);
     baum_.scrollToItem(k);
@@ -188,55 +193,24 @@ void TBaumBearbeitung::pcdNeuesKind(quint16 elternTyp, int elternId)
 
 // ---------------------------------------------------------------- after a form
 
-void TBaumBearbeitung::pcdNachSpeichern(quint16 t, int id)
+void TBaumBearbeitung::aenderung(const wk::db::Aenderung& a)
 {
-    if (neu_.typ != 0 && neu_.typ == t && neu_.id == id) {
-        neu_ = {};
-        pcdBearbeitungFreigeben();
-        // The notice has put the node under its open parent; the path is opened where not.
-        TKnoten* k = baum_.fctZumDatensatz(t, id);
-        if (!k && t == typ::Region) {
-            // A country shows only once it has a region.
-            baum_.pcdGeografischeWurzel();
-            k = baum_.fctZumDatensatz(t, id);
-        }
-        if (k) baum_.scrollToItem(k);
-        baum_.TreeMainClick();
-        baum_.setFocus();
-        return;
+    // The record being entered is in the database now: the lock ends and its
+    // node (which the notice has put under its open parent) is selected.
+    if (neu_.typ == 0 || a.vorgang != wk::db::Vorgang::Angelegt || int(a.art) != neu_.typ || a.id != neu_.id) return;
+    const quint16 t = neu_.typ;
+    const int id = neu_.id;
+    neu_ = {};
+    pcdBearbeitungFreigeben();
+    TKnoten* k = baum_.fctZumDatensatz(t, id);
+    if (!k && t == typ::Region) {
+        // A country shows only once it has a region.
+        baum_.pcdGeografischeWurzel();
+        k = baum_.fctZumDatensatz(t, id);
     }
-    try {
-        gespeichertUmsetzen(t, id);
-    } catch (const wk::db::DbFehler&) {
-        // The node keeps its place; the next expansion shows the truth.
-    }
-}
-
-void TBaumBearbeitung::gespeichertUmsetzen(quint16 t, int id)
-{
-    // A saved record that changed its parent (summit group, country of a
-    // region) moves to its new place.
-    TKnoten* k = baum_.ausgewaehlt();
-    if (!k || k->typ() != t || k->id() != id || baum_.ansicht() != ansicht::Geografisch) return;
-    TKnoten* e = k->eltern();
-    if (t == typ::Gipfel) {
-        const int gruppe = zahl("select gruppe_id from gipfel where id=:ID", id);
-        const bool passt = gruppe > 0 ? (e && e->typ() == typ::Gruppe && e->id() == gruppe) : (!e || e->typ() == typ::Gebiet);
-        if (passt) return;
-        TKnoten* gebiet = e && e->typ() == typ::Gruppe ? e->eltern() : e;
-        if (!gebiet) return;
-        baum_.nachfuehrung().ebeneNeuLesen(gebiet);
-    } else if (t == typ::Region) {
-        const int land = zahl("select land_id from regionen where id=:ID", id);
-        if (land == k->daten.BezugID) return;
-        if (e) baum_.nachfuehrung().ebeneNeuLesen(e);
-        else baum_.pcdGeografischeWurzel();
-        if (TKnoten* neu = baum_.fctKnotenFinden(typ::Land, land)) baum_.nachfuehrung().ebeneNeuLesen(neu);
-    } else {
-        return;
-    }
-    if (TKnoten* neu = baum_.fctZumDatensatz(t, id)) baum_.scrollToItem(neu);
+    if (k) baum_.scrollToItem(k);
     baum_.TreeMainClick();
+    baum_.setFocus();
 }
 
 void TBaumBearbeitung::pcdVerworfen(quint16 t, int id)

@@ -7,6 +7,7 @@
 // The records are made by the services (domain/...); the tree never inserts
 // or removes nodes itself - the change notices do that (Nachfuehrung) - it
 // only selects the node of the new or moved record afterwards.
+#include "db/Aenderungen.h"
 #include "tree/Knoten.h"
 
 #include <QObject>
@@ -50,8 +51,8 @@ public:
     void pcdMenueNeueRegion();
     const Neuanlage& neuanlage() const { return neu_; }
 
-    // --- after a form saved its record (pcdNachSpeichern) or threw its edits away.
-    void pcdNachSpeichern(quint16 typ, int id);
+    // --- a form threw the new record's edits away. Its save is learnt from
+    // the change notice of the new record.
     void pcdVerworfen(quint16 typ, int id);
 
     // --- two clicks: the context node now, the target with the next click.
@@ -93,7 +94,7 @@ private:
     void zusammenfuehren(const Gemerkt& quelle, TKnoten* ziel);
     void varianteZuordnen(const Gemerkt& weg, TKnoten* ziel);
     void zeigerSetzen(TKnoten* ueber);
-    void gespeichertUmsetzen(quint16 typ, int id);
+    void aenderung(const wk::db::Aenderung& a);
 
     TBaum& baum_;
     Neuanlage neu_;

@@ -147,7 +147,9 @@ void TBaumNachfuehrung::ebeneNeuLesen(TKnoten* eltern)
     if (auswahlDarunter && !wieder) baum_.TreeMainClick();
 }
 
-void TBaumNachfuehrung::entfernen(TKnoten* k)
+void TBaumNachfuehrung::entfernen(TKnoten* k) { entfernen(k, true); }
+
+void TBaumNachfuehrung::entfernen(TKnoten* k, bool zeigen)
 {
     if (!k) return;
     TKnoten* gewaehlt = baum_.ausgewaehlt();
@@ -162,7 +164,7 @@ void TBaumNachfuehrung::entfernen(TKnoten* k)
         if (eltern && eltern->childCount() == 0)
             if (TKnoten* e = TBaum::knoten(eltern)) e->setzeHatKinder(false);
     }
-    if (warAuswahl) baum_.TreeMainClick();
+    if (warAuswahl && zeigen) baum_.TreeMainClick();
 }
 
 void TBaumNachfuehrung::alleEntfernen(const std::function<bool(const TKnoten*)>& pruefen,
@@ -231,10 +233,25 @@ void TBaumNachfuehrung::geografisch(const Aenderung& a)
                 ebeneNeuLesen(e);
         break;
     }
-    case Vorgang::Verschoben:
-        alleEntfernen([&](const TKnoten* k) { return istKnotenVon(k, a.art) && k->id() == a.id; });
-        for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
+    case Vorgang::Verschoben: {
+        // The selected record stays selected at its new place (a form saved a
+        // new parent): its node goes without showing the parent in between.
+        const TKnoten* g = baum_.ausgewaehlt();
+        const bool folgen = g && istKnotenVon(g, a.art) && g->id() == a.id && baum_.ansicht() == ansicht::Geografisch;
+        alleEntfernen([&](const TKnoten* k) { return istKnotenVon(k, a.art) && k->id() == a.id; },
+                      [&](TKnoten* k) { entfernen(k, !folgen); });
+        if (a.art == Satzart::Region) {
+            // A country shows only while it has regions: the top level is read again.
+            baum_.pcdAnsichtAuffrischen();
+        } else {
+            for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
+        }
+        if (folgen) {
+            if (TKnoten* k = baum_.fctZumDatensatz(int(a.art), a.id)) baum_.scrollToItem(k);
+            baum_.TreeMainClick();
+        }
         break;
+    }
     case Vorgang::Umnummeriert:
         for (TKnoten* e : elternKnoten(a.art, a.eltern)) ebeneNeuLesen(e);
         break;

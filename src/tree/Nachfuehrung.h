@@ -44,6 +44,8 @@ public:
                        const std::function<void(TKnoten*)>& entferne = {});
 
 private:
+    // zeigen: the parent that takes the selection is shown (a click).
+    void entfernen(TKnoten* k, bool zeigen);
     void geografisch(const wk::db::Aenderung& a);
     void seilschaft(const wk::db::Aenderung& a);
     void kommentarEntfernt(int id);

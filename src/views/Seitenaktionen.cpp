@@ -35,9 +35,8 @@ bool fctDatensatzVorhanden(Satzart art, int id)
 
 bool pcdWegMarkieren(int wegId, bool an)
 {
-    if (!dm1().fctSQLAusfuehren(QStringLiteral("update wege set x = :X where id = :ID"),
-                                {{QStringLiteral("X"), an ? QStringLiteral("T") : QStringLiteral("F")}, {QStringLiteral("ID"), wegId}}))
-        return false;
+    dm1().ausfuehren(QStringLiteral("update wege set x = :X where id = :ID"),
+                     {{QStringLiteral("X"), an ? QStringLiteral("T") : QStringLiteral("F")}, {QStringLiteral("ID"), wegId}});
     dm1().commitRetaining();
     wk::db::melden(Satzart::Weg, wegId, wk::db::Vorgang::Geaendert, wk::db::fctGipfelIDZuWeg(wegId));
     return true;
@@ -55,9 +54,8 @@ bool pcdKommentareVonAutorLoeschen(int autorId)
 
 bool pcdLesezeichenLoeschen(int id)
 {
-    if (!dm1().fctSQLAusfuehren(QStringLiteral("delete from lesezeichen where id = :ID and nid = :NID"),
-                                {{QStringLiteral("ID"), id}, {QStringLiteral("NID"), wk::db::Sitzung::nutzerId}}))
-        return false;
+    dm1().ausfuehren(QStringLiteral("delete from lesezeichen where id = :ID and nid = :NID"),
+                     {{QStringLiteral("ID"), id}, {QStringLiteral("NID"), wk::db::Sitzung::nutzerId}});
     dm1().commitRetaining();
     wk::db::melden(Satzart::Lesezeichen, id, wk::db::Vorgang::Geloescht);
     return true;
@@ -66,8 +64,7 @@ bool pcdLesezeichenLoeschen(int id)
 bool pcdWoerterbuchEintragLoeschen(bool wege, int id)
 {
     const QString tabelle = wege ? QStringLiteral("spell_wegnamen") : QStringLiteral("spell_gipfelnamen");
-    if (!dm1().fctSQLAusfuehren(QStringLiteral("delete from %1 where id = :ID").arg(tabelle), {{QStringLiteral("ID"), id}}))
-        return false;
+    dm1().ausfuehren(QStringLiteral("delete from %1 where id = :ID").arg(tabelle), {{QStringLiteral("ID"), id}});
     dm1().commitRetaining();
     wk::db::melden(Satzart::Katalog, id, wk::db::Vorgang::Geloescht);
     return true;

@@ -11,6 +11,7 @@
 #include "TestDb.h"
 #include "app/Menue.h"
 #include "app/Module.h"
+#include "app/Signale.h"
 #include "db/DM1.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 #include "domain/begehungen/ui/FrameBegehung.h"
@@ -39,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <csignal>
 #include <memory>
 
 using wk::app::TFormMain;
@@ -449,10 +451,11 @@ TEST_F(TastaturFenster, ReturnEscapeUndKontextmenueTaste)
 
 } // namespace
 
-// A blanked name is refused by the form's own check when the user clicks
-// another node or switches the view: the user stays, the edit stays, the row
-// keeps its name.
-TEST_F(TastaturFenster, VerweigertesSpeichernHaeltKlickUndAnsichtswechselAuf)
+// A blanked name is refused by the form's own check whichever way the user
+// leaves the form: a click on another node, a view switch, a main-menu
+// command, a new record from the context menu, closing the window. The user
+// stays, the edit stays, the row keeps its name.
+TEST_F(TastaturFenster, VerweigertesSpeichernHaeltJedenWegAusDemFormularAuf)
 {
     TFormMain& f = starten();
     const ZweiGipfel z = zweiGipfel();
@@ -464,16 +467,18 @@ TEST_F(TastaturFenster, VerweigertesSpeichernHaeltKlickUndAnsichtswechselAuf)
         const char* meldung;
         const char* sql;
         const char* name;
+        const char* neu;   // the context menu's new child
     };
     const Fall faelle[] = {
         {typ::Gipfel, z.erster, "FrameGipfel", "GIPFEL", "Bitte gib einen Namen für den Gipfel ein.",
-         "select gipfel from gipfel where id=:ID", "Erster Turm"},
+         "select gipfel from gipfel where id=:ID", "Erster Turm", eintrag::NeuerWeg},
         {typ::Weg, z.weg, "FrameWege", "WEG", "Bitte gib einen Namen für den Weg ein.", "select weg from wege where id=:ID",
-         "Kante"},
+         "Kante", eintrag::NeueBegehung},
     };
+    enum class Weg { Klick, Ansicht, Menue, Neu, Schliessen };
     for (const Fall& fall : faelle) {
-        for (const bool ansichtWechseln : {false, true}) {
-            SCOPED_TRACE(std::string(fall.formular) + (ansichtWechseln ? " / Ansicht" : " / Klick"));
+        for (const Weg weg : {Weg::Klick, Weg::Ansicht, Weg::Menue, Weg::Neu, Weg::Schliessen}) {
+            SCOPED_TRACE(std::string(fall.formular) + " / " + std::to_string(int(weg)));
             ASSERT_TRUE(baum().fctZumDatensatz(fall.typ, fall.id));
             baum().TreeMainClick();
             ASSERT_EQ(formular(), QString::fromLatin1(fall.formular));
@@ -486,17 +491,35 @@ TEST_F(TastaturFenster, VerweigertesSpeichernHaeltKlickUndAnsichtswechselAuf)
             QTest::keyClick(name, Qt::Key_Backspace);
             ASSERT_TRUE(form->geaendert());
             TKnoten* vorher = baum().ausgewaehlt();
+            const qint64 wege = zahl(QStringLiteral("select count(*) from wege"));
             dialoge_->leeren();
 
-            if (ansichtWechseln) {
+            switch (weg) {
+            case Weg::Ansicht:
                 f.ButtonAnsicht20->click();
                 EXPECT_EQ(baum().ansicht(), ansicht::Geografisch);
                 EXPECT_TRUE(f.ButtonAnsicht10->isChecked());
-            } else {
+                break;
+            case Weg::Klick: {
                 TKnoten* anderer = baum().fctKnotenFinden(typ::Gipfel, z.zweiter);
                 ASSERT_TRUE(anderer);
                 baum().scrollToItem(anderer);
                 QTest::mouseClick(baum().viewport(), Qt::LeftButton, {}, baum().visualItemRect(anderer).center());
+                break;
+            }
+            case Weg::Menue:
+                // "Letzte Info anzeigen" would put the message pane in the form's place.
+                f.aktion(wk::app::menue::LetzteInfoAnzeigen)->trigger();
+                break;
+            case Weg::Neu:
+                kontext(vorher, fall.neu);
+                EXPECT_TRUE(baum().isEnabled());
+                EXPECT_FALSE(f.hauptmenueGesperrt());
+                break;
+            case Weg::Schliessen:
+                EXPECT_FALSE(f.close());
+                EXPECT_TRUE(f.isVisible());
+                break;
             }
             EXPECT_EQ(dialoge_->texte(), QStringList{QString::fromUtf8(fall.meldung)});
             EXPECT_EQ(baum().ausgewaehlt(), vorher);
@@ -504,7 +527,61 @@ TEST_F(TastaturFenster, VerweigertesSpeichernHaeltKlickUndAnsichtswechselAuf)
             EXPECT_TRUE(form->geaendert()) << "die Eingabe ging verloren";
             EXPECT_TRUE(name->text().isEmpty());
             EXPECT_EQ(dm_->fctSQLErsterWert(QString::fromLatin1(fall.sql), {{"ID", fall.id}}).toString(), QString::fromUtf8(fall.name));
+            EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege")), wege);
             form->verwerfen();
         }
     }
+}
+
+// The summit form puts the summit into a group: the tree moves its node by
+// the save's notice and keeps it selected below the group.
+TEST_F(TastaturFenster, GruppeImFormularVerschiebtDenKnoten)
+{
+    TFormMain& f = starten();
+    const ZweiGipfel z = zweiGipfel();
+    const int gebiet = int(zahl(QStringLiteral("select gebiet_id from gipfel where id=:G"), {{"G", z.erster}}));
+    const int gruppe = wk::test::Katalog().gruppe(gebiet, QStringLiteral("Türme"));
+    baum().pcdAnsichtAuffrischen();
+    ASSERT_TRUE(baum().fctZumDatensatz(typ::Gipfel, z.erster));
+    baum().TreeMainClick();
+    ASSERT_EQ(formular(), QStringLiteral("FrameGipfel"));
+    auto* form = f.findChild<wk::orte::TFrameGipfel*>();
+    auto* liste = qobject_cast<QComboBox*>(form->bindung().feld(QStringLiteral("GRUPPE_ID")));
+    ASSERT_TRUE(liste);
+    const int i = liste->findData(gruppe);
+    ASSERT_GE(i, 0);
+    liste->setCurrentIndex(i);
+    Q_EMIT liste->activated(i);
+    ASSERT_TRUE(form->geaendert());
+    speichern();
+    EXPECT_EQ(zahl(QStringLiteral("select gruppe_id from gipfel where id=:G"), {{"G", z.erster}}), gruppe);
+    TKnoten* k = baum().ausgewaehlt();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->typ(), typ::Gipfel);
+    EXPECT_EQ(k->id(), z.erster);
+    ASSERT_TRUE(k->eltern());
+    EXPECT_EQ(k->eltern()->typ(), typ::Gruppe);
+    EXPECT_EQ(k->eltern()->id(), gruppe);
+    EXPECT_EQ(baum().knotenMit([&](const TKnoten* n) { return n->typ() == typ::Gipfel && n->id() == z.erster; }).size(), 1);
+    EXPECT_EQ(formular(), QStringLiteral("FrameGipfel"));
+    EXPECT_EQ(form->id(), z.erster);
+}
+
+// A stop request from the system ends the program even while the shown form
+// holds edits it refuses to keep: the close is not refused then.
+TEST_F(TastaturFenster, StopSignalSchliesstTrotzVerweigertemSpeichern)
+{
+    TFormMain& f = starten();
+    zweiGipfel();
+    auto* form = qobject_cast<wk::formular::FormBasis*>(f.sichtbaresFormular());
+    ASSERT_TRUE(form);
+    auto* name = qobject_cast<QLineEdit*>(form->bindung().feld(QStringLiteral("GIPFEL")));
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    ASSERT_TRUE(form->geaendert());
+    wk::app::beiSignalBeenden(&f);
+    std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 10000);
 }

@@ -124,8 +124,8 @@ TEST_F(Bearbeitung, JederNeueDatensatzEntstehtEinmalUndWirdGewaehlt)
                                 : f.typ == typ::Gipfel ? &dm1.SetGipfel()
                                                        : &dm1.SetWege();
         ds->setzeWert(QString::fromLatin1(f.namensSpalte), QStringLiteral("Neu %1").arg(QString::fromUtf8(f.name)));
+        // Its notice alone ends the lock and selects the new node.
         ds->post();
-        b().pcdNachSpeichern(f.typ, id);
 
         EXPECT_EQ(zahl(QStringLiteral("select count(*) from ") + tabelle), vorher + 1);
         EXPECT_FALSE(b().gesperrt());

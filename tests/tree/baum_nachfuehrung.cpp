@@ -243,6 +243,54 @@ TEST_F(Nachfuehrung, BegehungLoeschenScheitertGanz)
     EXPECT_TRUE(kind(w, typ::Begehung, id)) << "der Knoten ging, die Begehung blieb";
 }
 
+// A place whose delete fails on the way - a summit when its siblings are
+// numbered afresh, a region in the middle of what goes with it - stays
+// whole: its rows, its node, and no notice goes out.
+TEST_F(Nachfuehrung, OrtLoeschenScheitertGanz)
+{
+    int gipfelId = 0, gebietId = 0;
+    ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
+    gipfel(gebietId, QStringLiteral("Zweiter Turm"), 2);   // numbered afresh once the first goes
+    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    begehung(wegId, QDate(2016, 7, 3), true);
+    const int regionId = int(zahl(QStringLiteral("select region_id from gebiete where id=:G"), {{"G", gebietId}}));
+    sql(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'"));
+    struct Fall {
+        const char* name;
+        int art;
+        int id;
+        const char* trigger;
+    };
+    const Fall faelle[] = {
+        {"Gipfel", wk::orte::art::Gipfel, gipfelId,
+         "create trigger test_loeschsperre for gipfel before update position 99 as "
+         "begin if (new.posnr is distinct from old.posnr) then exception test_loeschsperre; end"},
+        {"Region", wk::orte::art::Region, regionId,
+         "create trigger test_loeschsperre for begehungen after delete position 99 as begin exception test_loeschsperre; end"},
+    };
+    const QString stand = QStringLiteral(
+        "select (select count(*) from regionen) || '/' || (select count(*) from gebiete) || '/' || (select count(*) from gipfel) "
+        "|| '/' || (select count(*) from wege) || '/' || (select count(*) from begehungen) || '/' || (select count(*) from seilschaft) "
+        "|| '/' || (select list(posnr) from gipfel where gebiet_id=:G) || '/' || (select list(coalesce(begnr, 0)) from seilschaft) "
+        "from rdb$database");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sql(QString::fromLatin1(f.trigger));
+        dm().commitRetaining();
+        ASSERT_TRUE(baum_->fctZumDatensatz(f.art, f.id));
+        const QString vorher = dm().fctSQLErsterWert(stand, {{"G", gebietId}}).toString();
+
+        QSignalSpy notizen(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert);
+        dialoge_->antworten.push_back(true);
+        EXPECT_THROW(wk::orte::fctOrtLoeschen(f.art, f.id, QString::fromLatin1(f.name)), wk::db::DbFehler);
+        EXPECT_EQ(dm().fctSQLErsterWert(stand, {{"G", gebietId}}).toString(), vorher);
+        EXPECT_EQ(notizen.count(), 0);
+        EXPECT_TRUE(baum_->fctKnotenFinden(f.art, f.id)) << "der Knoten ging, die Zeile blieb";
+        sql(QStringLiteral("drop trigger test_loeschsperre"));
+        dm().commitRetaining();
+    }
+}
+
 // A removed tag assignment takes its node under the route along.
 TEST_F(Nachfuehrung, GeloeschteMarkierungVerschwindet)
 {
@@ -323,3 +371,60 @@ TEST_F(Nachfuehrung, JedeAnsichtBehaeltOffeneKnotenUndAuswahl)
 }
 
 } // namespace
+
+// A record saved with another parent (a form's country, group, region or
+// summit) moves by its notice alone: it leaves its old place and, selected,
+// stays selected at the new one.
+TEST_F(Nachfuehrung, GespeicherterNeuerElternteilVerschiebtDenKnoten)
+{
+    const int tl = land(QStringLiteral("TL"));
+    const int tx = land(QStringLiteral("TX"));
+    const int r1 = region(tl, QStringLiteral("Erste Region"), QStringLiteral("ER1"));
+    const int r2 = region(tl, QStringLiteral("Zweite Region"), QStringLiteral("ZR2"));
+    const int g1 = gebiet(r1, QStringLiteral("Erstes Gebiet"));
+    gebiet(r2, QStringLiteral("Zweites Gebiet"));
+    const int gr = gruppe(g1, QStringLiteral("Gruppe"));
+    const int s1 = gipfel(g1, QStringLiteral("Turm"), 1);
+    const int s2 = gipfel(g1, QStringLiteral("Nadel"), 2);
+    const int w = weg(s1, QStringLiteral("Kante"), 1);
+    baum_->pcdGeografischeWurzel();
+    struct Fall {
+        const char* name;
+        quint16 typ;
+        int id;
+        wk::db::Datensatz* ds;
+        const char* spalte;
+        quint16 elternTyp;
+        int eltern;
+    };
+    const Fall faelle[] = {
+        {"Weg zum anderen Gipfel", typ::Weg, w, &dm().SetWege(), "GIPFEL_ID", typ::Gipfel, s2},
+        {"Gipfel in die Gruppe", typ::Gipfel, s1, &dm().SetGipfel(), "GRUPPE_ID", typ::Gruppe, gr},
+        {"Gebiet in die andere Region", typ::Gebiet, g1, &dm().SetGebiet(), "REGION_ID", typ::Region, r2},
+        {"Region in ein Land ohne Regionen", typ::Region, r1, &dm().SetRegion(), "LAND_ID", typ::Land, tx},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TKnoten* k = baum_->fctZumDatensatz(f.typ, f.id);
+        ASSERT_TRUE(k);
+        TKnoten* alt = k->eltern();
+        ASSERT_TRUE(alt);
+        const quint16 altTyp = alt->typ();
+        const int altId = alt->id();
+        f.ds->oeffnen(f.id);
+        f.ds->setzeWert(QString::fromLatin1(f.spalte), f.eltern);
+        f.ds->post();
+
+        TKnoten* k2 = baum_->ausgewaehlt();
+        ASSERT_TRUE(k2);
+        EXPECT_EQ(k2->typ(), f.typ);
+        EXPECT_EQ(k2->id(), f.id);
+        ASSERT_TRUE(k2->eltern());
+        EXPECT_EQ(k2->eltern()->typ(), f.elternTyp);
+        EXPECT_EQ(k2->eltern()->id(), f.eltern);
+        EXPECT_EQ(baum_->knotenMit([&](const TKnoten* n) { return n->typ() == f.typ && n->id() == f.id; }).size(), 1);
+        if (TKnoten* a = baum_->fctKnotenFinden(altTyp, altId)) {
+            EXPECT_FALSE(kind(a, f.typ, f.id)) << "der Knoten steht noch am alten Platz";
+        }
+    }
+}

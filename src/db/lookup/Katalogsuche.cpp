@@ -52,9 +52,7 @@ int fctRegionID(const QString& region, const QString& modus, bool anlegen)
         if (!leer(neu)) id = fctRegionID(neu, Scharf, false);
     }
     if (!id && anlegen) {
-        if (!dm1().fctSQLAusfuehren(QStringLiteral("INSERT INTO regionen (region, b) VALUES (:Region, 'F')"),
-                                    {{QStringLiteral("REGION"), region}}))
-            return 0;
+        dm1().ausfuehren(QStringLiteral("INSERT INTO regionen (region, b) VALUES (:Region, 'F')"), {{QStringLiteral("REGION"), region}});
         id = fctRegionID(region, Scharf, false);
     }
     return id;
@@ -72,9 +70,8 @@ int fctGebietID(int regionId, const QString& gebiet, bool anlegen, const QString
         if (!leer(neu)) id = fctGebietID(regionId, neu, false, Scharf);
     }
     if (!id && anlegen && regionId > 0) {
-        if (!dm1().fctSQLAusfuehren(QStringLiteral("INSERT INTO gebiete (region_id, gebiet) VALUES (:RegionID,:Gebiet)"),
-                                    {{QStringLiteral("REGIONID"), regionId}, {QStringLiteral("GEBIET"), gebiet}}))
-            return 0;
+        dm1().ausfuehren(QStringLiteral("INSERT INTO gebiete (region_id, gebiet) VALUES (:RegionID,:Gebiet)"),
+                         {{QStringLiteral("REGIONID"), regionId}, {QStringLiteral("GEBIET"), gebiet}});
         id = fctGebietID(regionId, gebiet, false, Scharf);
     }
     return id;

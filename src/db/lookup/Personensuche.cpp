@@ -66,12 +66,12 @@ int fctPersonAnlegen(const QString& vorname, const QString& name, const QString&
     if (v.isEmpty() && n.isEmpty() && s.isEmpty()) return 0;
     const int id = dm1().fctNeueID(QStringLiteral("PERSONEN"));
     if (id <= 0) return 0;
-    const bool ok = dm1().fctSQLAusfuehren(
+    dm1().ausfuehren(
         QStringLiteral("insert into personen (id,name,vorname,spitzname,x) values (:id,:name,:vorname,:spitzname,'F')"),
         {{QStringLiteral("ID"), id}, {QStringLiteral("NAME"), oderNull(n)}, {QStringLiteral("VORNAME"), oderNull(v)},
          {QStringLiteral("SPITZNAME"), oderNull(s)}});
-    if (ok) wk::db::melden(Satzart::Person, id, Vorgang::Angelegt);
-    return ok ? id : 0;
+    wk::db::melden(Satzart::Person, id, Vorgang::Angelegt);
+    return id;
 }
 
 QString fctPersonName(int personId)

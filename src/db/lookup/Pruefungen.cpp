@@ -27,10 +27,11 @@ bool istBezeichner(const QString& s)
 
 bool fctFremdschluesselSpeichern(const QString& fkey, int zielId, int quelle, int zielTyp)
 {
-    return dm1().fctSQLAusfuehren(
+    dm1().ausfuehren(
         QStringLiteral("INSERT INTO FKEY (ZIEL_TYP, ZiEL_ID, QUELLE_ID,FKEY) VALUES (:ZTYP,:ZID,:QUELLE,:FKEY)"),
         {{QStringLiteral("ZTYP"), zielTyp}, {QStringLiteral("ZID"), zielId}, {QStringLiteral("QUELLE"), quelle},
          {QStringLiteral("FKEY"), fkey}});
+    return true;
 }
 
 int fctFremdschluesselSuchen(const QString& fkey, int zielTyp, int quelle)
@@ -46,7 +47,7 @@ int fctAutorID(const QString& nic, int quelle, bool anlegen)
     const Parameter p{{QStringLiteral("QUELLE"), quelle}, {QStringLiteral("NIC"), nic}};
     int id = schluessel(sql, p);
     if (id || !anlegen) return id;
-    if (!dm1().fctSQLAusfuehren(QStringLiteral("insert into autoren (nic, quelle) values (:nic, :quelle)"), p)) return 0;
+    dm1().ausfuehren(QStringLiteral("insert into autoren (nic, quelle) values (:nic, :quelle)"), p);
     return schluessel(sql, p);
 }
 

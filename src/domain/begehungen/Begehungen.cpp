@@ -78,13 +78,12 @@ int fctNeueBegehung(int wegId)
     // The last date keeps its uncertainty: "2010" must not become 31.12.2010 exactly.
     const bool unsicher = datum.isValid() && dm.vorgabeUnsicher();
     if (!datum.isValid()) datum = QDate::currentDate();
-    const bool ok = dm.fctSQLAusfuehren(
+    dm.ausfuehren(
         QStringLiteral("INSERT INTO BEGEHUNGEN (ID, BEG_GUID, WEG_ID, X, DU, DATUM, INNUTZER) "
                        "VALUES (:ID, :GUID, :WEG, 'F', :DU, :DATUM, :NUTZER)"),
         {{"ID", id}, {"GUID", wk::db::TDM1::fctNeueGUID()}, {"WEG", wegId}, {"DATUM", datum},
          {"DU", unsicher ? QStringLiteral("T") : QStringLiteral("F")},
          {"NUTZER", Sitzung::nutzerId > 0 ? QVariant(Sitzung::nutzerId) : QVariant()}});
-    if (!ok) return 0;
     dm.commitRetaining();
     return id;
 }
@@ -187,10 +186,11 @@ bool fctTeilnehmerLoeschen(int seilschaftId)
 {
     if (!wk::dialoge().frageJaNein(QStringLiteral("Soll dieser Teilnehmer aus der Begehung gelöscht werden?"))) return false;
     const int begehung = int(dm1().fctSQLZahl(QStringLiteral("SELECT BEGEHUNG_ID FROM SEILSCHAFT WHERE ID=:I"), {{"I", seilschaftId}}));
-    const bool ok = dm1().fctSQLAusfuehren(QStringLiteral("DELETE FROM SEILSCHAFT WHERE ID=:ID"), {{"ID", seilschaftId}});
-    dm1().commitRetaining();
-    if (ok) wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Geloescht, begehung);
-    return ok;
+    wk::db::Arbeitsschritt schritt;
+    dm1().ausfuehren(QStringLiteral("DELETE FROM SEILSCHAFT WHERE ID=:ID"), {{"ID", seilschaftId}});
+    wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Geloescht, begehung);
+    schritt.abschliessen();
+    return true;
 }
 
 bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch)
@@ -210,12 +210,12 @@ bool fctTeilnehmerVerschieben(int seilschaftId, bool hoch)
     // Positions are swapped outright, so gaps in the numbering do no harm.
     const QVariant pi = zeilen[i].value(QStringLiteral("POSNR")), pj = zeilen[j].value(QStringLiteral("POSNR"));
     const QVariant neuI = pi == pj ? QVariant(pj.toInt() + (hoch ? -1 : 1)) : pj;
-    const bool ok = dm.fctSQLAusfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:P WHERE ID=:I"), {{"P", neuI}, {"I", seilschaftId}})
-                    && dm.fctSQLAusfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:P WHERE ID=:I"),
-                                           {{"P", pi}, {"I", zeilen[j].value(QStringLiteral("ID"))}});
-    dm.commitRetaining();
-    if (ok) wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Umnummeriert, begehung);
-    return ok;
+    wk::db::Arbeitsschritt schritt;
+    dm.ausfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:P WHERE ID=:I"), {{"P", neuI}, {"I", seilschaftId}});
+    dm.ausfuehren(QStringLiteral("UPDATE SEILSCHAFT SET POSNR=:P WHERE ID=:I"), {{"P", pi}, {"I", zeilen[j].value(QStringLiteral("ID"))}});
+    wk::db::melden(wk::db::Satzart::Seilschaft, seilschaftId, wk::db::Vorgang::Umnummeriert, begehung);
+    schritt.abschliessen();
+    return true;
 }
 
 bool fctTeilnehmerZiehen(int seilschaftId, int zielId)
@@ -307,8 +307,8 @@ int fctNeuerStil(const QString& stil, const QString& text, int bewertung)
     auto& dm = dm1();
     const int vorhanden = int(dm.fctSQLZahl(QStringLiteral("SELECT ID FROM BEGSTIL WHERE STIL=:STIL"), {{"STIL", s}}));
     if (vorhanden > 0) return vorhanden;
-    dm.fctSQLAusfuehren(QStringLiteral("INSERT INTO BEGSTIL (STIL, TEXT, BEWERTUNG, ORIGINAL) VALUES (:STIL, :TEXT, :BEWERTUNG, 'F')"),
-                        {{"STIL", s}, {"TEXT", text.trimmed()}, {"BEWERTUNG", bewertung}});
+    dm.ausfuehren(QStringLiteral("INSERT INTO BEGSTIL (STIL, TEXT, BEWERTUNG, ORIGINAL) VALUES (:STIL, :TEXT, :BEWERTUNG, 'F')"),
+                  {{"STIL", s}, {"TEXT", text.trimmed()}, {"BEWERTUNG", bewertung}});
     const int neu = int(dm.fctSQLZahl(QStringLiteral("SELECT ID FROM BEGSTIL WHERE STIL=:STIL"), {{"STIL", s}}));
     if (neu <= 0) {
         wk::dialoge().fehler(QStringLiteral("Der neue Stil konnte nicht gespeichert werden."));
@@ -372,7 +372,7 @@ void tagAnbieten(int tag, int wegId, const wk::einstellung::Ja& immerSchluessel,
         if (antwort == 2) immerSchluessel.setzen(true);
     }
     if (loeschen) {
-        dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM VTAG WHERE ID=:ID"), {{"ID", vtag}});
+        dm.ausfuehren(QStringLiteral("DELETE FROM VTAG WHERE ID=:ID"), {{"ID", vtag}});
         dm.commitRetaining();
         wk::db::melden(wk::db::Satzart::Markierung, vtag, wk::db::Vorgang::Geloescht, wegId);
     }

@@ -13,17 +13,6 @@ using wk::db::Vorgang;
 
 namespace {
 
-void melde(Satzart art, int id, Vorgang v, int eltern, int altesEltern = 0)
-{
-    wk::db::Aenderung a;
-    a.art = art;
-    a.id = id;
-    a.vorgang = v;
-    a.eltern = eltern;
-    a.altesEltern = altesEltern;
-    wk::db::Aenderungen::instanz().melden(a);
-}
-
 int zahl(const char* sql, int id)
 {
     return int(dm1().fctSQLZahl(QString::fromLatin1(sql), {{QStringLiteral("ID"), id}}));
@@ -54,10 +43,10 @@ void pcdBegehungZuWeg(int begehungId, int wegId)
         zaehlen(alterGipfel);
         if (neuerGipfel != alterGipfel) zaehlen(neuerGipfel);
     }
-    melde(Satzart::Begehung, begehungId, Vorgang::Verschoben, wegId, alterWeg);
+    wk::db::melden(Satzart::Begehung, begehungId, Vorgang::Verschoben, wegId, alterWeg);
     // Climbed state and counts of both routes and their summits.
-    melde(Satzart::Weg, alterWeg, Vorgang::Geaendert, alterGipfel);
-    melde(Satzart::Weg, wegId, Vorgang::Geaendert, neuerGipfel);
+    wk::db::melden(Satzart::Weg, alterWeg, Vorgang::Geaendert, alterGipfel);
+    wk::db::melden(Satzart::Weg, wegId, Vorgang::Geaendert, neuerGipfel);
     schritt.abschliessen();
 }
 
@@ -96,7 +85,7 @@ bool fctKalenderBegehungVor(int begehungId, int zielId)
                       {{QStringLiteral("D"), d}, {QStringLiteral("N"), alt}, {QStringLiteral("T"), t}});
         dm.ausfuehren(QStringLiteral("update begehungen set posnr=:T where id=:ID"), {{QStringLiteral("T"), t}, {QStringLiteral("ID"), begehungId}});
     }
-    melde(Satzart::Begehung, begehungId, Vorgang::Umnummeriert, zahl("select weg_id from begehungen where id=:ID", begehungId));
+    wk::db::melden(Satzart::Begehung, begehungId, Vorgang::Umnummeriert, zahl("select weg_id from begehungen where id=:ID", begehungId));
     schritt.abschliessen();
     return true;
 }

@@ -307,12 +307,7 @@ void pcdGipfelInGruppe(int gipfelId, int gruppeId)
     const int gebiet = int(dm.fctSQLZahl(QStringLiteral("select gebiet_id from gipfel where id=:ID"), {{QStringLiteral("ID"), gipfelId}}));
     dm.ausfuehren(QStringLiteral("update gipfel set gruppe_id=:G where id=:ID"),
                   {{QStringLiteral("G"), gruppeId}, {QStringLiteral("ID"), gipfelId}});
-    wk::db::Aenderung a;
-    a.art = wk::db::Satzart::Gipfel;
-    a.id = gipfelId;
-    a.vorgang = wk::db::Vorgang::Verschoben;
-    a.eltern = gebiet;
-    wk::db::Aenderungen::instanz().melden(a);
+    wk::db::melden(wk::db::Satzart::Gipfel, gipfelId, wk::db::Vorgang::Verschoben, gebiet);
     schritt.abschliessen();
 }
 
@@ -366,23 +361,6 @@ bool fctBegehungenAndererNutzer(int art, int id)
         .isNull() == false;
 }
 
-namespace {
-bool regionLoeschen(int id)
-{
-    auto& dm = dm1();
-    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_AD0 INACTIVE AFTER DELETE POSITION 0"));
-    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_BD0 INACTIVE BEFORE DELETE POSITION 0 "));
-    dm.commitRetaining();
-    const bool ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM REGIONEN WHERE ID=") + QString::number(id));
-    if (!ok) dm.rollbackRetaining();
-    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_AD0 ACTIVE AFTER DELETE POSITION 0 "));
-    dm.fctSQLAusfuehren(QStringLiteral("ALTER TRIGGER SEILSCHAFT_BD0 ACTIVE BEFORE DELETE POSITION 0 "));
-    dm.commitRetaining();
-    if (!ok) wk::dialoge().warnung(TextLoeschFehler);
-    return ok;
-}
-} // namespace
-
 bool fctOrtLoeschen(int art, int id, const QString& name)
 {
     auto& dm = dm1();
@@ -393,33 +371,31 @@ bool fctOrtLoeschen(int art, int id, const QString& name)
     }
     wk::dialoge().signalton();
     if (!wk::dialoge().frageJaNein(textLoeschFrage(art, name))) return false;
-    const QString nr = QString::number(id);
-    bool ok = false;
+    const wk::db::Parameter p{{QStringLiteral("ID"), id}};
+    // The delete triggers take everything below along (the rope-team rows
+    // collected, numbers and counts once at the end); the summits left are
+    // numbered afresh in the same step.
+    wk::db::Arbeitsschritt schritt;
     int eltern = 0;
     switch (art) {
     case art::Region:
-        eltern = int(dm.fctSQLZahl(QStringLiteral("select land_id from regionen where id=:ID"), {{QStringLiteral("ID"), id}}));
-        ok = regionLoeschen(id);
+        eltern = int(dm.fctSQLZahl(QStringLiteral("select land_id from regionen where id=:ID"), p));
+        dm.ausfuehren(QStringLiteral("delete from regionen where id=:ID"), p);
         break;
     case art::Gebiet:
-        eltern = int(dm.fctSQLZahl(QStringLiteral("select region_id from gebiete where id=:ID"), {{QStringLiteral("ID"), id}}));
-        ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM GEBIETE WHERE ID=") + nr);
+        eltern = int(dm.fctSQLZahl(QStringLiteral("select region_id from gebiete where id=:ID"), p));
+        dm.ausfuehren(QStringLiteral("delete from gebiete where id=:ID"), p);
         break;
-    case art::Gipfel: {
-        eltern = dm.fctSQLWert(QStringLiteral("select gebiet_id from gipfel where id=:ID"), QStringLiteral("GEBIET_ID"),
-                               {{QStringLiteral("ID"), id}})
-                     .toInt();
-        ok = dm.fctSQLAusfuehren(QStringLiteral("DELETE FROM GIPFEL WHERE ID=") + nr);
-        if (ok) dm.pcdPosNrNeuGipfel(eltern);
+    case art::Gipfel:
+        eltern = int(dm.fctSQLZahl(QStringLiteral("select gebiet_id from gipfel where id=:ID"), p));
+        dm.ausfuehren(QStringLiteral("delete from gipfel where id=:ID"), p);
+        dm.pcdPosNrNeuGipfel(eltern);
         break;
-    }
     default: return false;
     }
-    if (ok) {
-        dm.commitRetaining();
-        wk::db::melden(wk::db::Satzart(art), id, wk::db::Vorgang::Geloescht, eltern);
-    }
-    return ok;
+    wk::db::melden(wk::db::Satzart(art), id, wk::db::Vorgang::Geloescht, eltern);
+    schritt.abschliessen();
+    return true;
 }
 
 GruppeLoeschen fctGruppeLoeschen(int gruppeId, const std::function<bool()>& vorDemLoeschen)
@@ -428,16 +404,15 @@ GruppeLoeschen fctGruppeLoeschen(int gruppeId, const std::function<bool()>& vorD
     dm.commitRetaining();
     if (!wk::dialoge().frageJaNein(TextGruppeLoeschen)) return GruppeLoeschen::Nein;
     if (vorDemLoeschen && !vorDemLoeschen()) return GruppeLoeschen::Nein;
-    const int gebiet = int(dm.fctSQLZahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}}));
-    if (!dm.fctSQLAusfuehren(QStringLiteral("delete from gipfelgruppen where id=:ID"), {{QStringLiteral("ID"), gruppeId}}))
-        return GruppeLoeschen::Nein;
-    if (wk::dialoge().frageJaNeinAbbrechen(TextGruppeBestaetigen) != Antwort::Ja) {
-        dm.rollbackRetaining();
-        return GruppeLoeschen::Zurueckgenommen;
-    }
-    dm.commitRetaining();
+    const wk::db::Parameter p{{QStringLiteral("ID"), gruppeId}};
+    wk::db::Arbeitsschritt schritt;
+    const int gebiet = int(dm.fctSQLZahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:ID"), p));
+    dm.ausfuehren(QStringLiteral("delete from gipfelgruppen where id=:ID"), p);
+    // The user may still take it back: the step is undone whole.
+    if (wk::dialoge().frageJaNeinAbbrechen(TextGruppeBestaetigen) != Antwort::Ja) return GruppeLoeschen::Zurueckgenommen;
     // Its summits stay and now stand directly in the area.
     wk::db::melden(wk::db::Satzart::Gruppe, gruppeId, wk::db::Vorgang::Geloescht, gebiet);
+    schritt.abschliessen();
     return GruppeLoeschen::Geloescht;
 }
 

@@ -107,12 +107,15 @@ void pcdUnbenannteGruppeVerwerfen(int gruppeId);
 // Ascents of other users of the program below the place (art::...).
 bool fctBegehungenAndererNutzer(int art, int id);
 // Refuses with the message when other users' ascents are there, asks, and
-// deletes with everything below. True when the row is gone.
+// deletes with everything below in one unit of work. True when the row is
+// gone, false when refused; throws DbFehler when the delete failed (then
+// nothing is deleted and no notice goes out).
 bool fctOrtLoeschen(int art, int id, const QString& name);
 
 enum class GruppeLoeschen { Nein, Zurueckgenommen, Geloescht };
 // Asks, deletes the group (its summits stay), and asks again to confirm;
 // cancel rolls back. vorDemLoeschen runs after the first Yes and may refuse.
+// Throws DbFehler when the delete failed.
 GruppeLoeschen fctGruppeLoeschen(int gruppeId, const std::function<bool()>& vorDemLoeschen = {});
 
 // Texts of the messages.

@@ -14,17 +14,6 @@ namespace pos = position;
 
 namespace {
 
-void melde(Satzart art, int id, Vorgang v, int eltern, int altesEltern = 0)
-{
-    wk::db::Aenderung a;
-    a.art = art;
-    a.id = id;
-    a.vorgang = v;
-    a.eltern = eltern;
-    a.altesEltern = altesEltern;
-    wk::db::Aenderungen::instanz().melden(a);
-}
-
 int zahl(const char* sql, int id)
 {
     return int(dm1().fctSQLZahl(QString::fromLatin1(sql), {{QStringLiteral("ID"), id}}));
@@ -114,7 +103,7 @@ void pcdGebietInRegion(int gebietId, int regionId)
     dm1().ausfuehren(QStringLiteral("update gebiete set region_id=:R, posnr=:N where id=:ID"),
                      {{QStringLiteral("R"), regionId}, {QStringLiteral("N"), max + 1}, {QStringLiteral("ID"), gebietId}});
     if (alt > 0) pos::ordnen(pos::Gebiete, alt);
-    melde(Satzart::Gebiet, gebietId, Vorgang::Verschoben, regionId, alt);
+    wk::db::melden(Satzart::Gebiet, gebietId, Vorgang::Verschoben, regionId, alt);
     schritt.abschliessen();
 }
 
@@ -126,7 +115,7 @@ bool fctGebietVor(int gebietId, int zielGebietId)
     if (region != pos::eltern(pos::Gebiete, zielGebietId)) return false;
     pos::ordnen(pos::Gebiete, region);
     pos::vor(pos::Gebiete, gebietId, region, pos::position(pos::Gebiete, zielGebietId));
-    melde(Satzart::Gebiet, gebietId, Vorgang::Umnummeriert, region);
+    wk::db::melden(Satzart::Gebiet, gebietId, Vorgang::Umnummeriert, region);
     schritt.abschliessen();
     return true;
 }
@@ -146,7 +135,7 @@ void pcdGruppeInGebiet(int gruppeId, int gebietId)
         dm.ausfuehren(QStringLiteral("update gipfel set gebiet_id=:G, posnr=:N where id=:ID"),
                       {{QStringLiteral("G"), gebietId}, {QStringLiteral("N"), ++n}, {QStringLiteral("ID"), z.value(QStringLiteral("ID"))}});
     if (alt > 0) pos::ordnen(pos::Gipfel, alt);
-    melde(Satzart::Gruppe, gruppeId, Vorgang::Verschoben, gebietId, alt);
+    wk::db::melden(Satzart::Gruppe, gruppeId, Vorgang::Verschoben, gebietId, alt);
     schritt.abschliessen();
 }
 
@@ -165,7 +154,7 @@ void pcdGipfelInGebiet(int gipfelId, int gebietId)
     } else {
         dm.ausfuehren(QStringLiteral("update gipfel set gruppe_id=null where id=:ID"), {{QStringLiteral("ID"), gipfelId}});
     }
-    melde(Satzart::Gipfel, gipfelId, Vorgang::Verschoben, gebietId, alt);
+    wk::db::melden(Satzart::Gipfel, gipfelId, Vorgang::Verschoben, gebietId, alt);
     schritt.abschliessen();
 }
 
@@ -185,7 +174,7 @@ void pcdGipfelZurGruppe(int gipfelId, int gruppeId)
     }
     dm.ausfuehren(QStringLiteral("update gipfel set gruppe_id=:GR where id=:ID"),
                   {{QStringLiteral("GR"), gruppeId}, {QStringLiteral("ID"), gipfelId}});
-    melde(Satzart::Gipfel, gipfelId, Vorgang::Verschoben, gebiet, alt);
+    wk::db::melden(Satzart::Gipfel, gipfelId, Vorgang::Verschoben, gebiet, alt);
     schritt.abschliessen();
 }
 
@@ -206,9 +195,9 @@ void pcdGipfelVor(int gipfelId, int zielGipfelId)
         dm.ausfuehren(QStringLiteral("update gipfel set gruppe_id=:GR where id=:ID"),
                       {{QStringLiteral("GR"), gruppeNeu > 0 ? QVariant(gruppeNeu) : QVariant()}, {QStringLiteral("ID"), gipfelId}});
     if (neu != alt)
-        melde(Satzart::Gipfel, gipfelId, Vorgang::Verschoben, neu, alt);
+        wk::db::melden(Satzart::Gipfel, gipfelId, Vorgang::Verschoben, neu, alt);
     else if (vorher != pos::position(pos::Gipfel, gipfelId) || gruppeNeu != gruppeAlt)
-        melde(Satzart::Gipfel, gipfelId, Vorgang::Umnummeriert, neu);
+        wk::db::melden(Satzart::Gipfel, gipfelId, Vorgang::Umnummeriert, neu);
     schritt.abschliessen();
 }
 
@@ -226,9 +215,9 @@ bool fctGipfelZusammenfuehren(int quelleId, int zielId)
                                         {{QStringLiteral("Q_ID"), quelleId}, {QStringLiteral("Z_ID"), zielId}});
     if (zeilen.isEmpty() || zeilen.last().value(QStringLiteral("ERGEBNIS")).toString().trimmed() != QLatin1String("T"))
         return false;   // rolled back by the step
-    melde(Satzart::Gipfel, quelleId, Vorgang::Geloescht, gebietQuelle);
-    melde(Satzart::Weg, 0, Vorgang::Umnummeriert, zielId);
-    melde(Satzart::Gipfel, zielId, Vorgang::Geaendert, gebietZiel);
+    wk::db::melden(Satzart::Gipfel, quelleId, Vorgang::Geloescht, gebietQuelle);
+    wk::db::melden(Satzart::Weg, 0, Vorgang::Umnummeriert, zielId);
+    wk::db::melden(Satzart::Gipfel, zielId, Vorgang::Geaendert, gebietZiel);
     schritt.abschliessen();
     return true;
 }

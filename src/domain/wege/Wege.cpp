@@ -100,23 +100,25 @@ QList<EigenschaftEintrag> eigenschaftListe(Eigenschaft e, int wegId)
 bool eigenschaftenSpeichern(Eigenschaft e, int wegId, const QList<EigenschaftEintrag>& liste)
 {
     const auto& d = eigenschaftDef(e);
-    bool ok = true;
+    // All ticks of the list or none.
+    db::Arbeitsschritt schritt;
     for (const auto& eintrag : liste) {
         if (eintrag.an == eintrag.anAnfangs) continue;
         const db::Parameter p{{QStringLiteral("T"), eintrag.text.trimmed()}, {QStringLiteral("W"), wegId}};
         if (eintrag.an) {
-            ok &= dm1().fctSQLAusfuehren(QStringLiteral("INSERT INTO %1 (%2,WEG_ID) VALUES ((SELECT FIRST 1 ID FROM %3 "
-                                                        "WHERE %4=:T ORDER BY ID), :W)")
-                                             .arg(d.link, d.linkSpalte, d.master, d.textSpalte),
-                                         p);
+            dm1().ausfuehren(QStringLiteral("INSERT INTO %1 (%2,WEG_ID) VALUES ((SELECT FIRST 1 ID FROM %3 "
+                                            "WHERE %4=:T ORDER BY ID), :W)")
+                                 .arg(d.link, d.linkSpalte, d.master, d.textSpalte),
+                             p);
         } else {
-            ok &= dm1().fctSQLAusfuehren(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT ID FROM %3 WHERE %4=:T) "
-                                                        "AND WEG_ID=:W")
-                                             .arg(d.link, d.linkSpalte, d.master, d.textSpalte),
-                                         p);
+            dm1().ausfuehren(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT ID FROM %3 WHERE %4=:T) "
+                                            "AND WEG_ID=:W")
+                                 .arg(d.link, d.linkSpalte, d.master, d.textSpalte),
+                             p);
         }
     }
-    return ok;
+    schritt.abschliessen(false);
+    return true;
 }
 
 QString ringeAnfuegen(const QStringList& eintraege, int ringe)
@@ -163,14 +165,14 @@ int mslAnzahl(int wegId)
 int mslAnlegen(int wegId)
 {
     if (mslAnzahl(wegId) == 0) {
-        dm1().fctSQLAusfuehren(QStringLiteral("insert into msl (id, weg_id) values (null, :W)"), wegParam(wegId));
+        dm1().ausfuehren(QStringLiteral("insert into msl (id, weg_id) values (null, :W)"), wegParam(wegId));
     }
     return int(dm1().fctSQLZahl(QStringLiteral("select min(id) from msl where weg_id=:W"), wegParam(wegId)));
 }
 
 void mslLoeschen(int wegId)
 {
-    dm1().fctSQLAusfuehren(QStringLiteral("delete from msl where weg_id=:W"), wegParam(wegId));
+    dm1().ausfuehren(QStringLiteral("delete from msl where weg_id=:W"), wegParam(wegId));
 }
 
 QString mslZusammenfassung(int wegId)
@@ -241,13 +243,12 @@ int erstbegehungOeffnen(int wegId, bool* neu)
     if (id > 0) return id;
     const int neueId = dm1().fctNeueID(QStringLiteral("BEGEHUNGEN"));
     if (neueId <= 0) return 0;
-    const bool ok = dm1().fctSQLAusfuehren(
+    dm1().ausfuehren(
         QStringLiteral("insert into begehungen (id, beg_guid, weg_id, gez, x, du, datum) values (:ID, :G, :W, 1, 'F', 'F', :D)"),
         {{QStringLiteral("ID"), neueId},
          {QStringLiteral("G"), db::TDM1::fctNeueGUID()},
          {QStringLiteral("W"), wegId},
          {QStringLiteral("D"), QDate::currentDate()}});
-    if (!ok) return 0;
     dm1().commitRetaining();
     if (neu) *neu = true;
     return neueId;

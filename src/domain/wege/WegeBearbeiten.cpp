@@ -18,17 +18,6 @@ namespace pos = wk::orte::position;
 
 namespace {
 
-void melde(Satzart art, int id, Vorgang v, int eltern, int altesEltern = 0)
-{
-    wk::db::Aenderung a;
-    a.art = art;
-    a.id = id;
-    a.vorgang = v;
-    a.eltern = eltern;
-    a.altesEltern = altesEltern;
-    wk::db::Aenderungen::instanz().melden(a);
-}
-
 QString wegName(int wegId)
 {
     return dm1().fctSQLErsterWert(QStringLiteral("select weg from wege where id=:ID"), {{QStringLiteral("ID"), wegId}})
@@ -57,7 +46,7 @@ QSet<int> mitVariantenVor(int wegId, int gipfelId, int t)
             verlassen.insert(alt);
         }
         pos::vor(pos::Wege, id, gipfelId, t);
-        if (alt != gipfelId) melde(Satzart::Weg, id, Vorgang::Verschoben, gipfelId, alt);
+        if (alt != gipfelId) wk::db::melden(Satzart::Weg, id, Vorgang::Verschoben, gipfelId, alt);
     };
     pos::ordnen(pos::Wege, gipfelId);
     verschieben(wegId, t);
@@ -76,7 +65,7 @@ void verlasseneMelden(const QSet<int>& gipfel)
 {
     // Their captions and colours may change with the routes gone.
     for (int g : gipfel)
-        melde(Satzart::Gipfel, g, Vorgang::Geaendert, pos::eltern(pos::Gipfel, g));
+        wk::db::melden(Satzart::Gipfel, g, Vorgang::Geaendert, pos::eltern(pos::Gipfel, g));
 }
 
 } // namespace
@@ -136,7 +125,7 @@ int fctWegAnGipfel(int wegId, int gipfelId)
                             {{QStringLiteral("G"), gipfelId}, {QStringLiteral("N"), max + 1}, {QStringLiteral("ID"), wegId}}) != 1)
         throw wk::db::DbFehler(TextVerschiebenFehler);
     pos::ordnen(pos::Wege, alt);
-    melde(Satzart::Weg, wegId, Vorgang::Verschoben, gipfelId, alt);
+    wk::db::melden(Satzart::Weg, wegId, Vorgang::Verschoben, gipfelId, alt);
     verlasseneMelden({alt});
     schritt.abschliessen();
     return wegId;
@@ -154,7 +143,7 @@ void pcdWegVor(int wegId, int zielWegId)
                                    .arg(wegName(wegId)));
     pos::ordnen(pos::Wege, gipfel);
     const QSet<int> verlassen = mitVariantenVor(wegId, gipfel, pos::position(pos::Wege, zielWegId));
-    melde(Satzart::Weg, wegId, Vorgang::Umnummeriert, gipfel);
+    wk::db::melden(Satzart::Weg, wegId, Vorgang::Umnummeriert, gipfel);
     verlasseneMelden(verlassen);
     schritt.abschliessen();
 }
@@ -173,8 +162,8 @@ Variante fctVarianteZuordnen(int wegId, int zuWegId)
                   {{QStringLiteral("Z"), zuWegId}, {QStringLiteral("W"), wegId}});
     pos::ordnen(pos::Wege, gipfel);
     mitVariantenVor(wegId, gipfel, pos::position(pos::Wege, zuWegId) + 1);
-    melde(Satzart::Weg, wegId, Vorgang::Geaendert, gipfel);
-    melde(Satzart::Weg, wegId, Vorgang::Umnummeriert, gipfel);
+    wk::db::melden(Satzart::Weg, wegId, Vorgang::Geaendert, gipfel);
+    wk::db::melden(Satzart::Weg, wegId, Vorgang::Umnummeriert, gipfel);
     schritt.abschliessen();
     return Variante::Zugeordnet;
 }
@@ -183,7 +172,7 @@ void pcdKeineVariante(int wegId)
 {
     Arbeitsschritt schritt;
     dm1().ausfuehren(QStringLiteral("update wege set var_zu=null where id=:ID"), {{QStringLiteral("ID"), wegId}});
-    melde(Satzart::Weg, wegId, Vorgang::Geaendert, pos::eltern(pos::Wege, wegId));
+    wk::db::melden(Satzart::Weg, wegId, Vorgang::Geaendert, pos::eltern(pos::Wege, wegId));
     schritt.abschliessen();
 }
 
@@ -206,10 +195,10 @@ bool fctWegeZusammenfuehren(int quelleId, int zielId)
                       {{QStringLiteral("ALT"), quelle}, {QStringLiteral("NEU"), ziel}});
         wk::db::melden(Satzart::Katalog, 0, Vorgang::Angelegt);
     }
-    melde(Satzart::Weg, quelleId, Vorgang::Geloescht, gipfelQuelle);
-    melde(Satzart::Weg, zielId, Vorgang::Geaendert, gipfelZiel);
+    wk::db::melden(Satzart::Weg, quelleId, Vorgang::Geloescht, gipfelQuelle);
+    wk::db::melden(Satzart::Weg, zielId, Vorgang::Geaendert, gipfelZiel);
     // The target's ascents and comments are new: its summit's level is read again.
-    melde(Satzart::Weg, zielId, Vorgang::Umnummeriert, gipfelZiel);
+    wk::db::melden(Satzart::Weg, zielId, Vorgang::Umnummeriert, gipfelZiel);
     schritt.abschliessen();
     return true;
 }

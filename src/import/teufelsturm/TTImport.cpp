@@ -182,8 +182,8 @@ TTImport::Ergebnis TTImport::download()
     anhalten_ = false;
     wk::setzeAbbruch(false);
     const bool voll = opt_.modus == Modus::Vollstaendig;
-    dm.fctSQLAusfuehren(QStringLiteral("delete from import_tt_kommentare"));
-    dm.fctSQLAusfuehren(QStringLiteral("delete from import_tt_wege"));
+    dm.ausfuehren(QStringLiteral("delete from import_tt_kommentare"));
+    dm.ausfuehren(QStringLiteral("delete from import_tt_wege"));
     dm.commitRetaining();
 
     int start = voll ? opt_.start : 1;
@@ -497,8 +497,12 @@ void TTImport::beenden()
 {
     auto& dm = wk::db::dm1();
     if (dm.verbunden()) {
-        dm.fctSQLAusfuehren(QStringLiteral("delete from import_tt_kommentare"));
-        dm.fctSQLAusfuehren(QStringLiteral("delete from import_tt_wege"));
+        // Leftovers of the work tables do no harm; the end of an import must not fail on them.
+        try {
+            dm.ausfuehren(QStringLiteral("delete from import_tt_kommentare"));
+            dm.ausfuehren(QStringLiteral("delete from import_tt_wege"));
+        } catch (const wk::db::DbFehler&) {
+        }
         dm.fctDoppelteKommentareLoeschen();
         dm.commitRetaining();
     }

@@ -412,7 +412,11 @@ void TFrameBegehung::teilnehmerLoeschen()
 {
     QTreeWidgetItem* item = LstSeilschaft->currentItem();
     if (!item) return;
-    if (fctTeilnehmerLoeschen(item->data(0, RolleId).toInt())) pcdSeilschaftAnzeigen(begehungId_);
+    try {
+        if (fctTeilnehmerLoeschen(item->data(0, RolleId).toInt())) pcdSeilschaftAnzeigen(begehungId_);
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
+    }
 }
 
 void TFrameBegehung::verschieben(bool hoch)
@@ -420,7 +424,12 @@ void TFrameBegehung::verschieben(bool hoch)
     QTreeWidgetItem* item = LstSeilschaft->currentItem();
     if (!item) return;
     const int id = item->data(0, RolleId).toInt();
-    if (!fctTeilnehmerVerschieben(id, hoch)) return;
+    try {
+        if (!fctTeilnehmerVerschieben(id, hoch)) return;
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(e.meldung());
+        return;
+    }
     pcdSeilschaftAnzeigen(begehungId_);
     for (int i = 0; i < LstSeilschaft->topLevelItemCount(); ++i)
         if (LstSeilschaft->topLevelItem(i)->data(0, RolleId).toInt() == id) LstSeilschaft->setCurrentItem(LstSeilschaft->topLevelItem(i));

@@ -45,6 +45,17 @@ protected:
 private:
     std::function<void()> verlassen_;
 };
+
+// A failed delete changed nothing; the user is told why.
+bool ortLoeschen(int art, int id, const QString& name)
+{
+    try {
+        return fctOrtLoeschen(art, id, name);
+    } catch (const wk::db::DbFehler& e) {
+        wk::dialoge().fehler(TextLoeschFehler + QStringLiteral("\r\r") + e.meldung());
+        return false;
+    }
+}
 } // namespace
 
 // ================================================================ base
@@ -253,7 +264,7 @@ void TFrameRegion::loeschen()
 {
     const int i = id();
     if (i <= 0) return;
-    if (fctOrtLoeschen(art::Region, i, datensatz().text(QStringLiteral("REGION")))) {
+    if (ortLoeschen(art::Region, i, datensatz().text(QStringLiteral("REGION")))) {
         datensatz().schliessen();
         Q_EMIT geloescht(i);
     }
@@ -304,7 +315,7 @@ void TFrameGebiet::loeschen()
 {
     const int i = id();
     if (i <= 0) return;
-    if (fctOrtLoeschen(art::Gebiet, i, datensatz().text(QStringLiteral("GEBIET")))) {
+    if (ortLoeschen(art::Gebiet, i, datensatz().text(QStringLiteral("GEBIET")))) {
         datensatz().schliessen();
         Q_EMIT geloescht(i);
     }
@@ -340,7 +351,12 @@ void TFrameGipfelgruppe::loeschen()
 {
     const int i = id();
     if (i <= 0) return;
-    const GruppeLoeschen e = fctGruppeLoeschen(i, vorDemLoeschen);
+    GruppeLoeschen e = GruppeLoeschen::Nein;
+    try {
+        e = fctGruppeLoeschen(i, vorDemLoeschen);
+    } catch (const wk::db::DbFehler& f) {
+        wk::dialoge().fehler(TextLoeschFehler + QStringLiteral("\r\r") + f.meldung());
+    }
     if (e == GruppeLoeschen::Geloescht) {
         datensatz().schliessen();
         knopfLoeschen->setEnabled(false);
@@ -598,7 +614,7 @@ void TFrameGipfel::loeschen()
 {
     const int i = id();
     if (i <= 0) return;
-    if (fctOrtLoeschen(art::Gipfel, i, datensatz().text(QStringLiteral("GIPFEL")))) {
+    if (ortLoeschen(art::Gipfel, i, datensatz().text(QStringLiteral("GIPFEL")))) {
         datensatz().schliessen();
         Q_EMIT geloescht(i);
     }
