@@ -13,6 +13,8 @@
 #include "db/lookup/Suche.h"
 #include "db/sicherung/Sicherung.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
+#include "stats/Statistik.h"
+#include "stats/ui/Stilgruppen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -409,8 +411,25 @@ QWidget* TFormOptionen::seiteAllgemein()
     });
     // Spot for a widget that belongs to the user's own styles (see stilgruppenPlatz()).
     PlatzStilgruppen = benannt(new QWidget, "PlatzStilgruppen", QStringLiteral("Weitere Angaben zum Stil"));
-    auto* pl = new QVBoxLayout(PlatzStilgruppen);
+    auto* pl = new QHBoxLayout(PlatzStilgruppen);
     pl->setContentsMargins(0, 0, 0, 0);
+    // The grade pyramid counts own styles in the group the user gives them.
+    auto* gruppen = knopf("ButtonStilgruppen", QStringLiteral("Stilgruppen der Pyramide ..."));
+    pl->addWidget(new QLabel(QStringLiteral("Eigene Stile in der Pyramide")));
+    pl->addStretch();
+    pl->addWidget(gruppen);
+    connect(gruppen, &QPushButton::clicked, this, [this] {
+        wk::stats::TDM_Statistik dm;
+        QVector<wk::stats::EigenerStil> stile;
+        try {
+            stile = dm.eigeneStile();
+        } catch (const wk::db::DbFehler& e) {
+            wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+            return;
+        }
+        wk::stats::TDLG_Stilgruppen d(stile, this);
+        d.exec();
+    });
     auto* sl = new QGridLayout(stile);
     sl->addWidget(new QLabel(QStringLiteral("Bearbeiten")), 0, 0);
     sl->addWidget(BoxBegehungsStil, 0, 1);

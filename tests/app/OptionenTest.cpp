@@ -11,11 +11,14 @@
 #include "config/SyncZuordnung.h"
 #include "db/DM1.h"
 #include "domain/begehungen/Begehungen.h"
+#include "stats/Pyramide.h"
+#include "stats/ui/Stilgruppen.h"
 #include "tree/Baum.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -354,6 +358,23 @@ TEST_F(Optionen, SofortaktionenAendernWasSieNennen)
     o->ButtonNeuerStil->click();
     EXPECT_EQ(o->BoxBegehungsStil->currentText(), QStringLiteral("Eigen"));
     EXPECT_GE(o->BoxStil->findText(QStringLiteral("Eigen")), 0);
+
+    // The new style gets its group of the grade pyramid from here too.
+    const int eigen = dm.fctSQLErsterWert(QStringLiteral("SELECT ID FROM BEGSTIL WHERE STIL='Eigen'")).toInt();
+    QStringList gezeigt;
+    QTimer suche;
+    QObject::connect(&suche, &QTimer::timeout, o, [&] {
+        auto* d = o->findChild<wk::stats::TDLG_Stilgruppen*>();
+        if (!d || !d->isVisible()) return;
+        for (int i = 0; i < d->tabelle()->rowCount(); ++i) gezeigt << d->tabelle()->item(i, 0)->text();
+        d->tabelle()->setzeGruppe(0, wk::stats::Stilgruppe::Rotpunkt);
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    suche.start(0);
+    o->findChild<QPushButton*>(QStringLiteral("ButtonStilgruppen"))->click();
+    suche.stop();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("Eigen")});
+    EXPECT_EQ(wk::stats::stilzuordnungLesen({eigen}).value(eigen), wk::stats::Stilgruppe::Rotpunkt);
 
     // RP on easy routes: the count is asked; "Nein" keeps, "Ja" removes only those.
     dialoge_->antworten.push_back(false);

@@ -140,14 +140,18 @@ TEST_F(StatistikFenster, PersonViewTipUntilTurnedOff)
 {
     TFormMain& f = fenster();
     int gezeigt = 0;
+    // The tip runs modal inside the click, after the view switch, which may
+    // let events run first: look for it until the click returns.
     const auto klicken = [&](bool aus) {
-        QTimer::singleShot(0, &f, [&f, &gezeigt, aus] {
+        QTimer suche;
+        QObject::connect(&suche, &QTimer::timeout, &f, [&f, &gezeigt, aus] {
             auto* t = f.findChild<wk::app::TFormTipp*>();
             if (!t || !t->isVisible()) return;
             ++gezeigt;
             t->CheckNichtMehr->setChecked(aus);
             t->ButtonOK->click();
         });
+        suche.start(0);
         f.ButtonAnsicht50->click();
     };
     klicken(false);

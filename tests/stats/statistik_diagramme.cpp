@@ -279,7 +279,7 @@ TEST_F(Diagramme, PersonWithoutAscents)
 
 TEST_F(Diagramme, SummitChartMenuSwitchesStackingAndValues)
 {
-    TFrameDiagrammGebiete& g = *frame->FrameGipfel;
+    TFrameGipfelJeGebiet& g = *frame->FrameGipfel;
     g.pcdZeichnen(*stat, ich, heimat);
     const auto reihe = [&g] { return qobject_cast<QAbstractBarSeries*>(g.diagramm()->series().value(0)); };
     ASSERT_TRUE(qobject_cast<QHorizontalPercentBarSeries*>(reihe()));
@@ -307,13 +307,13 @@ TEST_F(Diagramme, SummitChartMenuSwitchesStackingAndValues)
 
 TEST(Diagrammteile, AreaPieColoursInRowOrder)
 {
-    TFrame_DiagrammGebiete pie;
+    TFrameGebietsanteile pie;
     Reihe r;
     for (int i = 0; i < 13; ++i) r << Wert{QStringLiteral("Gebiet %1").arg(i + 1), 10};
     pie.zeichnen(r, QStringLiteral("Test"));
     ASSERT_EQ(pie.reihe()->count(), 13);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(pie.reihe()->slices().at(i)->color(), TFrame_DiagrammGebiete::farben().at(i)) << i;
-    EXPECT_EQ(pie.reihe()->slices().at(12)->color(), TFrame_DiagrammGebiete::farben().at(0));
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(pie.reihe()->slices().at(i)->color(), TFrameGebietsanteile::farben().at(i)) << i;
+    EXPECT_EQ(pie.reihe()->slices().at(12)->color(), TFrameGebietsanteile::farben().at(0));
     EXPECT_EQ(pie.reihe()->slices().at(0)->label(), QStringLiteral("Gebiet 1 7,7 %"));
     // Slivers too thin for a label become one slice "Andere".
     Reihe klein = {{QStringLiteral("Groß"), 1000}, {QStringLiteral("a"), 5}, {QStringLiteral("b"), 6}};

@@ -27,9 +27,9 @@ void faerben(QWidget* w, const QColor& c)
 
 // ---------------------------------------------------------------- area pie
 
-TFrame_DiagrammGebiete::TFrame_DiagrammGebiete(QWidget* eltern) : QWidget(eltern)
+TFrameGebietsanteile::TFrameGebietsanteile(QWidget* eltern) : QWidget(eltern)
 {
-    setObjectName(QStringLiteral("Frame_DiagrammGebiete"));
+    setObjectName(QStringLiteral("FrameGebietsanteile"));
     faerben(this, farbe::Creme);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +46,7 @@ TFrame_DiagrammGebiete::TFrame_DiagrammGebiete(QWidget* eltern) : QWidget(eltern
     l->addWidget(ansicht_);
 }
 
-const QList<QColor>& TFrame_DiagrammGebiete::farben()
+const QList<QColor>& TFrameGebietsanteile::farben()
 {
     static const QList<QColor> f = {QColor(0xFF, 0xE8, 0xAA), QColor(0xDA, 0xC0, 0x58), QColor(0xE7, 0xAE, 0x29),
                                     QColor(0xF7, 0x99, 0x3C), QColor(0xA0, 0xD0, 0x46), QColor(0x51, 0xCA, 0x97),
@@ -55,7 +55,7 @@ const QList<QColor>& TFrame_DiagrammGebiete::farben()
     return f;
 }
 
-void TFrame_DiagrammGebiete::zeichnen(const Reihe& werte, const QString& titel)
+void TFrameGebietsanteile::zeichnen(const Reihe& werte, const QString& titel)
 {
     reihe_->clear();
     chart_->setTitle(titel);
@@ -86,9 +86,9 @@ void TFrame_DiagrammGebiete::zeichnen(const Reihe& werte, const QString& titel)
 
 // ---------------------------------------------------------------- summits per area
 
-TFrameDiagrammGebiete::TFrameDiagrammGebiete(QWidget* eltern) : QWidget(eltern)
+TFrameGipfelJeGebiet::TFrameGipfelJeGebiet(QWidget* eltern) : QWidget(eltern)
 {
-    setObjectName(QStringLiteral("FrameDiagrammGebiete"));
+    setObjectName(QStringLiteral("FrameGipfelJeGebiet"));
     faerben(this, farbe::Creme);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -120,28 +120,28 @@ TFrameDiagrammGebiete::TFrameDiagrammGebiete(QWidget* eltern) : QWidget(eltern)
     connect(werte_, &QAction::triggered, this, [this] { neuZeichnen(); });
 }
 
-void TFrameDiagrammGebiete::contextMenuEvent(QContextMenuEvent* e)
+void TFrameGipfelJeGebiet::contextMenuEvent(QContextMenuEvent* e)
 {
     menue_->exec(e->globalPos());
 }
 
-void TFrameDiagrammGebiete::setzeProzentual(bool an)
+void TFrameGipfelJeGebiet::setzeProzentual(bool an)
 {
     (an ? prozent_ : absolut_)->setChecked(true);
     neuZeichnen();
 }
 
-bool TFrameDiagrammGebiete::prozentual() const { return prozent_->isChecked(); }
+bool TFrameGipfelJeGebiet::prozentual() const { return prozent_->isChecked(); }
 
-void TFrameDiagrammGebiete::setzeWerteAnzeigen(bool an)
+void TFrameGipfelJeGebiet::setzeWerteAnzeigen(bool an)
 {
     werte_->setChecked(an);
     neuZeichnen();
 }
 
-bool TFrameDiagrammGebiete::werteAnzeigen() const { return werte_->isChecked(); }
+bool TFrameGipfelJeGebiet::werteAnzeigen() const { return werte_->isChecked(); }
 
-void TFrameDiagrammGebiete::pcdZeichnen(TDM_Statistik& dm, int personId, int regionId)
+void TFrameGipfelJeGebiet::pcdZeichnen(TDM_Statistik& dm, int personId, int regionId)
 {
     QVector<GipfelZahlen> l;
     try {
@@ -152,13 +152,13 @@ void TFrameDiagrammGebiete::pcdZeichnen(TDM_Statistik& dm, int personId, int reg
     zeichnen(l);
 }
 
-void TFrameDiagrammGebiete::zeichnen(const QVector<GipfelZahlen>& gebiete)
+void TFrameGipfelJeGebiet::zeichnen(const QVector<GipfelZahlen>& gebiete)
 {
     gebiete_ = gebiete;
     neuZeichnen();
 }
 
-void TFrameDiagrammGebiete::neuZeichnen()
+void TFrameGipfelJeGebiet::neuZeichnen()
 {
     QAbstractBarSeries* reihe = prozentual() ? static_cast<QAbstractBarSeries*>(new QHorizontalPercentBarSeries)
                                              : static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries);

@@ -17,10 +17,10 @@ class Diagrammansicht;
 class TDiagramm3D;
 
 // Pie of the climbing days or ascents per area of the home region.
-class TFrame_DiagrammGebiete : public QWidget {
+class TFrameGebietsanteile : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrame_DiagrammGebiete(QWidget* eltern = nullptr);
+    explicit TFrameGebietsanteile(QWidget* eltern = nullptr);
     // Slice colours in row order; after the twelfth they start again.
     static const QList<QColor>& farben();
     // The slices: value per area, labelled with the area's name. Slices
@@ -36,10 +36,10 @@ private:
 };
 
 // Horizontal bars per area: summits climbed as second, led, not climbed.
-class TFrameDiagrammGebiete : public QWidget {
+class TFrameGipfelJeGebiet : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrameDiagrammGebiete(QWidget* eltern = nullptr);
+    explicit TFrameGipfelJeGebiet(QWidget* eltern = nullptr);
     // Reads and draws the figures of the region for the person; a failing
     // statement ends the drawing, keeping what was drawn.
     void pcdZeichnen(TDM_Statistik& dm, int personId, int regionId);

@@ -46,7 +46,7 @@ TForm_Eigenschaft::TForm_Eigenschaft(QWidget* eltern) : QDialog(eltern)
     SeiteGrafik = new QWidget(this);
     auto* g = new QVBoxLayout(SeiteGrafik);
     g->setContentsMargins(0, 0, 0, 0);
-    Diagramm = new TFrameDiagrammGebiete(SeiteGrafik);
+    Diagramm = new TFrameGipfelJeGebiet(SeiteGrafik);
     Diagramm->setAccessibleName(QStringLiteral("Gebietsdiagramm"));
     g->addWidget(Diagramm);
     Reiter->addTab(ListeStatistik, QStringLiteral("Statistik"));

@@ -13,7 +13,7 @@ class QTreeWidget;
 namespace wk::stats {
 
 class TDM_Statistik;
-class TFrameDiagrammGebiete;
+class TFrameGipfelJeGebiet;
 
 class TForm_Eigenschaft : public QDialog {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     QTreeWidget* ListeStatistik = nullptr;
     QTreeWidget* ListeDatenbank = nullptr;
     QWidget* SeiteGrafik = nullptr;
-    TFrameDiagrammGebiete* Diagramm = nullptr;
+    TFrameGipfelJeGebiet* Diagramm = nullptr;
 };
 
 // The whole way from the menu: counts with the progress display, then the

@@ -83,9 +83,9 @@ TFrameDiagramme::TFrameDiagramme(TDM_Statistik& dm, QWidget* eltern) : QWidget(e
     Chart5->legend()->setAlignment(Qt::AlignBottom);
     Ansicht5 = new Diagrammansicht(Chart5, haupt_);
     Ansicht5->setObjectName(QStringLiteral("Chart5"));
-    FrameGebiete = new TFrame_DiagrammGebiete(haupt_);
+    FrameGebiete = new TFrameGebietsanteile(haupt_);
     FrameGradeMonate = new TFrame_Diagramm_GradeMonate(haupt_);
-    FrameGipfel = new TFrameDiagrammGebiete(haupt_);
+    FrameGipfel = new TFrameGipfelJeGebiet(haupt_);
     FramePyramide = new TFramePyramide(dm_, haupt_);
     for (QWidget* w : {static_cast<QWidget*>(Ansicht1), static_cast<QWidget*>(Ansicht2), static_cast<QWidget*>(Chart4),
                        static_cast<QWidget*>(Ansicht5), static_cast<QWidget*>(FrameGebiete),

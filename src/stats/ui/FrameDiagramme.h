@@ -20,9 +20,9 @@ namespace wk::stats {
 
 class Diagrammansicht;
 class TDiagramm3D;
-class TFrame_DiagrammGebiete;
+class TFrameGebietsanteile;
 class TFrame_Diagramm_GradeMonate;
-class TFrameDiagrammGebiete;
+class TFrameGipfelJeGebiet;
 class TFramePyramide;
 
 class TFrameDiagramme : public QWidget {
@@ -77,9 +77,9 @@ public:
     QLineSeries* Series12 = nullptr;
     QBarSet* Series13 = nullptr;
     QPieSeries* Series6 = nullptr;
-    TFrame_DiagrammGebiete* FrameGebiete = nullptr;
+    TFrameGebietsanteile* FrameGebiete = nullptr;
     TFrame_Diagramm_GradeMonate* FrameGradeMonate = nullptr;
-    TFrameDiagrammGebiete* FrameGipfel = nullptr;
+    TFrameGipfelJeGebiet* FrameGipfel = nullptr;
     TFramePyramide* FramePyramide = nullptr;
     Diagrammansicht* Ansicht1 = nullptr;
     Diagrammansicht* Ansicht2 = nullptr;
