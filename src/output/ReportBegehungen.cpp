@@ -72,6 +72,42 @@ void pyramideEinsetzen(ReportDaten& d, int personId, int jahr)
     d.setzeParameter(QStringLiteral("PYRAMIDE_HOEHE"), QString::number(qRound(bild.height() / bild.devicePixelRatio())));
 }
 
+// The summary of one year: from the statistics' yearly cache when it holds
+// the person, else counted for that year alone. The cache stays as it is:
+// filling it means counting every year of the person.
+QVector<QVariantMap> jahresuebersicht(int personId, int jahr)
+{
+    auto& dm = dm1();
+    const Parameter p{{QStringLiteral("P"), personId}, {QStringLiteral("J"), jahr}};
+    // Two rows make the cache trusted (as the statistics see it).
+    if (dm.fctSQLZahl(QStringLiteral("select count(jahr) from TMP_STATISTIK_JAHRE where PID = :P"), {p[0]}) >= 2)
+        return dm.fctSQLZeilen(QStringLiteral("select KLETTERTAGE, BEGEHUNGEN, VORSTIEGE, BEGEHUNGEN - VORSTIEGE as NACHSTIEGE, "
+                                              "NEUEGIPFEL_SS, NEUEWEGE_SS, ERSTVORSTIEGE_SS, WEGE, VERSUCHE "
+                                              "from TMP_STATISTIK_JAHRE where PID = :P and JAHR = :J"),
+                               p);
+    // The cache's own counting, narrowed to the year; a year is new for a
+    // route or summit when the first success on it falls into it.
+    Parameter q = p;
+    q.emplace_back(QStringLiteral("VON"), QDate(jahr, 1, 1));
+    q.emplace_back(QStringLiteral("BIS"), QDate(jahr + 1, 1, 1));
+    return dm.fctSQLZeilen(
+        QStringLiteral(
+            "select KLETTERTAGE, BEGEHUNGEN, VORSTIEGE, BEGEHUNGEN - VORSTIEGE as NACHSTIEGE, "
+            "NEUEGIPFEL_SS, NEUEWEGE_SS, ERSTVORSTIEGE_SS, WEGE, VERSUCHE from ("
+            "select cast(count(distinct iif(coalesce(w.typ, 0) < 30 and b.du is distinct from 'T', b.datum, null)) as integer) as KLETTERTAGE, "
+            "cast(sum(iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, 1, 0)) as integer) as BEGEHUNGEN, "
+            "cast(sum(iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10 and s.v = 'T', 1, 0)) as integer) as VORSTIEGE, "
+            "cast((select count(*) from MINJAHR_GIPFEL_SS m where m.ID_PERSON = :P and m.JAHR = :J) as integer) as NEUEGIPFEL_SS, "
+            "cast((select count(*) from MINJAHR_WEG_SS m where m.ID_PERSON = :P and m.JAHR = :J) as integer) as NEUEWEGE_SS, "
+            "cast((select count(*) from MINJAHR_WEG_SS_V m where m.ID_PERSON = :P and m.JAHR = :J) as integer) as ERSTVORSTIEGE_SS, "
+            "cast(count(distinct iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, w.id, null)) as integer) as WEGE, "
+            "cast(sum(iif(s.versuch = 'T', 1, 0)) as integer) as VERSUCHE "
+            "from SEILSCHAFT s join BEGEHUNGEN b on b.id = s.begehung_id join WEGE w on w.id = b.weg_id "
+            "where s.person_id = :P and b.datum >= :VON and b.datum < :BIS "
+            "group by extract(year from b.datum)) x"),
+        q);
+}
+
 // The ascents of the report; kind 3 takes every ascent of the day, with the
 // person's own row where there is one.
 QString begehungenSql(ReportArt art)
@@ -451,16 +487,9 @@ TReport fctReportBegehungen(ReportArt art, int personId, const JahresOptionen& o
 
         if (art == ReportArt::Jahr && o.modus == 0) {
             wk::fortschritt().zeigenBeschaeftigt(QStringLiteral("Statistische Aufbereitung der Reportdaten..."));
-            dm.verbindung().ausfuehren(QStringLiteral("execute procedure STAT_JAHRE_BEG(%1, %2)").arg(personId).arg(jahr));
-            dm.commitRetaining();
             dm.verbindung().ausfuehren(QStringLiteral("execute procedure PROC_REPORT_STATISTIK(%1, %2)").arg(personId).arg(jahr));
             dm.commitRetaining();
-            // The summary of the year reported (the work table holds every year of the person).
-            r.daten.setzeVerbindung(QStringLiteral("Rv_StatistikJahre"),
-                                    dm.fctSQLZeilen(QStringLiteral("select KLETTERTAGE, BEGEHUNGEN, VORSTIEGE, BEGEHUNGEN - VORSTIEGE as NACHSTIEGE, "
-                                                                   "NEUEGIPFEL_SS, NEUEWEGE_SS, ERSTVORSTIEGE_SS, WEGE, VERSUCHE "
-                                                                   "from TMP_STATISTIK_JAHRE where PID = :P and JAHR = :J"),
-                                                    {{QStringLiteral("P"), personId}, {QStringLiteral("J"), jahr}}));
+            r.daten.setzeVerbindung(QStringLiteral("Rv_StatistikJahre"), jahresuebersicht(personId, jahr));
             // SORTIERUNG is the area's rank, the busiest first.
             r.daten.setzeVerbindung(QStringLiteral("Rv_ReportStatistik"),
                                     dm.fctSQLZeilen(QStringLiteral("select NKZ, LAND, REGION, GEBIET, KLETTERTAGE, BEGEHUNGEN from TMP_REPORT_STATISTIK "
