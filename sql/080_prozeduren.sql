@@ -343,7 +343,6 @@ END^
    Gebiet, Vor- und Nachstiege je Grad, Seilpartner. */
 CREATE PROCEDURE PROC_REPORT_STATISTIK (PID INTEGER, JAHR INTEGER)
 AS
-DECLARE VARIABLE HOECHST INTEGER;
 DECLARE VARIABLE T VARCHAR(10);
 DECLARE VARIABLE NKZ VARCHAR(10);
 DECLARE VARIABLE LAND VARCHAR(80);
@@ -381,17 +380,14 @@ BEGIN
       VALUES (:NKZ, :LAND, :REGION, :GEBIET, :TAGE, :BEG, :N);
   END
 
-  /* Alle Grade bis zum höchsten des Jahres, gezählt in einem Durchgang. */
-  SELECT MAX(GRDXBEG) FROM STATISTIK
-   WHERE ID_PERSON = :PID AND DATUM >= :VON AND DATUM < :BIS AND VERSUCH = 'F' INTO :HOECHST;
-  FOR SELECT G.GRDR, COALESCE(X.VOR, 0), COALESCE(X.NACH, 0)
-        FROM GRADE G
-        LEFT JOIN (SELECT S.GRDXBEG, SUM(IIF(S.V = 'T', 1, 0)) AS VOR, SUM(IIF(S.V = 'T', 0, 1)) AS NACH
-                     FROM STATISTIK S
-                    WHERE S.ID_PERSON = :PID AND S.DATUM >= :VON AND S.DATUM < :BIS AND S.VERSUCH = 'F'
-                      AND S.GRDXBEG >= 1
-                    GROUP BY S.GRDXBEG) X ON X.GRDXBEG = G.GRDX
-       WHERE G.GRDX BETWEEN 1 AND COALESCE(:HOECHST, 0)
+  /* Die Grade des Jahres aufwärts, gezählt in einem Durchgang; Grade ohne
+     Begehung bekommen keine Zeile (der Bericht zeigt sie nicht). */
+  FOR SELECT G.GRDR, SUM(IIF(S.V = 'T', 1, 0)), SUM(IIF(S.V = 'T', 0, 1))
+        FROM STATISTIK S
+        JOIN GRADE G ON G.GRDX = S.GRDXBEG
+       WHERE S.ID_PERSON = :PID AND S.DATUM >= :VON AND S.DATUM < :BIS AND S.VERSUCH = 'F'
+         AND S.GRDXBEG >= 1
+       GROUP BY G.GRDX, G.GRDR
        ORDER BY G.GRDX
         INTO :T, :VOR, :NACH
   DO

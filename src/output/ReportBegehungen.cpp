@@ -85,9 +85,12 @@ QVector<QVariantMap> jahresuebersicht(int personId, int jahr)
                                               "NEUEGIPFEL_SS, NEUEWEGE_SS, ERSTVORSTIEGE_SS, WEGE, VERSUCHE "
                                               "from TMP_STATISTIK_JAHRE where PID = :P and JAHR = :J"),
                                p);
-    // The cache's own counting, narrowed to the year; a year is new for a
-    // route or summit when the first success on it falls into it.
-    Parameter q = p;
+    // The cache's own counting, narrowed to the year. A route or summit is
+    // new in the year when it has a success there and none in an earlier
+    // year (the first year of MINJAHR_*, without grouping the whole log).
+#define WK_NEU_IM_JAHR "x.ID_PERSON = :P and x.DATUM >= :VON and x.DATUM < :BIS and x.MID_R = 'SSZ' and x.VERSUCH = 'F' and x.WEG_TYP < 30"
+#define WK_FRUEHER "s2.person_id = :P and s2.versuch = 'F' and b2.datum < :VON"
+    Parameter q{p[0]};
     q.emplace_back(QStringLiteral("VON"), QDate(jahr, 1, 1));
     q.emplace_back(QStringLiteral("BIS"), QDate(jahr + 1, 1, 1));
     return dm.fctSQLZeilen(
@@ -97,15 +100,23 @@ QVector<QVariantMap> jahresuebersicht(int personId, int jahr)
             "select cast(count(distinct iif(coalesce(w.typ, 0) < 30 and b.du is distinct from 'T', b.datum, null)) as integer) as KLETTERTAGE, "
             "cast(sum(iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, 1, 0)) as integer) as BEGEHUNGEN, "
             "cast(sum(iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10 and s.v = 'T', 1, 0)) as integer) as VORSTIEGE, "
-            "cast((select count(*) from MINJAHR_GIPFEL_SS m where m.ID_PERSON = :P and m.JAHR = :J) as integer) as NEUEGIPFEL_SS, "
-            "cast((select count(*) from MINJAHR_WEG_SS m where m.ID_PERSON = :P and m.JAHR = :J) as integer) as NEUEWEGE_SS, "
-            "cast((select count(*) from MINJAHR_WEG_SS_V m where m.ID_PERSON = :P and m.JAHR = :J) as integer) as ERSTVORSTIEGE_SS, "
+            "cast((select count(distinct x.ID_GIPFEL) from STATISTIK x where " WK_NEU_IM_JAHR " and x.GIPFEL_TYP < 100 "
+            "and not exists (select 1 from WEGE w2 join BEGEHUNGEN b2 on b2.weg_id = w2.id join SEILSCHAFT s2 on s2.begehung_id = b2.id "
+            "where w2.gipfel_id = x.ID_GIPFEL and w2.typ < 30 and " WK_FRUEHER ")) as integer) as NEUEGIPFEL_SS, "
+            "cast((select count(distinct x.ID_WEG) from STATISTIK x where " WK_NEU_IM_JAHR " "
+            "and not exists (select 1 from BEGEHUNGEN b2 join SEILSCHAFT s2 on s2.begehung_id = b2.id "
+            "where b2.weg_id = x.ID_WEG and " WK_FRUEHER ")) as integer) as NEUEWEGE_SS, "
+            "cast((select count(distinct x.ID_WEG) from STATISTIK x where " WK_NEU_IM_JAHR " and x.V = 'T' "
+            "and not exists (select 1 from BEGEHUNGEN b2 join SEILSCHAFT s2 on s2.begehung_id = b2.id "
+            "where b2.weg_id = x.ID_WEG and s2.v = 'T' and " WK_FRUEHER ")) as integer) as ERSTVORSTIEGE_SS, "
             "cast(count(distinct iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, w.id, null)) as integer) as WEGE, "
             "cast(sum(iif(s.versuch = 'T', 1, 0)) as integer) as VERSUCHE "
             "from SEILSCHAFT s join BEGEHUNGEN b on b.id = s.begehung_id join WEGE w on w.id = b.weg_id "
             "where s.person_id = :P and b.datum >= :VON and b.datum < :BIS "
-            "group by extract(year from b.datum)) x"),
+            "group by extract(year from b.datum)) j"),
         q);
+#undef WK_NEU_IM_JAHR
+#undef WK_FRUEHER
 }
 
 // The ascents of the report; kind 3 takes every ascent of the day, with the
