@@ -88,8 +88,10 @@ QVector<QVariantMap> jahresuebersicht(int personId, int jahr)
     // The cache's own counting, narrowed to the year. A route or summit is
     // new in the year when it has a success there and none in an earlier
     // year (the first year of MINJAHR_*, without grouping the whole log).
-#define WK_NEU_IM_JAHR "x.ID_PERSON = :P and x.DATUM >= :VON and x.DATUM < :BIS and x.MID_R = 'SSZ' and x.VERSUCH = 'F' and x.WEG_TYP < 30"
-#define WK_FRUEHER "s2.person_id = :P and s2.versuch = 'F' and b2.datum < :VON"
+    // "+ 0" keeps the person's index out: joined to the date's or the
+    // route's, Firebird would read it for every row.
+#define WK_NEU_IM_JAHR "x.ID_PERSON + 0 = :P and x.DATUM >= :VON and x.DATUM < :BIS and x.MID_R = 'SSZ' and x.VERSUCH = 'F' and x.WEG_TYP < 30"
+#define WK_FRUEHER "s2.person_id + 0 = :P and s2.versuch = 'F' and b2.datum < :VON"
     Parameter q{p[0]};
     q.emplace_back(QStringLiteral("VON"), QDate(jahr, 1, 1));
     q.emplace_back(QStringLiteral("BIS"), QDate(jahr + 1, 1, 1));
@@ -112,7 +114,7 @@ QVector<QVariantMap> jahresuebersicht(int personId, int jahr)
             "cast(count(distinct iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, w.id, null)) as integer) as WEGE, "
             "cast(sum(iif(s.versuch = 'T', 1, 0)) as integer) as VERSUCHE "
             "from SEILSCHAFT s join BEGEHUNGEN b on b.id = s.begehung_id join WEGE w on w.id = b.weg_id "
-            "where s.person_id = :P and b.datum >= :VON and b.datum < :BIS "
+            "where s.person_id + 0 = :P and b.datum >= :VON and b.datum < :BIS "
             "group by extract(year from b.datum)) j"),
         q);
 #undef WK_NEU_IM_JAHR
@@ -139,6 +141,7 @@ QString begehungenSql(ReportArt art)
     QString von = QStringLiteral(
         "from begehungen b ");
     von += art == ReportArt::Klettertag ? QStringLiteral("left join seilschaft s on s.begehung_id = b.id and s.person_id = :PID1 ")
+           : art == ReportArt::Jahr     ? QStringLiteral("join seilschaft s on s.begehung_id = b.id and s.person_id + 0 = :PID1 ")
                                         : QStringLiteral("join seilschaft s on s.begehung_id = b.id and s.person_id = :PID1 ");
     von += QStringLiteral(
         "join wege w on w.id = b.weg_id join gipfel g on g.id = w.gipfel_id "
@@ -166,8 +169,9 @@ QString begehungenVon(ReportArt art)
 {
     switch (art) {
     case ReportArt::Jahr:
+        // The year through the date's index ("+ 0": see jahresuebersicht).
         return QStringLiteral("from seilschaft s join begehungen b on b.id = s.begehung_id "
-                              "where s.person_id = :PID1 and b.datum >= :VON and b.datum < :BIS");
+                              "where s.person_id + 0 = :PID1 and b.datum >= :VON and b.datum < :BIS");
     case ReportArt::GemeinsameBegehungen:
         return QStringLiteral("from seilschaft s join seilschaft s2 on s2.begehung_id = s.begehung_id and s2.person_id = :PID2 "
                               "join begehungen b on b.id = s.begehung_id where s.person_id = :PID1");
