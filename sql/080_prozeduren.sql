@@ -343,7 +343,10 @@ END^
    Gebiet, Vor- und Nachstiege je Grad, Seilpartner. */
 CREATE PROCEDURE PROC_REPORT_STATISTIK (PID INTEGER, JAHR INTEGER)
 AS
+DECLARE VARIABLE GX INTEGER;
+DECLARE VARIABLE LETZTER INTEGER;
 DECLARE VARIABLE T VARCHAR(10);
+DECLARE VARIABLE T0 VARCHAR(10);
 DECLARE VARIABLE NKZ VARCHAR(10);
 DECLARE VARIABLE LAND VARCHAR(80);
 DECLARE VARIABLE REGION VARCHAR(120);
@@ -381,18 +384,24 @@ BEGIN
       VALUES (:NKZ, :LAND, :REGION, :GEBIET, :TAGE, :BEG, :N);
   END
 
-  /* Die Grade des Jahres aufwärts, gezählt in einem Durchgang; Grade ohne
-     Begehung bekommen keine Zeile (der Bericht zeigt sie nicht). */
-  FOR SELECT G.GRDR, SUM(IIF(S.V = 'T', 1, 0)), SUM(IIF(S.V = 'T', 0, 1))
+  /* Alle Grade bis zum höchsten des Jahres aufwärts, gezählt in einem
+     Durchgang; die Grade dazwischen ohne Begehung mit 0. */
+  LETZTER = 0;
+  FOR SELECT G.GRDX, G.GRDR, SUM(IIF(S.V = 'T', 1, 0)), SUM(IIF(S.V = 'T', 0, 1))
         FROM STATISTIK S
         JOIN GRADE G ON G.GRDX = S.GRDXBEG
        WHERE S.ID_PERSON + 0 = :PID AND S.DATUM >= :VON AND S.DATUM < :BIS AND S.VERSUCH = 'F'
          AND S.GRDXBEG >= 1
        GROUP BY G.GRDX, G.GRDR
        ORDER BY G.GRDX
-        INTO :T, :VOR, :NACH
-  DO
+        INTO :GX, :T, :VOR, :NACH
+  DO BEGIN
+    FOR SELECT GRDR FROM GRADE WHERE GRDX > :LETZTER AND GRDX < :GX ORDER BY GRDX INTO :T0
+    DO
+      INSERT INTO TMP_REPORT_GRADE (GRAD, VOR, NACH) VALUES (:T0, 0, 0);
     INSERT INTO TMP_REPORT_GRADE (GRAD, VOR, NACH) VALUES (:T, :VOR, :NACH);
+    LETZTER = GX;
+  END
 
   /* Kletterwege ohne sächsischen Grad zählen auch: je Sprunggrad eine Zeile
      ("2"), dann die ohne jeden Grad; so ergibt die Tabelle alle Begehungen. */
