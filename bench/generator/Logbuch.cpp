@@ -26,6 +26,32 @@ bool vorlageKopieren(const QString& vorlage, const QString& ziel, QString* fehle
     return true;
 }
 
+LogbuchGroesse logbuchMal(double faktor, int begehungenJeNutzer)
+{
+    LogbuchGroesse g;
+    if (faktor > 0) {
+        g.gipfel = std::max(g.gebiete, int(g.gipfel * faktor));
+        g.wege = std::max(g.gipfel, int(g.wege * faktor));
+        g.kommentierteWege = int(g.kommentierteWege * faktor);
+    }
+    if (begehungenJeNutzer > 0) g.begehungenJeNutzer = begehungenJeNutzer;
+    return g;
+}
+
+bool groesseArgument(const QStringList& args, int& i, LogbuchGroesse& g)
+{
+    if (i + 1 >= args.size()) return false;
+    if (args[i] == QStringLiteral("--faktor")) {
+        g = logbuchMal(args[++i].toDouble(), g.begehungenJeNutzer);
+        return true;
+    }
+    if (args[i] == QStringLiteral("--begehungen")) {
+        g.begehungenJeNutzer = std::max(1, args[++i].toInt());
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 QString guid()

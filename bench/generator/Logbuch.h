@@ -6,6 +6,7 @@
 #include "db/Fb.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace wk::bench {
@@ -21,6 +22,15 @@ struct LogbuchGroesse {
     int kommentierteWege = 2500;   // routes with one to three comments
     unsigned saat = 4711;          // same size and seed, same logbook
 };
+
+// The catalogue (summits, routes, commented routes) times faktor; ascents
+// per user set on their own (0 keeps them), as the big logbook has fewer
+// than ten times as many.
+LogbuchGroesse logbuchMal(double faktor, int begehungenJeNutzer = 0);
+
+// Reads "--faktor F" and "--begehungen N" at args[i] (moving i past the
+// value); false when args[i] is neither.
+bool groesseArgument(const QStringList& args, int& i, LogbuchGroesse& g);
 
 // Keys a benchmark needs to find its way into the logbook.
 struct Logbuch {

@@ -3,8 +3,10 @@
 // the report of all ascents shared with his most frequent partner to PDF, and
 // the export of his whole ascent list (goal 1 s). Wall clock and CPU time.
 //
-//   bench_reporte [--db DATEI] [--neu] [--ausgabe ORDNER]
+//   bench_reporte [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--ausgabe ORDNER]
 //
+// --faktor and --begehungen size a new logbook (with --neu or a missing file);
+// the big one: --faktor 10 --begehungen 30000 (250,000 routes, 72 years).
 // With --ausgabe the PDFs (and the CSV) are kept there to be looked at, e.g.
 // with pdftoppm.
 #include "generator/Logbuch.h"
@@ -65,13 +67,15 @@ int main(int argc, char** argv)
     QString pfad = QDir::temp().filePath(QStringLiteral("wk-bench-reporte-logbuch.fdb"));
     QString ausgabe;
     bool neu = false;
+    wk::bench::LogbuchGroesse groesse;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--ausgabe") && i + 1 < args.size()) ausgabe = args[++i];
+        else if (wk::bench::groesseArgument(args, i, groesse)) continue;
         else {
-            std::fprintf(stderr, "Aufruf: bench_reporte [--db DATEI] [--neu] [--ausgabe ORDNER]\n");
+            std::fprintf(stderr, "Aufruf: bench_reporte [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--ausgabe ORDNER]\n");
             return 2;
         }
     }
@@ -85,7 +89,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
         wk::db::FbVerbindung db;
         db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        wk::bench::logbuchErzeugen(db);
+        wk::bench::logbuchErzeugen(db, groesse);
         db.commit();
         db.schliessen();
     }

@@ -22,7 +22,10 @@ void fctExportVorbereiten(int personId, int jahr, ExportErgebnis& e);
 // Writes the staged rows to the file: a temporary file renamed at the end,
 // so a failed or cancelled export leaves no half-written file.
 bool fctExportSchreiben(const QString& datei, ExportErgebnis& e);
-// Both, without dialogs (the menu command asks for the file and tells the result).
+// The whole list without dialogs (the menu command asks for the file and
+// tells the result): rows go to the file as they are read, through a
+// temporary file renamed at the end; the staging table only sees a row it
+// might refuse, so the same rows stay out as with fctExportVorbereiten.
 ExportErgebnis fctBegehungslisteExportieren(int personId, const QString& datei);
 
 // "Begehungsliste " + user name + " " + yyyymmdd_hhnn

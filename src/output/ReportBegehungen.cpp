@@ -72,6 +72,55 @@ void pyramideEinsetzen(ReportDaten& d, int personId, int jahr)
     d.setzeParameter(QStringLiteral("PYRAMIDE_HOEHE"), QString::number(qRound(bild.height() / bild.devicePixelRatio())));
 }
 
+// The summary of one year: from the statistics' yearly cache when it holds
+// the person, else counted for that year alone. The cache stays as it is:
+// filling it means counting every year of the person.
+QVector<QVariantMap> jahresuebersicht(int personId, int jahr)
+{
+    auto& dm = dm1();
+    const Parameter p{{QStringLiteral("P"), personId}, {QStringLiteral("J"), jahr}};
+    // Two rows make the cache trusted (as the statistics see it).
+    if (dm.fctSQLZahl(QStringLiteral("select count(jahr) from TMP_STATISTIK_JAHRE where PID = :P"), {p[0]}) >= 2)
+        return dm.fctSQLZeilen(QStringLiteral("select KLETTERTAGE, BEGEHUNGEN, VORSTIEGE, BEGEHUNGEN - VORSTIEGE as NACHSTIEGE, "
+                                              "NEUEGIPFEL_SS, NEUEWEGE_SS, ERSTVORSTIEGE_SS, WEGE, VERSUCHE "
+                                              "from TMP_STATISTIK_JAHRE where PID = :P and JAHR = :J"),
+                               p);
+    // The cache's own counting, narrowed to the year. A route or summit is
+    // new in the year when it has a success there and none in an earlier
+    // year (the first year of MINJAHR_*, without grouping the whole log).
+    // "+ 0" keeps the person's index out: joined to the date's or the
+    // route's, Firebird would read it for every row.
+#define WK_NEU_IM_JAHR "x.ID_PERSON + 0 = :P and x.DATUM >= :VON and x.DATUM < :BIS and x.MID_R = 'SSZ' and x.VERSUCH = 'F' and x.WEG_TYP < 30"
+#define WK_FRUEHER "s2.person_id + 0 = :P and s2.versuch = 'F' and b2.datum < :VON"
+    Parameter q{p[0]};
+    q.emplace_back(QStringLiteral("VON"), QDate(jahr, 1, 1));
+    q.emplace_back(QStringLiteral("BIS"), QDate(jahr + 1, 1, 1));
+    return dm.fctSQLZeilen(
+        QStringLiteral(
+            "select KLETTERTAGE, BEGEHUNGEN, VORSTIEGE, BEGEHUNGEN - VORSTIEGE as NACHSTIEGE, "
+            "NEUEGIPFEL_SS, NEUEWEGE_SS, ERSTVORSTIEGE_SS, WEGE, VERSUCHE from ("
+            "select cast(count(distinct iif(coalesce(w.typ, 0) < 30 and b.du is distinct from 'T', b.datum, null)) as integer) as KLETTERTAGE, "
+            "cast(sum(iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, 1, 0)) as integer) as BEGEHUNGEN, "
+            "cast(sum(iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10 and s.v = 'T', 1, 0)) as integer) as VORSTIEGE, "
+            "cast((select count(distinct x.ID_GIPFEL) from STATISTIK x where " WK_NEU_IM_JAHR " and x.GIPFEL_TYP < 100 "
+            "and not exists (select 1 from WEGE w2 join BEGEHUNGEN b2 on b2.weg_id = w2.id join SEILSCHAFT s2 on s2.begehung_id = b2.id "
+            "where w2.gipfel_id = x.ID_GIPFEL and w2.typ < 30 and " WK_FRUEHER ")) as integer) as NEUEGIPFEL_SS, "
+            "cast((select count(distinct x.ID_WEG) from STATISTIK x where " WK_NEU_IM_JAHR " "
+            "and not exists (select 1 from BEGEHUNGEN b2 join SEILSCHAFT s2 on s2.begehung_id = b2.id "
+            "where b2.weg_id = x.ID_WEG and " WK_FRUEHER ")) as integer) as NEUEWEGE_SS, "
+            "cast((select count(distinct x.ID_WEG) from STATISTIK x where " WK_NEU_IM_JAHR " and x.V = 'T' "
+            "and not exists (select 1 from BEGEHUNGEN b2 join SEILSCHAFT s2 on s2.begehung_id = b2.id "
+            "where b2.weg_id = x.ID_WEG and s2.v = 'T' and " WK_FRUEHER ")) as integer) as ERSTVORSTIEGE_SS, "
+            "cast(count(distinct iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, w.id, null)) as integer) as WEGE, "
+            "cast(sum(iif(s.versuch = 'T', 1, 0)) as integer) as VERSUCHE "
+            "from SEILSCHAFT s join BEGEHUNGEN b on b.id = s.begehung_id join WEGE w on w.id = b.weg_id "
+            "where s.person_id + 0 = :P and b.datum >= :VON and b.datum < :BIS "
+            "group by extract(year from b.datum)) j"),
+        q);
+#undef WK_NEU_IM_JAHR
+#undef WK_FRUEHER
+}
+
 // The ascents of the report; kind 3 takes every ascent of the day, with the
 // person's own row where there is one.
 QString begehungenSql(ReportArt art)
@@ -92,6 +141,7 @@ QString begehungenSql(ReportArt art)
     QString von = QStringLiteral(
         "from begehungen b ");
     von += art == ReportArt::Klettertag ? QStringLiteral("left join seilschaft s on s.begehung_id = b.id and s.person_id = :PID1 ")
+           : art == ReportArt::Jahr     ? QStringLiteral("join seilschaft s on s.begehung_id = b.id and s.person_id + 0 = :PID1 ")
                                         : QStringLiteral("join seilschaft s on s.begehung_id = b.id and s.person_id = :PID1 ");
     von += QStringLiteral(
         "join wege w on w.id = b.weg_id join gipfel g on g.id = w.gipfel_id "
@@ -119,8 +169,9 @@ QString begehungenVon(ReportArt art)
 {
     switch (art) {
     case ReportArt::Jahr:
+        // The year through the date's index ("+ 0": see jahresuebersicht).
         return QStringLiteral("from seilschaft s join begehungen b on b.id = s.begehung_id "
-                              "where s.person_id = :PID1 and b.datum >= :VON and b.datum < :BIS");
+                              "where s.person_id + 0 = :PID1 and b.datum >= :VON and b.datum < :BIS");
     case ReportArt::GemeinsameBegehungen:
         return QStringLiteral("from seilschaft s join seilschaft s2 on s2.begehung_id = s.begehung_id and s2.person_id = :PID2 "
                               "join begehungen b on b.id = s.begehung_id where s.person_id = :PID1");
@@ -451,16 +502,9 @@ TReport fctReportBegehungen(ReportArt art, int personId, const JahresOptionen& o
 
         if (art == ReportArt::Jahr && o.modus == 0) {
             wk::fortschritt().zeigenBeschaeftigt(QStringLiteral("Statistische Aufbereitung der Reportdaten..."));
-            dm.verbindung().ausfuehren(QStringLiteral("execute procedure STAT_JAHRE_BEG(%1, %2)").arg(personId).arg(jahr));
-            dm.commitRetaining();
             dm.verbindung().ausfuehren(QStringLiteral("execute procedure PROC_REPORT_STATISTIK(%1, %2)").arg(personId).arg(jahr));
             dm.commitRetaining();
-            // The summary of the year reported (the work table holds every year of the person).
-            r.daten.setzeVerbindung(QStringLiteral("Rv_StatistikJahre"),
-                                    dm.fctSQLZeilen(QStringLiteral("select KLETTERTAGE, BEGEHUNGEN, VORSTIEGE, BEGEHUNGEN - VORSTIEGE as NACHSTIEGE, "
-                                                                   "NEUEGIPFEL_SS, NEUEWEGE_SS, ERSTVORSTIEGE_SS, WEGE, VERSUCHE "
-                                                                   "from TMP_STATISTIK_JAHRE where PID = :P and JAHR = :J"),
-                                                    {{QStringLiteral("P"), personId}, {QStringLiteral("J"), jahr}}));
+            r.daten.setzeVerbindung(QStringLiteral("Rv_StatistikJahre"), jahresuebersicht(personId, jahr));
             // SORTIERUNG is the area's rank, the busiest first.
             r.daten.setzeVerbindung(QStringLiteral("Rv_ReportStatistik"),
                                     dm.fctSQLZeilen(QStringLiteral("select NKZ, LAND, REGION, GEBIET, KLETTERTAGE, BEGEHUNGEN from TMP_REPORT_STATISTIK "

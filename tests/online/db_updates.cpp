@@ -68,6 +68,10 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$procedures where trim(rdb$procedure_name)='PROC_REPORT_STATISTIK' "
                                   "and rdb$procedure_source containing 'ohne Grad'")),
               1);
+    // It reads the year's dates only and counts the grades in one pass.
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$procedures where trim(rdb$procedure_name)='PROC_REPORT_STATISTIK' "
+                                  "and rdb$procedure_source containing 'S.DATUM < :BIS' and rdb$procedure_source containing 'GROUP BY G.GRDX'")),
+              1);
     EXPECT_TRUE(dialoge().eintraege.isEmpty()) << dialoge().texte().join(QLatin1Char('|')).toStdString();
     // Every step is in the update log.
     QFile log(ordner().datei(QStringLiteral("DBUpdates/SQLUpdates.log")));

@@ -6,6 +6,7 @@
 #include "output/Gipfelliste.h"
 #include "output/Reporte.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace wk::test;
@@ -261,4 +262,71 @@ TEST_F(ReportTest, DateinamenDerReporte)
     EXPECT_EQ(personNameFormat("", "Berg", "", 3), QStringLiteral("Berg"));
     EXPECT_EQ(namensformate(2), (std::pair<int, int>{21, 20}));
     EXPECT_EQ(namensformate(7), (std::pair<int, int>{5, 3}));
+}
+
+// The year's figures and tables stay the same whether other years exist and
+// whether the statistics have filled their yearly cache; the report leaves
+// that cache as it found it.
+TEST_F(ReportTest, JahreszahlenUnabhaengigVonAnderenJahrenUndZwischenspeicher)
+{
+    // 2021 climbs Herkules route 1 first; 2024 adds routes and a partner.
+    begehung(herkules1, QDate(2021, 8, 1), false, {{ich, 1, QVariant(), false}});
+    begehung(moench, QDate(2021, 8, 2), false, {{gemse, 1, QVariant(), false}, {ich, 10, QVariant(), false}});
+    begehung(herkules2, QDate(2024, 3, 3), false, {{ich, 1, QVariant(), false}});
+    begehung(moench, QDate(2024, 4, 4), false, {{anna, 1, QVariant(), false}, {ich, 10, QVariant(), false}});
+    begehung(kante, QDate(2024, 4, 5), false, {{ich, 1, QVariant(), true}});
+
+    struct Tabelle {
+        const char* name;
+        QStringList felder;
+    };
+    const Tabelle tabellen[] = {
+        {"RV_STATISTIKJAHRE",
+         {"KLETTERTAGE", "BEGEHUNGEN", "VORSTIEGE", "NACHSTIEGE", "NEUEGIPFEL_SS", "NEUEWEGE_SS", "ERSTVORSTIEGE_SS", "WEGE", "VERSUCHE"}},
+        {"RV_REPORTSTATISTIK", {"NKZ", "REGION", "GEBIET", "KLETTERTAGE", "BEGEHUNGEN"}},
+        {"RV_REPORTGRADE", {"GRDR", "VOR", "NACH"}},
+        {"RV_REPORTSEILPARTNER", {"ANZEIGENAME", "BEGEHUNGEN"}},
+    };
+    const int jahre[] = {2021, 2023, 2024};
+    auto lesen = [&](int jahr) {
+        const TReport r = fctReportBegehungen(ReportArt::Jahr, ich, JahresOptionen{}, jahr);
+        EXPECT_TRUE(r.fehler.isEmpty()) << qPrintable(r.fehler);
+        QStringList l;
+        for (const Tabelle& t : tabellen) l << QString::fromLatin1(t.name) << zeilen(r.daten.verbindungen.value(t.name), t.felder);
+        return l;
+    };
+    QMap<int, QStringList> ohneSpeicher;
+    for (int j : jahre) ohneSpeicher[j] = lesen(j);
+    EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from tmp_statistik_jahre")), 0);
+    for (const char* proc : {"STAT_JAHRE_1", "STAT_JAHRE_BEG_1", "STAT_JAHRE_BEG_2"})
+        k.sql(QStringLiteral("execute procedure %1(:P)").arg(QString::fromLatin1(proc)), {{"P", ich}});
+    const qint64 imSpeicher = k.zahl(QStringLiteral("select count(*) from tmp_statistik_jahre"));
+    EXPECT_EQ(imSpeicher, 3);
+    for (int j : jahre) EXPECT_EQ(lesen(j), ohneSpeicher[j]) << j;
+    EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from tmp_statistik_jahre")), imSpeicher);
+    // The figures as the cache's own procedures and the per-grade counting gave them.
+    EXPECT_EQ(ohneSpeicher[2021],
+              (QStringList{"RV_STATISTIKJAHRE",
+                           "KLETTERTAGE=2 | BEGEHUNGEN=2 | VORSTIEGE=1 | NACHSTIEGE=1 | NEUEGIPFEL_SS=2 | NEUEWEGE_SS=2 | "
+                           "ERSTVORSTIEGE_SS=1 | WEGE=2 | VERSUCHE=0",
+                           "RV_REPORTSTATISTIK", "NKZ=D | REGION=Sächsische Schweiz | GEBIET=Bielatal | KLETTERTAGE=1 | BEGEHUNGEN=1",
+                           "NKZ=D | REGION=Sächsische Schweiz | GEBIET=Rathen | KLETTERTAGE=1 | BEGEHUNGEN=1", "RV_REPORTGRADE",
+                           "GRDR=V | VOR=0 | NACH=1", "GRDR=VIIa | VOR=1 | NACH=0", "RV_REPORTSEILPARTNER",
+                           "ANZEIGENAME=Gemse | BEGEHUNGEN=1"}));
+    EXPECT_EQ(ohneSpeicher[2023],
+              (QStringList{"RV_STATISTIKJAHRE",
+                           "KLETTERTAGE=2 | BEGEHUNGEN=4 | VORSTIEGE=3 | NACHSTIEGE=1 | NEUEGIPFEL_SS=0 | NEUEWEGE_SS=1 | "
+                           "ERSTVORSTIEGE_SS=1 | WEGE=3 | VERSUCHE=1",
+                           "RV_REPORTSTATISTIK", "NKZ=D | REGION=Sächsische Schweiz | GEBIET=Bielatal | KLETTERTAGE=2 | BEGEHUNGEN=3",
+                           "NKZ=D | REGION=Sächsische Schweiz | GEBIET=Rathen | KLETTERTAGE=1 | BEGEHUNGEN=1", "RV_REPORTGRADE",
+                           "GRDR=V | VOR=1 | NACH=0", "GRDR=VIIa | VOR=2 | NACH=0", "GRDR=VIIc | VOR=0 | NACH=1",
+                           "RV_REPORTSEILPARTNER", "ANZEIGENAME=Anna Berg | BEGEHUNGEN=2"}));
+    EXPECT_EQ(ohneSpeicher[2024],
+              (QStringList{"RV_STATISTIKJAHRE",
+                           "KLETTERTAGE=3 | BEGEHUNGEN=2 | VORSTIEGE=1 | NACHSTIEGE=1 | NEUEGIPFEL_SS=0 | NEUEWEGE_SS=0 | "
+                           "ERSTVORSTIEGE_SS=1 | WEGE=2 | VERSUCHE=1",
+                           "RV_REPORTSTATISTIK", "NKZ=D | REGION=Sächsische Schweiz | GEBIET=Bielatal | KLETTERTAGE=1 | BEGEHUNGEN=1",
+                           "NKZ=D | REGION=Sächsische Schweiz | GEBIET=Rathen | KLETTERTAGE=1 | BEGEHUNGEN=1", "RV_REPORTGRADE",
+                           "GRDR=V | VOR=0 | NACH=1", "GRDR=VIIc | VOR=1 | NACH=0", "RV_REPORTSEILPARTNER",
+                           "ANZEIGENAME=Anna Berg | BEGEHUNGEN=1"}));
 }

@@ -126,15 +126,9 @@ bool TForm_Export::gipfellisteExportieren(const QString& datei)
 
 bool TForm_Export::begehungenExportieren(const QString& datei)
 {
-    ExportErgebnis e;
-    try {
-        fctExportVorbereiten(wk::db::Sitzung::personId, 0, e);
-    } catch (const wk::db::DbFehler& f) {
-        wk::dialoge().fehler(QStringLiteral("Die Exportdaten konnten nicht aufbereitet werden: ") + f.text());
-        return false;
-    }
+    const ExportErgebnis e = fctBegehungslisteExportieren(wk::db::Sitzung::personId, datei);
     if (e.abgebrochen) return false;
-    if (!fctExportSchreiben(datei, e)) {
+    if (!e.fehler.isEmpty()) {
         wk::dialoge().fehler(e.fehler);
         return false;
     }
