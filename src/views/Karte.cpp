@@ -293,13 +293,21 @@ QVector<Platzierung> fctGpsUebersicht(const QVector<Gipfelpunkt>& punkte, int br
 {
     const double bezug = bezugsBreite(punkte);
     QVector<std::pair<int, QPointF>> ebene;
-    QRectF rahmen;
+    double links = 0, rechts = 0, oben = 0, unten = 0;
     for (const Gipfelpunkt& p : punkte) {
         if (!p.gps) continue;
         const QPointF e = fctEbene(*p.gps, bezug);
-        rahmen = ebene.isEmpty() ? QRectF(e, QSizeF(0, 0)) : rahmen.united(QRectF(e, QSizeF(0, 0)));
+        if (ebene.isEmpty()) {
+            links = rechts = e.x();
+            oben = unten = e.y();
+        }
+        links = std::min(links, e.x());
+        rechts = std::max(rechts, e.x());
+        oben = std::min(oben, e.y());
+        unten = std::max(unten, e.y());
         ebene.append({p.gipfelId, e});
     }
+    const QRectF rahmen(QPointF(links, oben), QPointF(rechts, unten));
     const double nutzB = std::max(1, breite - 2 * rand), nutzH = std::max(1, hoehe - 2 * rand);
     double massstab = 0;
     if (rahmen.width() > 0 || rahmen.height() > 0)

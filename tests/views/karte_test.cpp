@@ -87,8 +87,8 @@ TEST(KarteTransformation, ZweiPunkteTabelle)
     EXPECT_FALSE(fctZweiPunktTransformation({1, 1}, {0, 0}, {1, 1}, {5, 5}, false));
 }
 
-// Summits around a latitude of 50.9°; their true pixels come from t.
-QVector<Gipfelpunkt> gelaende(const QTransform& t, int platziert)
+// Summits around a latitude of 50.9°, unplaced.
+QVector<Gipfelpunkt> gelaende()
 {
     const QPointF gps[] = {{14.05, 50.90}, {14.10, 50.92}, {14.08, 50.87}, {14.12, 50.89}, {14.06, 50.93}, {14.09, 50.905}};
     QVector<Gipfelpunkt> punkte;
@@ -97,11 +97,6 @@ QVector<Gipfelpunkt> gelaende(const QTransform& t, int platziert)
         p.gipfelId = i + 1;
         p.name = QStringLiteral("G%1").arg(i + 1);
         p.gps = gps[i];
-        if (i < platziert) {
-            const QPointF z = t.map(fctEbene(gps[i], 50.9));
-            p.x = int(std::lround(z.x()));
-            p.y = int(std::lround(z.y()));
-        }
         punkte.append(p);
     }
     return punkte;
@@ -109,11 +104,12 @@ QVector<Gipfelpunkt> gelaende(const QTransform& t, int platziert)
 
 TEST(KarteGps, VorschlagFuerGedrehteUndGespiegelteBilder)
 {
-    // Plane (degrees) to pixels: rotated by 30°, and mirrored on the x axis.
+    // The true picture: the plane around the summits' mean latitude, taken
+    // relative to G1, then rotated by 30° or mirrored north to south.
     QTransform gedreht;
-    gedreht.translate(2000, -10000).rotate(30).scale(8000, 8000);
+    gedreht.translate(1000, 1000).rotate(30).scale(8000, 8000);
     QTransform gespiegelt;
-    gespiegelt.translate(-110000, 400000).scale(8000, -8000);
+    gespiegelt.translate(1000, 1000).scale(8000, -8000);
     struct Fall {
         const char* name;
         QTransform t;
@@ -121,32 +117,33 @@ TEST(KarteGps, VorschlagFuerGedrehteUndGespiegelteBilder)
     };
     const Fall faelle[] = {{"gedreht", gedreht, 2}, {"gespiegelt", gespiegelt, 3}};
     for (const Fall& f : faelle) {
-        QVector<Gipfelpunkt> punkte = gelaende(f.t, f.platziert);
-        // The reference latitude of the proposal is the mean; use it for the truth too.
+        QVector<Gipfelpunkt> punkte = gelaende();
         double summe = 0;
         for (const Gipfelpunkt& p : punkte) summe += p.gps->y();
         const double bezug = summe / punkte.size();
-        for (Gipfelpunkt& p : punkte)
-            if (p.platziert()) {
-                const QPointF z = f.t.map(fctEbene(*p.gps, bezug));
-                p.x = int(std::lround(z.x()));
-                p.y = int(std::lround(z.y()));
-            }
-        const QVector<Platzierung> v = fctGpsVorschlag(punkte, QSize(100000, 100000));
+        auto wahr = [&](const Gipfelpunkt& p) { return f.t.map(fctEbene(*p.gps, bezug) - fctEbene(*punkte[0].gps, bezug)); };
+        for (int i = 0; i < f.platziert; ++i) {
+            const QPointF z = wahr(punkte[i]);
+            punkte[i].x = int(std::lround(z.x()));
+            punkte[i].y = int(std::lround(z.y()));
+        }
+        const QVector<Platzierung> v = fctGpsVorschlag(punkte, QSize(3000, 3000));
         ASSERT_EQ(v.size(), 6 - f.platziert) << f.name;
         for (const Platzierung& z : v) {
-            const QPointF soll = f.t.map(fctEbene(*punkte[z.gipfelId - 1].gps, bezug));
+            const QPointF soll = wahr(punkte[z.gipfelId - 1]);
             EXPECT_NEAR(z.x, soll.x(), 3.0) << f.name << " G" << z.gipfelId;
             EXPECT_NEAR(z.y, soll.y(), 3.0) << f.name << " G" << z.gipfelId;
         }
     }
     // One placed summit is not enough.
-    EXPECT_TRUE(fctGpsVorschlag(gelaende(gedreht, 1), QSize(100000, 100000)).isEmpty());
+    QVector<Gipfelpunkt> eins = gelaende();
+    eins[0].x = eins[0].y = 500;
+    EXPECT_TRUE(fctGpsVorschlag(eins, QSize(3000, 3000)).isEmpty());
 }
 
 TEST(KarteGps, UebersichtPasstInDenRahmenMitNordenOben)
 {
-    const QVector<Platzierung> v = fctGpsUebersicht(gelaende(QTransform(), 0), 900, 600, 40);
+    const QVector<Platzierung> v = fctGpsUebersicht(gelaende(), 900, 600, 40);
     ASSERT_EQ(v.size(), 6);
     for (const Platzierung& z : v) {
         EXPECT_GE(z.x, 40);
@@ -223,12 +220,19 @@ TEST_F(KarteDb, ZuordnenKopiertUnterSicheremNamenUndErsetztDasBild)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^karte_[A-Za-z0-9_-]+\\.png$")).match(k1.datei).hasMatch()) << k1.datei.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(ordner).filePath(k1.datei)));
 
-    // A second picture replaces the first in the same row.
-    const int id2 = fctKarteZuordnen(kuerzel, {}, bild(QStringLiteral("neu.gif"), "GIF", QSize(50, 40)), ordner, &fehler);
-    EXPECT_EQ(id2, id);
+    // A second picture replaces the first in the same row. Qt writes no GIF:
+    // a 1 × 1 one by hand, named as something else.
+    const QString gif = ordner_->datei(QStringLiteral("neu.bild"));
+    {
+        QFile f(gif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b"));
+    }
+    const int id2 = fctKarteZuordnen(kuerzel, {}, gif, ordner, &fehler);
+    EXPECT_EQ(id2, id) << fehler.toStdString();
     const Karte k2 = fctKarte(id);
     EXPECT_TRUE(k2.datei.endsWith(QLatin1String(".gif")));
-    EXPECT_EQ(QImage(QDir(ordner).filePath(k2.datei)).size(), QSize(50, 40));
+    EXPECT_EQ(QImage(QDir(ordner).filePath(k2.datei)).size(), QSize(1, 1));
     EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from karten")), 1);
 
     // Something else than a picture is refused and changes nothing.
@@ -296,7 +300,12 @@ protected:
         KarteDb::TearDown();
     }
     QWidget* flaeche() const { return fenster->ansicht()->viewport(); }
-    QPoint aufDemSchirm(QPointF bildpunkt) const { return fenster->ansicht()->mapFromScene(bildpunkt); }
+    // Scrolled into view first: the picture is larger than the window.
+    QPoint aufDemSchirm(QPointF bildpunkt) const
+    {
+        fenster->ansicht()->ensureVisible(QRectF(bildpunkt - QPointF(10, 10), QSizeF(20, 20)));
+        return fenster->ansicht()->mapFromScene(bildpunkt);
+    }
     QColor farbeBei(QPointF bildpunkt) const
     {
         const QImage b = flaeche()->grab().toImage();
