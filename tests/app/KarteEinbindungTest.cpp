@@ -6,6 +6,7 @@
 
 #include "Katalog.h"
 #include "tree/Baum.h"
+#include "tree/Filter.h"
 #include "tree/Knoten.h"
 #include "views/Karte.h"
 #include "views/ui/FormKarte.h"
@@ -30,6 +31,9 @@ protected:
             gebiet_ = k.gebiet(r, QStringLiteral("Kartengebiet"));
             k.sql(QStringLiteral("update gebiete set gebiet_mid = 'KG' where id = :ID"), {{"ID", gebiet_}});
             gipfel_ = k.gipfel(gebiet_, QStringLiteral("Kartenturm"));
+            zweiter_ = k.gipfel(gebiet_, QStringLiteral("Zweiter Turm"));
+            k.begehung(k.weg(gipfel_, QStringLiteral("Kartenweg"), 5), QDate(2021, 6, 1));
+            k.weg(zweiter_, QStringLiteral("Offener Weg"), 5);
             ohneKarte_ = k.gebiet(r, QStringLiteral("Ohne Karte"));
             const int a = k.gipfel(ohneKarte_, QStringLiteral("Nordturm"));
             const int b = k.gipfel(ohneKarte_, QStringLiteral("Südturm"));
@@ -49,7 +53,7 @@ protected:
         baum.kontextmenueFuellen(m, k);
         return m.findChild<QAction*>(QLatin1String(name));
     }
-    int gebiet_ = 0, gipfel_ = 0, ohneKarte_ = 0;
+    int gebiet_ = 0, gipfel_ = 0, zweiter_ = 0, ohneKarte_ = 0;
 };
 
 TEST_F(KartenEinbindung, ZuordnenOeffnenUndZurueckZumBaum)
@@ -78,6 +82,7 @@ TEST_F(KartenEinbindung, ZuordnenOeffnenUndZurueckZumBaum)
     EXPECT_TRUE(kopie.startsWith(QLatin1String("karte_")) && kopie.endsWith(QLatin1String(".jpg"))) << kopie.toStdString();
     EXPECT_EQ(QDir(ordner_->datei(QStringLiteral("Karten"))).entryList(QDir::Files), QStringList{kopie});
     wk::views::karte::pcdPositionSetzen(karteId, gipfel_, 120, 80);
+    wk::views::karte::pcdPositionSetzen(karteId, zweiter_, 200, 150);
     karte->close();
 
     // A second assignment asks first; "Nein" keeps the map.
@@ -102,13 +107,46 @@ TEST_F(KartenEinbindung, ZuordnenOeffnenUndZurueckZumBaum)
     ASSERT_TRUE(karte->isVisible());
     EXPECT_EQ(karte->hervorgehoben(), gipfel_);
 
-    // A click on the map's summit selects it in the tree.
+    // The map follows the tree's selection within its area.
     TBaum& baum = module_->baum();
+    baum.setCurrentItem(baum.fctZumDatensatz(typ::Gipfel, zweiter_));
+    baum.TreeMainClick();
+    EXPECT_EQ(karte->hervorgehoben(), zweiter_);
+
+    // A click on the map's summit selects it in the tree.
     baum.setCurrentItem(baum.fctZumDatensatz(typ::Gebiet, gebiet_));
     Q_EMIT karte->gipfelGewaehlt(gipfel_);
     ASSERT_TRUE(baum.ausgewaehlt());
     EXPECT_EQ(baum.ausgewaehlt()->typ(), typ::Gipfel);
     EXPECT_EQ(baum.ausgewaehlt()->id(), gipfel_);
+}
+
+TEST_F(KartenEinbindung, FilterVisualisierenMarkiertDieGefiltertenGipfel)
+{
+    ASSERT_TRUE(starten());
+    auto* karte = fenster().findChild<wk::views::TForm_Karte*>(QStringLiteral("Form_Karte"));
+    ASSERT_TRUE(karte);
+    QImage bild(300, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    const QString datei = ordner_->datei(QStringLiteral("k.png"));
+    ASSERT_TRUE(bild.save(datei, "PNG"));
+    QString fehler;
+    const int karteId = wk::views::karte::fctKarteZuordnen(wk::views::karte::fctGebietKuerzel(gebiet_), {}, datei,
+                                                           ordner_->datei(QStringLiteral("Karten")), &fehler);
+    ASSERT_GT(karteId, 0) << fehler.toStdString();
+    wk::views::karte::pcdPositionSetzen(karteId, gipfel_, 120, 80);
+    wk::views::karte::pcdPositionSetzen(karteId, zweiter_, 200, 150);
+
+    // Only the climbed summit passes the filter.
+    TBaum& baum = module_->baum();
+    wk::tree::pcdFilterSetzen(baum, wk::tree::FilterArt::BestiegeneGipfel);
+    QMenu m;
+    QAction* a = eintrag(m, typ::Gebiet, gebiet_, "FilterVisualisieren");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+    ASSERT_TRUE(karte->isVisible());
+    EXPECT_EQ(karte->markiert(), QSet<int>{gipfel_});
 }
 
 TEST_F(KartenEinbindung, UebersichtAusGpsFuerGebietOhneKarte)

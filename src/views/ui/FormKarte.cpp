@@ -62,7 +62,7 @@ TForm_Karte::TForm_Karte(const QString& kartenOrdner, QWidget* parent)
     aktion(QStringLiteral("Verkleinern"), QStringLiteral("Verkleinern"), QKeySequence::ZoomOut, [this] { zoomen(0.8); });
     aktion(QStringLiteral("Originalgröße"), QStringLiteral("Originalgroesse"), QKeySequence(Qt::CTRL | Qt::Key_0),
            [this] { ansicht_->resetTransform(); });
-    leiste_->addSeparator();
+    trenner_ = leiste_->addSeparator();
     gpsPlatzieren_ = aktion(QStringLiteral("Gipfel aus GPS-Daten platzieren ..."), QStringLiteral("GpsPlatzieren"), {},
                             [this] { gpsPlatzierenAnbieten(); });
 
@@ -402,6 +402,7 @@ void TForm_Karte::aktionenPruefen()
     }
     gpsPlatzieren_->setEnabled(!uebersicht_ && karte_.id > 0 && mitGps >= 2 && offen);
     gpsPlatzieren_->setVisible(!uebersicht_);
+    trenner_->setVisible(!uebersicht_);
 }
 
 // ------------------------------------------------------------------ position

@@ -52,6 +52,7 @@ public:
     // Where the summit's square sits in the picture; null when not placed.
     QPoint position(int gipfelId) const;
     int hervorgehoben() const { return hervorgehoben_; }
+    QSet<int> markiert() const { return markiert_; }
     double zoom() const;
     TKartenAnsicht* ansicht() const { return ansicht_; }
     QAction* gpsAktion() const { return gpsPlatzieren_; }
@@ -102,6 +103,7 @@ private:
     QLabel* status_ = nullptr;
     QToolBar* leiste_ = nullptr;
     QAction* gpsPlatzieren_ = nullptr;
+    QAction* trenner_ = nullptr;
     bool lageGelesen_ = false;
     QTimer* nachAenderung_ = nullptr;
 };
