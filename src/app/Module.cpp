@@ -5,6 +5,7 @@
 #include "app/EinbindungEigenschaften.h"
 #include "app/EinbindungHTML.h"
 #include "app/EinbindungImport.h"
+#include "app/EinbindungKarte.h"
 #include "app/EinbindungKommentare.h"
 #include "app/EinbindungMarkierungen.h"
 #include "app/EinbindungOnline.h"
@@ -140,6 +141,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     sicherungEinbinden(f_, *baum_);
     onlineEinbinden(f_, *baum_);
     htmlEinbinden(f_, *baum_);
+    karteEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);
     markierungenEinbinden(f_, *baum_);
     tagtypenEinbinden(f_, *baum_);
