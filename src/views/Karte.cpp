@@ -171,9 +171,15 @@ int fctKarteZuordnen(const QString& mid, const QString& titel, const QString& qu
     if (!QFile::copy(quelle, neu)) return nein(QStringLiteral("Das Bild kann nicht nach \"%1\" kopiert werden.").arg(kartenOrdner));
 
     int id = fctKarteZuKuerzel(mid);
+    QString alt;   // the picture of the previous assignment
     try {
         wk::db::Arbeitsschritt schritt;
         const bool vorhanden = id > 0;
+        if (vorhanden)
+            alt = dm1().fctSQLWert(QStringLiteral("select datei from karten where id = :ID"), QStringLiteral("DATEI"),
+                                   {{QStringLiteral("ID"), id}})
+                      .toString()
+                      .trimmed();
         if (vorhanden) {
             dm1().ausfuehren(QStringLiteral("update karten set datei = :D where id = :ID"),
                              {{QStringLiteral("D"), name}, {QStringLiteral("ID"), id}});
@@ -195,6 +201,11 @@ int fctKarteZuordnen(const QString& mid, const QString& titel, const QString& qu
         QFile::remove(neu);
         return nein(e.meldung());
     }
+    // A picture of another format would stay behind; the stored name is only
+    // trusted as a plain file name in the maps folder.
+    if (!alt.isEmpty() && alt != name && QFileInfo(alt).fileName() == alt && !alt.contains(u'\\') &&
+        alt.startsWith(QLatin1String("karte_")))
+        QFile::remove(ordner.filePath(alt));
     return id;
 }
 

@@ -232,6 +232,7 @@ TEST_F(KarteDb, ZuordnenKopiertUnterSicheremNamenUndErsetztDasBild)
     EXPECT_EQ(id2, id) << fehler.toStdString();
     const Karte k2 = fctKarte(id);
     EXPECT_TRUE(k2.datei.endsWith(QLatin1String(".gif")));
+    EXPECT_FALSE(QFile::exists(QDir(ordner).filePath(k1.datei)));   // the PNG does not stay behind
     EXPECT_EQ(QImage(QDir(ordner).filePath(k2.datei)).size(), QSize(1, 1));
     EXPECT_EQ(k.zahl(QStringLiteral("select count(*) from karten")), 1);
 
