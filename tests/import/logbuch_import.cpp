@@ -227,7 +227,7 @@ QString xmlText(const QString& t)
 }
 
 // A workbook as spreadsheets save it: shared strings, one sheet, cells by reference.
-QByteArray xlsx(const QString& pfad, const QList<QStringList>& zeilen)
+QByteArray xlsx(const QString& pfad, const QList<QStringList>& zeilen, const QString& zusatz = {})
 {
     QStringList geteilt;
     QString blatt = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
@@ -251,6 +251,7 @@ QByteArray xlsx(const QString& pfad, const QList<QStringList>& zeilen)
                 blatt += QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(ref).arg(i);
             }
         }
+        if (r == 0) blatt += zusatz;   // raw cells a test adds to the title row
         blatt += QStringLiteral("</row>");
     }
     blatt += QStringLiteral("</sheetData></worksheet>");
@@ -310,6 +311,14 @@ TEST_F(LogbuchTest, UkClimbingAlsCsvUndAlsArbeitsmappe)
     EXPECT_EQ(gelesen[1].mid(0, 5), UkcZeilen[0].mid(0, 5));
     EXPECT_EQ(gelesen[2][3], QString());   // an empty cell left out keeps its column
     EXPECT_EQ(nummern, (QList<int>{1, 2, 3}));
+
+    // A cell far beyond the last column a spreadsheet has is no column: no
+    // row padded to it (a reference like this made the reader fill memory).
+    const QString boese = ordner().datei(QStringLiteral("boese.xlsx"));
+    xlsx(boese, mappenZeilen, QStringLiteral("<c r=\"ZZZZZZZZZZ1\"><v>1</v></c><c r=\"XFE1\"><v>2</v></c>"));
+    const auto boeseGelesen = wk::import::fremd::xlsxLesen(boese, nummern, fehler);
+    ASSERT_EQ(boeseGelesen.size(), 3);
+    EXPECT_EQ(boeseGelesen[0].size(), gelesen[0].size());
 }
 
 TEST_F(LogbuchTest, FremdeDateiNenntWasErwartetWird)

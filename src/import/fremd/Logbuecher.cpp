@@ -214,10 +214,12 @@ QString ausZip(zip_t* z, const char* name)
 // "AB12" -> 27
 int spalteAusZelle(const QString& r)
 {
+    // Spreadsheets have at most 16,384 columns (XFD); a longer reference is no column.
     int n = 0;
     for (const QChar c : r) {
         if (!c.isLetter()) break;
         n = n * 26 + (c.toUpper().unicode() - 'A' + 1);
+        if (n > 16384 || n < 0) return -1;
     }
     return n - 1;
 }
@@ -535,8 +537,8 @@ QList<QStringList> xlsxLesen(const QString& pfad, QList<int>& nummern, QString& 
                     const int i = wert.toInt();
                     text = i >= 0 && i < geteilt.size() ? geteilt[i] : QString();
                 }
-                while (reihe.size() < spalte) reihe << QString();
                 if (spalte >= 0 && spalte < 16384) {
+                    while (reihe.size() < spalte) reihe << QString();
                     if (reihe.size() == spalte) reihe << text;
                     else reihe[spalte] = text;
                 }
