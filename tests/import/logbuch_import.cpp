@@ -7,6 +7,7 @@
 #include "import/ui/FormImportLogbuch.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -319,6 +320,22 @@ TEST_F(LogbuchTest, UkClimbingAlsCsvUndAlsArbeitsmappe)
     const auto boeseGelesen = wk::import::fremd::xlsxLesen(boese, nummern, fehler);
     ASSERT_EQ(boeseGelesen.size(), 3);
     EXPECT_EQ(boeseGelesen[0].size(), gelesen[0].size());
+
+    // A sheet that unpacks to more than any logbook (a packed bomb) is refused
+    // by name, not read into memory.
+    const QString bombe = ordner().datei(QStringLiteral("bombe.xlsx"));
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(bombe).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        const QByteArray leer(65 * 1024 * 1024, ' ');
+        zip_file_add(z, "xl/worksheets/sheet1.xml", zip_source_buffer(z, leer.constData(), zip_uint64_t(leer.size()), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+        ASSERT_LT(QFileInfo(bombe).size(), 1024 * 1024);
+    }
+    fehler.clear();
+    EXPECT_TRUE(wk::import::fremd::xlsxLesen(bombe, nummern, fehler).isEmpty());
+    EXPECT_EQ(fehler, u("Die Arbeitsmappe ist zu groß: ein Teil entpackt sich zu mehr als 64 MB."));
 }
 
 TEST_F(LogbuchTest, FremdeDateiNenntWasErwartetWird)

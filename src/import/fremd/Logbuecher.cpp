@@ -196,7 +196,12 @@ QString erwartet()
                           "(CSV oder .xlsx), jeweils mit der Kopfzeile, die die Seite schreibt.");
 }
 
-QString ausZip(zip_t* z, const char* name)
+// A real logbook's sheet unpacks to a few megabytes; a part that grows past
+// this is a packed bomb, not a logbook. Counted while reading: the size in the
+// archive's directory is the sender's word.
+constexpr qsizetype GroessterTeil = 64 * 1024 * 1024;
+
+QString ausZip(zip_t* z, const char* name, bool& zuGross)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -206,7 +211,14 @@ QString ausZip(zip_t* z, const char* name)
     QByteArray b;
     char puffer[65536];
     zip_int64_t n = 0;
-    while ((n = zip_fread(d, puffer, sizeof puffer)) > 0) b.append(puffer, qsizetype(n));
+    while ((n = zip_fread(d, puffer, sizeof puffer)) > 0) {
+        if (b.size() + qsizetype(n) > GroessterTeil) {
+            zuGross = true;
+            zip_fclose(d);
+            return {};
+        }
+        b.append(puffer, qsizetype(n));
+    }
     zip_fclose(d);
     return QString::fromUtf8(b);
 }
@@ -473,9 +485,10 @@ QList<QStringList> xlsxLesen(const QString& pfad, QList<int>& nummern, QString& 
         fehler = QStringLiteral("Die Arbeitsmappe ist kein lesbares ZIP-Archiv.");
         return zeilen;
     }
+    bool zuGross = false;
     QStringList geteilt;
     {
-        QXmlStreamReader x(ausZip(z, "xl/sharedStrings.xml"));
+        QXmlStreamReader x(ausZip(z, "xl/sharedStrings.xml", zuGross));
         QString aktuell;
         bool inSi = false;
         while (!x.atEnd()) {
@@ -493,16 +506,20 @@ QList<QStringList> xlsxLesen(const QString& pfad, QList<int>& nummern, QString& 
             }
         }
     }
-    QString blatt = ausZip(z, "xl/worksheets/sheet1.xml");
-    if (blatt.isEmpty()) {
+    QString blatt = zuGross ? QString() : ausZip(z, "xl/worksheets/sheet1.xml", zuGross);
+    if (blatt.isEmpty() && !zuGross) {
         const zip_int64_t n = zip_get_num_entries(z, 0);
-        for (zip_int64_t i = 0; i < n && blatt.isEmpty(); ++i) {
+        for (zip_int64_t i = 0; i < n && blatt.isEmpty() && !zuGross; ++i) {
             const QString name = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
             if (name.startsWith(QLatin1String("xl/worksheets/")) && name.endsWith(QLatin1String(".xml")))
-                blatt = ausZip(z, name.toUtf8().constData());
+                blatt = ausZip(z, name.toUtf8().constData(), zuGross);
         }
     }
     zip_close(z);
+    if (zuGross) {
+        fehler = QStringLiteral("Die Arbeitsmappe ist zu groß: ein Teil entpackt sich zu mehr als 64 MB.");
+        return zeilen;
+    }
     if (blatt.isEmpty()) {
         fehler = QStringLiteral("Die Arbeitsmappe enthält kein Tabellenblatt.");
         return zeilen;
