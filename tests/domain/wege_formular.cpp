@@ -2,7 +2,9 @@
 // text re-read, guidebook and cave inputs, property dialog.
 #include "wege_fixture.h"
 
+#include "config/Einstellungen.h"
 #include "domain/grade/ui/GradBox.h"
+#include "domain/wege/ui/FrameKlettersteige.h"
 #include "domain/wege/ui/FrameWege.h"
 
 #include <QCheckBox>
@@ -181,13 +183,38 @@ TEST_F(WegeFormular, LeererNameWirdNichtGespeichertUndBleibtBearbeitbar)
     form.wegZeigen(w);
     form.EditName->clear();
     form.MemoNotiz->setPlainText(QStringLiteral("nass"));
-    EXPECT_FALSE(form.posten());
+    EXPECT_FALSE(form.speichern());
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Bitte gib einen Namen für den Weg ein."));
     EXPECT_TRUE(dm().SetWege().bearbeitet());
     EXPECT_EQ(dm().SetWege().text(QStringLiteral("NOTIZ")), QStringLiteral("nass"));
 
     QTest::keyClicks(form.EditName, QStringLiteral("Neue Kante"));
-    EXPECT_TRUE(form.posten());
+    EXPECT_TRUE(form.speichern());
     EXPECT_EQ(dm().fctSQLErsterWert(QStringLiteral("select weg || '/' || notiz from wege where id=:W"), {{"W", w}}).toString(),
               QStringLiteral("Neue Kante/nass"));
+}
+
+TEST_F(WegeFormular, LeererNameInDerPflichtfarbeDerEinstellung)
+{
+    const int w = weg(gipfel(QStringLiteral("Sächsische Schweiz"), 1), QStringLiteral("Riss"));
+    const int k = weg(gipfel(QStringLiteral("Dolomiten"), 8), QStringLiteral("Via Ferrata"), 30);
+    TFrameWege wege;
+    TFrameKlettersteige steige;
+    const QList<std::tuple<WegFormBasis*, std::function<void()>>> formen{{&wege, [&] { wege.wegZeigen(w); }},
+                                                                          {&steige, [&] { steige.klettersteigZeigen(k); }}};
+    const auto grund = [](QLineEdit* e) { return e->palette().color(QPalette::Base); };
+    for (const auto& [form, zeigen] : formen) {
+        wk::einstellung::FarbePflichtfeld.setzen(0x0000FF);   // blue-green-red: red
+        form->show();
+        zeigen();
+        EXPECT_NE(grund(form->EditName), QColor(Qt::red)) << form->objectName().toStdString();
+        form->EditName->clear();
+        EXPECT_EQ(grund(form->EditName), QColor(Qt::red)) << form->objectName().toStdString();
+        // A colour changed in the options counts at once.
+        wk::einstellung::FarbePflichtfeld.setzen(0xFF0000);   // blue
+        QTest::keyClicks(form->EditName, QStringLiteral("x"));
+        form->EditName->clear();
+        EXPECT_EQ(grund(form->EditName), QColor(Qt::blue)) << form->objectName().toStdString();
+        form->verwerfen();
+    }
 }
