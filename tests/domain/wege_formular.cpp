@@ -107,7 +107,7 @@ TEST_F(WegeFormular, EigenschaftsdialogUndMehrseillaengen)
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from msl where weg_id=:W"), {{"W", w}}), 1);
     EXPECT_TRUE(form.Tabs->isTabVisible(form.TabAlpin));
     QTest::keyClicks(form.MSL->EditNSL, QStringLiteral("5"));
-    form.MSL->posten();
+    form.MSL->speichern();
     EXPECT_EQ(zahl(QStringLiteral("select nsl from msl where weg_id=:W"), {{"W", w}}), 5);
 
     form.mslLoeschenKnopf();
@@ -153,7 +153,7 @@ TEST_F(WegeFormular, NamensautokorrekturBeimTippen)
     QTest::keyClicks(form.EditName, QStringLiteral("NW-"));
     EXPECT_EQ(form.EditName->text(), QStringLiteral("Nordwest-Kante"));
     EXPECT_EQ(form.EditName->cursorPosition(), 9);
-    ASSERT_TRUE(form.posten());
+    ASSERT_TRUE(form.speichern());
     EXPECT_EQ(dm().fctSQLErsterWert(QStringLiteral("select weg from wege where id=:W"), {{"W", w}}).toString(),
               QStringLiteral("Nordwest-Kante"));
     autokorrektur().setzePaare({});

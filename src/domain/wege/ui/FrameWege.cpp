@@ -350,14 +350,14 @@ void TFrameWege::tabGewechselt(int i)
 {
     MSL->listenOeffnen();
     MSL->Tabs->setCurrentIndex(0);
-    if ((i == 1 || i == 2) && dm1().SetWege().zustand() == db::Datensatz::Zustand::Einfuegen) posten();
-    MSL->posten();
+    if ((i == 1 || i == 2) && dm1().SetWege().zustand() == db::Datensatz::Zustand::Einfuegen) speichern();
+    MSL->speichern();
     if (wegId_ > 0) EditUIAA->setText(db::fctUIAAGrad(wegId_));
 }
 
 void TFrameWege::eigenschaftBearbeiten(Eigenschaft e)
 {
-    if (!posten() || wegId_ <= 0) return;
+    if (!speichern() || wegId_ <= 0) return;
     dm1().commitRetaining();
     TDLG_C dlg(this);
     if (dlg.bearbeiten(e, wegId_)) {
@@ -378,7 +378,7 @@ void TFrameWege::fuehrerGradBearbeiten(int fuehrer)
 
 void TFrameWege::mslBearbeiten()
 {
-    if (!posten() || wegId_ <= 0) return;
+    if (!speichern() || wegId_ <= 0) return;
     mslAnlegen(wegId_);
     dm1().commitRetaining();
     Tabs->setTabVisible(TabAlpin, true);
@@ -403,7 +403,7 @@ void TFrameWege::mslLoeschenKnopf()
 
 void TFrameWege::erstbegehung()
 {
-    if (!posten() || wegId_ <= 0) return;
+    if (!speichern() || wegId_ <= 0) return;
     bool neu = false;
     const int id = erstbegehungOeffnen(wegId_, &neu);
     if (id <= 0) return;
