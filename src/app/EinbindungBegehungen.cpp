@@ -34,8 +34,6 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
 {
     using wk::begehungen::TFrameBegehung;
     auto* form = new TFrameBegehung;
-    const int bgr = f.farbePflichtfeld();   // stored blue-green-red
-    form->setzePflichtfarbe(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
     f.formularHinzufuegen(form);
 
     QObject::connect(&baum, &wk::tree::TBaum::formularAnzeigen, form,

@@ -5,6 +5,7 @@
 #include "app/HilfeFenster.h"
 #include "app/Menue.h"
 #include "config/Dialoge.h"
+#include "config/Einstellungen.h"
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
@@ -100,8 +101,8 @@ void Markierungen::einrichten()
 
     // The chooser and the context menus.
     auswahl_ = new wk::tags::TForm_PopUpTAGS(b_, &f_);
-    auswahl_->setzeLetztenTag(f_.letzteMarkierteTagId());
-    connect(auswahl_, &wk::tags::TForm_PopUpTAGS::tagGewaehlt, this, [this](int id) { f_.setzeLetzteMarkierteTagId(id); });
+    auswahl_->setzeLetztenTag(int(wk::einstellung::LetzteMarkierteTag.lesen()));
+    connect(auswahl_, &wk::tags::TForm_PopUpTAGS::tagGewaehlt, this, [](int id) { wk::einstellung::LetzteMarkierteTag.setzen(id); });
     wk::tags::baumMenueEinrichten(b_, *auswahl_);
 
     // The assignment form; its dataset is posted with the others on a tree click.

@@ -17,7 +17,6 @@ void wegeEinbinden(TFormMain& f, wk::tree::TBaum& baum)
 
     auto* wege = new TFrameWege;
     auto* steige = new TFrameKlettersteige;
-    wege->setzePflichtfarbe(f.farbePflichtfeld());
     // The start point of a multi-pitch route is one of the alpine places;
     // cancelling the choice keeps the current one.
     if (wege->MSL)

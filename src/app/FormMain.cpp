@@ -795,10 +795,11 @@ void TFormMain::splitterBewegt()
 
 // --- colours
 
-void TFormMain::pcdFarbenAnwenden()
+void TFormMain::farbenAnwenden()
 {
-    faerben(centralWidget(), grundfarbe_);
-    faerben(Panel1, grundfarbe_);
+    const int grund = int(wk::einstellung::Grundfarbe.lesen());
+    faerben(centralWidget(), grund);
+    faerben(Panel1, grund);
     for (const auto& schritt : beimFarben_) schritt();
 }
 

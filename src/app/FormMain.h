@@ -50,15 +50,6 @@ public:
     QString protokollDatei() const { return protokollDatei_; }
     QString installationsId() const { return installationsId_; }
     bool debugMeldungen() const { return debugMeldungen_; }
-    int grundfarbe() const { return grundfarbe_; }
-    int editFeldFarbe() const { return editFeldFarbe_; }
-    int farbePflichtfeld() const { return farbePflichtfeld_; }
-    int lesezeichenBrush() const { return lesezeichenBrush_; }
-    bool farbigeTexte() const { return farbigeTexte_; }
-    bool gruppenExpandieren() const { return gruppenExpandieren_; }
-    bool tagsHinterKnoten() const { return tagsHinterKnoten_; }
-    int letzteMarkierteTagId() const { return letzteTagId_; }
-    void setzeLetzteMarkierteTagId(int id) { letzteTagId_ = id; }
     int standardRegionId() const { return standardRegionId_; }
     bool dbVersionFehler() const { return dbVersionFehler_; }
     // The info texts ("WKOInfoTexte.XML"), loaded at start; empty when missing.
@@ -126,7 +117,7 @@ public:
     int statusPanelLinks(int panel) const;
 
     // --- colours (Windows BGR values)
-    void pcdFarbenAnwenden();
+    void farbenAnwenden();
     // Reads the colours and the tree flags from the settings again and applies
     // them (after the options window stored new values).
     void einstellungenUebernehmen();
@@ -246,7 +237,7 @@ private:
     void splashStatus(const QString& text, int deckkraft = -1);
     bool datenbankPfadWaehlen();
     void konfigurationVorbereiten();
-    void farbenLesen();
+    void farbenVorgabenSichern();
     void guidReparatur();
     void installationsIdBestimmen();
     void nutzerAnzeigen();
@@ -256,14 +247,6 @@ private:
     QString protokollDatei_;
     QString installationsId_;
     bool debugMeldungen_ = false;
-    int grundfarbe_ = 15793151;
-    int editFeldFarbe_ = 15793151;
-    int farbePflichtfeld_ = 14672893;
-    int lesezeichenBrush_ = 15793151;
-    bool farbigeTexte_ = true;
-    bool gruppenExpandieren_ = true;
-    bool tagsHinterKnoten_ = false;
-    int letzteTagId_ = 0;
     int standardRegionId_ = 0;
     bool dbVersionFehler_ = false;
     QDomDocument infoTexte_;

@@ -58,13 +58,6 @@ QString pfadAusKonfig(QString s)
     return s.trimmed();
 }
 
-// Colour from its key; an empty key gets the default, which is stored.
-int farbeLesen(const wk::einstellung::Farbe& schluessel)
-{
-    schluessel.vorgabeSichern();
-    return int(schluessel.lesen());
-}
-
 } // namespace
 
 QString dokumentenordner()
@@ -134,17 +127,14 @@ bool TFormMain::FormCreate()
     }
 
     // 10. Colours.
-    farbenLesen();
+    farbenVorgabenSichern();
 
     // 11. The status-bar progress bar stands in the status bar already.
     statusAnordnen();
 
     // 12. True/false settings, "JA" when empty.
-    farbigeTexte_ = wk::istJaWert(wk::einstellung::FarbigeTexte.vorgabeSichern());
-    gruppenExpandieren_ = wk::istJaWert(wk::einstellung::GruppenExpandieren.vorgabeSichern());
-
-    // 13. Last used tag.
-    letzteTagId_ = int(wk::einstellung::LetzteMarkierteTag.lesen());
+    wk::einstellung::FarbigeTexte.vorgabeSichern();
+    wk::einstellung::GruppenExpandieren.vorgabeSichern();
 
     // 14. Info texts.
     const QString infoDatei = programmordner_ + QStringLiteral("WKOInfoTexte.XML");
@@ -312,21 +302,17 @@ bool TFormMain::datenbankPfadWaehlen()
     return !pfad.isEmpty();
 }
 
-void TFormMain::farbenLesen()
+// An empty colour key gets its default, which is stored.
+void TFormMain::farbenVorgabenSichern()
 {
-    grundfarbe_ = farbeLesen(wk::einstellung::Grundfarbe);
-    editFeldFarbe_ = farbeLesen(wk::einstellung::EditFeldFarbe);
-    farbePflichtfeld_ = farbeLesen(wk::einstellung::FarbePflichtfeld);
-    lesezeichenBrush_ = farbeLesen(wk::einstellung::LesezeichenFarbe);
+    for (const auto* f : {&wk::einstellung::Grundfarbe, &wk::einstellung::EditFeldFarbe, &wk::einstellung::FarbePflichtfeld,
+                          &wk::einstellung::LesezeichenFarbe})
+        f->vorgabeSichern();
 }
 
 void TFormMain::einstellungenUebernehmen()
 {
-    farbenLesen();
-    farbigeTexte_ = wk::einstellung::FarbigeTexte.lesen();
-    gruppenExpandieren_ = wk::einstellung::GruppenExpandieren.lesen();
-    tagsHinterKnoten_ = wk::einstellung::TagsHinterKnoten.lesen();
-    pcdFarbenAnwenden();
+    farbenAnwenden();
 }
 
 // ---------------------------------------------------------------- FormShow
@@ -427,7 +413,6 @@ bool TFormMain::FormShow()
 
     // 13. Tree.
     splashStatus(QStringLiteral("Daten lesen ..."));
-    tagsHinterKnoten_ = wk::einstellung::TagsHinterKnoten.lesen();
     if (schritte_.baumAufbauen) schritt(schritte_.baumAufbauen);
 
     // 14. Default region.
@@ -436,7 +421,7 @@ bool TFormMain::FormShow()
 
     // 15. Expansion queries, route editor, colours.
     if (schritte_.baumVorbereiten) schritt(schritte_.baumVorbereiten);
-    pcdFarbenAnwenden();
+    farbenAnwenden();
 
     // 16. Summit kinds counted.
     wk::einstellung::GipfelzaehlungTypen.vorgabeSichern();
@@ -566,17 +551,13 @@ void TFormMain::FormClose()
             schritte_.autoSicherung();
     });
 
-    // 3. Last used tag.
-    if (formShowGelaufen_)
-        still([&] { wk::einstellung::LetzteMarkierteTag.setzen(letzteTagId_); });
-
-    // 4. Disconnect.
+    // 3. Disconnect.
     still([&] {
         if (schritte_.vorDemTrennen) schritte_.vorDemTrennen();
         wk::db::dm1().pcdDBVerbindungAbbauen();
     });
 
-    // 5. Window position and the configuration file.
+    // 4. Window position and the configuration file.
     still([&] {
         wk::Konfiguration& k = wk::konfiguration();
         if (!k.geladen() || !formShowFertig_) return;
@@ -591,13 +572,13 @@ void TFormMain::FormClose()
         k.schliessen();
     });
 
-    // 6. The info texts.
+    // 5. The info texts.
     infoTexte_ = QDomDocument();
 
-    // 7. The last message.
+    // 6. The last message.
     still([&] { pcdLetzteMeldungBehalten(); });
 
-    // 8. Temporary pages of the HTML view.
+    // 7. Temporary pages of the HTML view.
     still([&] {
         QDir html(programmordner_ + QStringLiteral("html"));
         for (const QString& f : html.entryList({QStringLiteral("wk_temp_*")}, QDir::Files)) html.remove(f);

@@ -812,10 +812,10 @@ void TFormOptionen::fuellen()
     BoxReportFormat->setCurrentIndex(e::ReportFormat.lesen().trimmed().toUpper() == QLatin1String("VORSCHAU") ? 1 : 0);
 
     // Farben: as the main window shows them now.
-    farben_[0] = f_.grundfarbe();
-    farben_[1] = f_.editFeldFarbe();
-    farben_[2] = f_.farbePflichtfeld();
-    farben_[3] = f_.lesezeichenBrush();
+    farben_[0] = int(e::Grundfarbe.lesen());
+    farben_[1] = int(e::EditFeldFarbe.lesen());
+    farben_[2] = int(e::FarbePflichtfeld.lesen());
+    farben_[3] = int(e::LesezeichenFarbe.lesen());
     for (int i = 0; i < 4; ++i) farbeZeigen(i);
 
     // Sicherheit

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace wk::views {
 
 using wk::db::dm1;
@@ -17,9 +19,9 @@ using wk::db::Sitzung;
 
 namespace {
 
-// Node types of the tree that have pages (the tree's codes).
+// Node types of the tree that have pages or links (the tree's codes).
 namespace knoten {
-constexpr int Gebiet = 4, Gruppe = 5, Gipfel = 6, Weg = 7, Begehung = 8, KommentarGruppe = 41, Markierung = 45,
+constexpr int Region = 3, Gebiet = 4, Gruppe = 5, Gipfel = 6, Weg = 7, Begehung = 8, KommentarGruppe = 41, Markierung = 45,
               Markierungstyp = 46, Monat = 103, Tag = 104;
 }
 
@@ -93,6 +95,107 @@ QString textBloecke(const QList<QPair<QString, QString>>& bloecke)
     return t;
 }
 
+
+// A record's key and the current user's person.
+wk::db::Parameter mitPerson(int id) { return {{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}}; }
+
+// A row's link to a record: its key column and its name column.
+QString link(const QVariantMap& r, int knotentyp, const char* idFeld, const char* textFeld)
+{
+    return satzLink(zahl(r, idFeld), knotentyp, txtT(r, textFeld));
+}
+
+// The one row a page is about, the record of kind art and key :ID (p: more
+// parameters); none: the record is gone and the page says so.
+std::optional<QVariantMap> kopfzeile(Seite& s, Satzart art, int id, const QString& sql, wk::db::Parameter p = {})
+{
+    p.emplace_back(QStringLiteral("ID"), id);
+    const auto rows = zeilen(sql, p);
+    if (rows.isEmpty()) {
+        s.gefunden = false;
+        return std::nullopt;
+    }
+    s.bezug.satz(art, id);
+    return rows.first();
+}
+
+// The records a page prints (kind, key column of its row) and the kinds of
+// record any change of which concerns it.
+void bezuegeSetzen(Seite& s, const QVariantMap& r, std::initializer_list<std::pair<Satzart, const char*>> saetze,
+                   std::initializer_list<Satzart> arten)
+{
+    for (const auto& [art, feld] : saetze) s.bezug.satz(art, zahl(r, feld));
+    for (const Satzart a : arten) s.bezug.art(a);
+}
+
+// Placeholders that show a column's text: one line, or lines kept.
+struct Textfeld {
+    const char* platzhalter;
+    const char* spalte;
+    bool zeilen = false;
+};
+void texteSetzen(QHash<QString, QString>& w, const QVariantMap& r, std::initializer_list<Textfeld> felder)
+{
+    for (const Textfeld& f : felder)
+        w[QLatin1String(f.platzhalter)] = f.zeilen ? htmlZeilen(txtT(r, f.spalte)) : htmlText(txtT(r, f.spalte));
+}
+
+// "- Gruppe" behind the summit's name, when it has a group.
+void gruppeSetzen(QHash<QString, QString>& w, const QVariantMap& r)
+{
+    if (!txtT(r, "GRUPPE").isEmpty()) w[QStringLiteral("Gruppe")] = QStringLiteral("- ") + htmlText(txtT(r, "GRUPPE"));
+}
+
+// A list table: the header cells, then the rows.
+QString listenTabelle(const QString& kopf, const QString& zeilen)
+{
+    return QStringLiteral("<table class=\"liste\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\"><tr>") + kopf +
+           QStringLiteral("</tr>") + zeilen + QStringLiteral("</table>");
+}
+
+// The opening of a list row, striped.
+QString zeileAnfang(int& zeile)
+{
+    return QStringLiteral("<tr class=\"%1\"><td>").arg(zeile++ % 2 ? QStringLiteral("z2") : QStringLiteral("z1"));
+}
+
+// Stars and a closure behind a name in a list.
+QString sterneUndSperre(const QVariantMap& r)
+{
+    const QString qsym = txtT(r, "QSYM");
+    return (qsym.isEmpty() ? QString() : QStringLiteral(" <span class=\"sterne\">") + htmlText(qsym) + QStringLiteral("</span>")) +
+           (zahl(r, "STATUS") > 0 ? QStringLiteral(" <span class=\"warnung\">gesperrt</span>") : QString());
+}
+
+// A closure's text in the facts table.
+QString sperrungHtml(const QString& status)
+{
+    return status.isEmpty() ? QString() : QStringLiteral("<span class=\"warnung\">") + status + QStringLiteral("</span>");
+}
+
+// The user's ascents (no attempts) of the routes where `bedingung` = :ID,
+// in date order; the page follows each of them.
+QVector<QVariantMap> eigeneBegehungen(Seite& s, const QString& bedingung, const wk::db::Parameter& p)
+{
+    const auto rows = zeilen(QStringLiteral("select b.id, b.datum, b.du, b.du_text, ba.art, bs.stil, s.v, "
+                                            "w.id as weg_id, w.weg, w.grad "
+                                            "from begehungen b "
+                                            "join wege w on w.id = b.weg_id "
+                                            "join seilschaft s on s.begehung_id = b.id "
+                                            "left outer join begart ba on ba.id = s.art "
+                                            "left outer join begstil bs on bs.id = s.stil "
+                                            "where ") +
+                                 bedingung +
+                                 QStringLiteral(" = :ID and s.person_id = :PID and s.versuch = 'F' "
+                                                "order by b.datum, b.posnr"),
+                             p);
+    for (const QVariantMap& b : rows) s.bezug.satz(Satzart::Begehung, zahl(b, "ID"));
+    return rows;
+}
+
+// The rope team of an ascent as a text.
+QString seilschaftHtml(const QVariantMap& b) { return htmlText(wk::db::fctSeilschaftText(zahl(b, "ID"), false)); }
+
 } // namespace
 
 // ------------------------------------------------------------------ pieces
@@ -129,23 +232,33 @@ QString begehungDatumHtml(const QVariant& datum, const QString& du, const QStrin
 
 // ------------------------------------------------------------------ producer
 
+// Every node type with a page: its template and how its data is read. A type
+// without a reader shows its template with every placeholder empty.
+const Seitenerzeuger::Seitenart* Seitenerzeuger::seitenart(int knotentyp)
+{
+    static const Seitenart arten[] = {
+        {knoten::Gebiet, vorlage::Gebiet, &Seitenerzeuger::gebiet},
+        {knoten::Gruppe, vorlage::Gruppe, &Seitenerzeuger::gruppe},
+        {knoten::Gipfel, vorlage::Gipfel, &Seitenerzeuger::gipfel},
+        {knoten::Weg, vorlage::Weg, &Seitenerzeuger::weg},
+        {knoten::KommentarGruppe, vorlage::Kommentare, &Seitenerzeuger::weg},
+        {knoten::Begehung, vorlage::Begehung, nullptr},
+        {knoten::Markierung, vorlage::Fehlt, nullptr},
+        {knoten::Markierungstyp, vorlage::Markierung, &Seitenerzeuger::markierung},
+        {knoten::Monat, vorlage::Monat, &Seitenerzeuger::monat},
+        {knoten::Tag, vorlage::Tag, &Seitenerzeuger::tag},
+    };
+    for (const Seitenart& a : arten)
+        if (a.knotentyp == knotentyp) return &a;
+    return nullptr;
+}
+
 Seitenerzeuger::Seitenerzeuger(const QString& htmlOrdner) : ordner_(htmlOrdner) {}
 
 QString Seitenerzeuger::vorlageFuer(int knotentyp)
 {
-    switch (knotentyp) {
-    case knoten::Gebiet: return vorlage::Gebiet;
-    case knoten::Gruppe: return vorlage::Gruppe;
-    case knoten::Gipfel: return vorlage::Gipfel;
-    case knoten::Weg: return vorlage::Weg;
-    case knoten::KommentarGruppe: return vorlage::Kommentare;
-    case knoten::Begehung: return vorlage::Begehung;
-    case knoten::Markierung: return vorlage::Fehlt;
-    case knoten::Markierungstyp: return vorlage::Markierung;
-    case knoten::Monat: return vorlage::Monat;
-    case knoten::Tag: return vorlage::Tag;
-    default: return vorlage::Nix;
-    }
+    const Seitenart* a = seitenart(knotentyp);
+    return a ? a->vorlage : vorlage::Nix;
 }
 
 QString Seitenerzeuger::vorlageText(const QString& datei) const { return vorlageLesen(QDir(ordner_).filePath(datei)); }
@@ -154,17 +267,7 @@ Seite Seitenerzeuger::lesen(int knotentyp, int id, const QDate& datum)
 {
     Seite s;
     s.vorlage = vorlageFuer(knotentyp);
-    switch (knotentyp) {
-    case knoten::Gebiet: gebiet(s, id); break;
-    case knoten::Gruppe: gruppe(s, id); break;
-    case knoten::Gipfel: gipfel(s, id); break;
-    case knoten::Weg:
-    case knoten::KommentarGruppe: weg(s, id); break;
-    case knoten::Markierungstyp: markierung(s, id); break;
-    case knoten::Monat: monat(s, datum); break;
-    case knoten::Tag: tag(s, datum); break;
-    default: break;   // pages without data
-    }
+    if (const Seitenart* a = seitenart(knotentyp); a && a->lesen) (this->*(a->lesen))(s, id, datum);
     if (!s.gefunden) {
         s.vorlage = vorlage::Fehlt;
         s.werte.clear();
@@ -188,12 +291,9 @@ QString Seitenerzeuger::gipfelTabelle(Seite& s, const QString& bedingung, int id
                        "left outer join count_gipfelbest c on c.gipfel_id = g.id and c.person_id = :PID "
                        "where ") +
             bedingung + QStringLiteral(" = :ID order by g.posnr, g.gipfel"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}});
+        mitPerson(id));
     if (rows.isEmpty()) return {};
-    QString t = QStringLiteral("<table class=\"liste\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">"
-                               "<tr><th align=\"left\">Gipfel</th>") +
-                (mitGruppe ? QStringLiteral("<th align=\"left\">Gruppe</th>") : QString()) +
-                QStringLiteral("<th align=\"right\">Wege</th><th align=\"left\">Bestiegen</th></tr>");
+    QString t;
     int zeile = 0;
     for (const QVariantMap& r : rows) {
         const int gid = zahl(r, "ID");
@@ -205,58 +305,47 @@ QString Seitenerzeuger::gipfelTabelle(Seite& s, const QString& bedingung, int id
         if (nv > 0) stand = QStringLiteral("<span class=\"vorstieg\">Vorstieg</span>");
         else if (nn > 0) stand = QStringLiteral("<span class=\"nachstieg\">Nachstieg</span>");
         if (nv + nn > 1) stand += QStringLiteral(" <span class=\"klein\">") + QString::number(nv + nn) + QStringLiteral("×</span>");
-        const QString qsym = txtT(r, "QSYM");
-        t += QStringLiteral("<tr class=\"%1\"><td>").arg(zeile++ % 2 ? QStringLiteral("z2") : QStringLiteral("z1")) +
-             satzLink(gid, knoten::Gipfel, name) +
-             (qsym.isEmpty() ? QString() : QStringLiteral(" <span class=\"sterne\">") + htmlText(qsym) + QStringLiteral("</span>")) +
-             (zahl(r, "STATUS") > 0 ? QStringLiteral(" <span class=\"warnung\">gesperrt</span>") : QString()) +
+        t += zeileAnfang(zeile) + satzLink(gid, knoten::Gipfel, name) + sterneUndSperre(r) +
              (mitGruppe ? QStringLiteral("</td><td class=\"klein\">") + htmlText(txtT(r, "GRUPPE")) : QString()) +
-             QStringLiteral("</td><td align=\"right\">") +
-             QString::number(zahl(r, "NWEGE")) + QStringLiteral("</td><td>") + stand + QStringLiteral("</td></tr>");
+             QStringLiteral("</td><td align=\"right\">") + QString::number(zahl(r, "NWEGE")) + QStringLiteral("</td><td>") + stand +
+             QStringLiteral("</td></tr>");
     }
-    return t + QStringLiteral("</table>");
+    return listenTabelle(QStringLiteral("<th align=\"left\">Gipfel</th>") +
+                             (mitGruppe ? QStringLiteral("<th align=\"left\">Gruppe</th>") : QString()) +
+                             QStringLiteral("<th align=\"right\">Wege</th><th align=\"left\">Bestiegen</th>"),
+                         t);
 }
 
 // --- area
 
-void Seitenerzeuger::gebiet(Seite& s, int id)
+void Seitenerzeuger::gebiet(Seite& s, int id, const QDate&)
 {
-    const auto rows = zeilen(QStringLiteral("select regionen.region, regionen.id as region_id, gebiete.gebiet, gebiete.name2, "
+    const auto r = kopfzeile(s, Satzart::Gebiet, id,
+                             QStringLiteral("select regionen.region, regionen.id as region_id, gebiete.gebiet, gebiete.name2, "
                                             "gebiete.notiz, gebiete.mid_rg, karten.datei "
                                             "from gebiete "
                                             "join regionen on regionen.id = gebiete.region_id "
                                             "left outer join karten on karten.mid = gebiete.mid_rg "
-                                            "where gebiete.id = :ID"),
-                             {{QStringLiteral("ID"), id}});
-    if (rows.isEmpty()) {
-        s.gefunden = false;
-        return;
-    }
-    const QVariantMap& r = rows.first();
+                                            "where gebiete.id = :ID"));
+    if (!r) return;
     auto& w = s.werte;
-    s.bezug.satz(Satzart::Gebiet, id);
-    s.bezug.satz(Satzart::Region, zahl(r, "REGION_ID"));
-    s.bezug.art(Satzart::Seilschaft);
-    s.bezug.art(Satzart::Katalog);
-    w[QStringLiteral("Gebiet")] = htmlText(txtT(r, "GEBIET"));
-    const QString karte = txtT(r, "DATEI");
+    bezuegeSetzen(s, *r, {{Satzart::Region, "REGION_ID"}}, {Satzart::Seilschaft, Satzart::Katalog});
+    const QString karte = txtT(*r, "DATEI");
     if (!karte.isEmpty()) {
         w[QStringLiteral("Img_Karte")] = QStringLiteral("<br><a href=\"Karte\"><img border=\"0\" src=\"../Karten/") +
                                          htmlText(karte) + QStringLiteral("\" width=\"200\" ></a>");
         w[QStringLiteral("Link_Karte")] = QStringLiteral("<a href=\"Karte\">Karte</a>");
     }
     // Beyond the classic placeholders: what a climber wants to see of an area.
-    w[QStringLiteral("Region")] = htmlText(txtT(r, "REGION"));
-    w[QStringLiteral("RegionLink")] = satzLink(zahl(r, "REGION_ID"), 3, txtT(r, "REGION"));
-    w[QStringLiteral("Name2")] = htmlText(txtT(r, "NAME2"));
-    w[QStringLiteral("Notiz")] = htmlZeilen(txtT(r, "NOTIZ"));
+    texteSetzen(w, *r, {{"Gebiet", "GEBIET"}, {"Region", "REGION"}, {"Name2", "NAME2"}, {"Notiz", "NOTIZ", true}});
+    w[QStringLiteral("RegionLink")] = link(*r, knoten::Region, "REGION_ID", "REGION");
     const auto z = zeilen(QStringLiteral("select count(g.id) as n, "
                                          "sum(iif(coalesce(c.c_v, 0) + coalesce(c.c_n, 0) > 0, 1, 0)) as bestiegen, "
                                          "sum(iif(coalesce(c.c_v, 0) > 0, 1, 0)) as vorstiege "
                                          "from gipfel g left outer join count_gipfelbest c "
                                          "on c.gipfel_id = g.id and c.person_id = :PID "
                                          "where g.gebiet_id = :ID and g.typ = 1 and coalesce(g.status, 0) <> 3"),
-                          {{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}});
+                          mitPerson(id));
     if (!z.isEmpty() && zahl(z.first(), "N") > 0) {
         const QVariantMap& a = z.first();
         w[QStringLiteral("Statistik")] = QStringLiteral("%1 von %2 bestiegen, %3 davon im Vorstieg")
@@ -269,34 +358,23 @@ void Seitenerzeuger::gebiet(Seite& s, int id)
 
 // --- summit group
 
-void Seitenerzeuger::gruppe(Seite& s, int id)
+void Seitenerzeuger::gruppe(Seite& s, int id, const QDate&)
 {
-    const auto kopf = zeilen(QStringLiteral("select gg.gruppe, gg.notiz, gg.gebiet_id, a.gebiet, r.region, r.id as region_id "
+    const auto k = kopfzeile(s, Satzart::Gruppe, id,
+                             QStringLiteral("select gg.gruppe, gg.notiz, gg.gebiet_id, a.gebiet, r.region, r.id as region_id "
                                             "from gipfelgruppen gg "
                                             "join gebiete a on a.id = gg.gebiet_id "
-                                            "join regionen r on r.id = a.region_id where gg.id = :ID"),
-                             {{QStringLiteral("ID"), id}});
-    if (kopf.isEmpty()) {
-        s.gefunden = false;
-        return;
-    }
-    const QVariantMap& k = kopf.first();
+                                            "join regionen r on r.id = a.region_id where gg.id = :ID"));
+    if (!k) return;
     auto& w = s.werte;
-    s.bezug.satz(Satzart::Gruppe, id);
-    s.bezug.satz(Satzart::Gebiet, zahl(k, "GEBIET_ID"));
-    s.bezug.satz(Satzart::Region, zahl(k, "REGION_ID"));
-    s.bezug.art(Satzart::Seilschaft);
-    s.bezug.art(Satzart::Begehung);
-    w[QStringLiteral("Region")] = htmlText(txtT(k, "REGION"));
-    w[QStringLiteral("Gebiet")] = htmlText(txtT(k, "GEBIET"));
-    w[QStringLiteral("Gruppe")] = htmlText(txtT(k, "GRUPPE"));
-    w[QStringLiteral("GebietLink")] = satzLink(zahl(k, "GEBIET_ID"), knoten::Gebiet, txtT(k, "GEBIET"));
-    w[QStringLiteral("Notiz")] = htmlZeilen(txtT(k, "NOTIZ"));
+    bezuegeSetzen(s, *k, {{Satzart::Gebiet, "GEBIET_ID"}, {Satzart::Region, "REGION_ID"}}, {Satzart::Seilschaft, Satzart::Begehung});
+    texteSetzen(w, *k, {{"Region", "REGION"}, {"Gebiet", "GEBIET"}, {"Gruppe", "GRUPPE"}, {"Notiz", "NOTIZ", true}});
+    w[QStringLiteral("GebietLink")] = link(*k, knoten::Gebiet, "GEBIET_ID", "GEBIET");
 
     QString gipfel;
     for (const QVariantMap& r :
          zeilen(QStringLiteral("select id, gipfel from gipfel where gruppe_id = :ID order by posnr, gipfel"), {{QStringLiteral("ID"), id}})) {
-        gipfel += satzLink(zahl(r, "ID"), knoten::Gipfel, txtT(r, "GIPFEL")) + QStringLiteral(" <br>");
+        gipfel += link(r, knoten::Gipfel, "ID", "GIPFEL") + QStringLiteral(" <br>");
         s.bezug.satz(Satzart::Gipfel, zahl(r, "ID"));
     }
     w[QStringLiteral("Gipfel")] = gipfel;
@@ -310,17 +388,18 @@ void Seitenerzeuger::gruppe(Seite& s, int id)
                                "join gipfel g on g.id = w.gipfel_id "
                                "where g.gruppe_id = :ID and s.person_id = :PID and s.versuch = 'F' "
                                "and coalesce(b.du, 'F') <> 'T' and b.datum is not null order by b.datum"),
-                {{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}}))
+                mitPerson(id)))
         daten += tagLink(r.value(QStringLiteral("DATUM")).toDate()) + QStringLiteral(" <br>");
     w[QStringLiteral("Datum")] = daten;
 }
 
 // --- summit
 
-void Seitenerzeuger::gipfel(Seite& s, int id)
+void Seitenerzeuger::gipfel(Seite& s, int id, const QDate&)
 {
-    const wk::db::Parameter p{{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}};
-    const auto rows = zeilen(QStringLiteral("select g.id, g.gipfel, g.name2, g.b, g.typ, g.h, g.status, g.notiz, "
+    const wk::db::Parameter p = mitPerson(id);
+    const auto r = kopfzeile(s, Satzart::Gipfel, id,
+                             QStringLiteral("select g.id, g.gipfel, g.name2, g.b, g.typ, g.h, g.status, g.notiz, "
                                             "g.gebiet_id, g.gruppe_id, gt.typ as typname, gt.gif, "
                                             "r.region, r.id as region_id, a.gebiet, gg.gruppe, "
                                             "q.q as qsym, q.g_text, st.status as statustext, "
@@ -336,77 +415,51 @@ void Seitenerzeuger::gipfel(Seite& s, int id)
                                             "left outer join status st on st.id = g.status "
                                             "left outer join count_gipfelbest c on c.gipfel_id = g.id and c.person_id = :PID "
                                             "where g.id = :ID"),
-                             p);
-    if (rows.isEmpty()) {
-        s.gefunden = false;
-        return;
-    }
-    const QVariantMap& r = rows.first();
+                             {{QStringLiteral("PID"), Sitzung::personId}});
+    if (!r) return;
     auto& w = s.werte;
-    s.bezug.satz(Satzart::Gipfel, id);
-    s.bezug.satz(Satzart::Gebiet, zahl(r, "GEBIET_ID"));
-    s.bezug.satz(Satzart::Region, zahl(r, "REGION_ID"));
-    s.bezug.satz(Satzart::Gruppe, zahl(r, "GRUPPE_ID"));
-    s.bezug.art(Satzart::Seilschaft);
-    s.bezug.art(Satzart::Person);
+    bezuegeSetzen(s, *r, {{Satzart::Gebiet, "GEBIET_ID"}, {Satzart::Region, "REGION_ID"}, {Satzart::Gruppe, "GRUPPE_ID"}},
+                  {Satzart::Seilschaft, Satzart::Person});
 
-    const QString gif = txtT(r, "GIF");
-    if (!gif.isEmpty()) w[QStringLiteral("SYMBOL")] = bild(gif, txt(r, "TYPNAME"));
-    if (zahl(r, "TYP") == 2 && zahl(r, "H") > 0) w[QStringLiteral("H")] = QString::number(zahl(r, "H")) + QStringLiteral(" m");
-    w[QStringLiteral("Gebiet")] = htmlText(txtT(r, "GEBIET"));
-    w[QStringLiteral("Region")] = htmlText(txtT(r, "REGION"));
-    if (!txtT(r, "GRUPPE").isEmpty()) w[QStringLiteral("Gruppe")] = QStringLiteral("- ") + htmlText(txtT(r, "GRUPPE"));
-    QString name = txtT(r, "GIPFEL");
-    if (ja(r, "B")) name = name.toUpper();
+    const QString gif = txtT(*r, "GIF");
+    if (!gif.isEmpty()) w[QStringLiteral("SYMBOL")] = bild(gif, txt(*r, "TYPNAME"));
+    if (zahl(*r, "TYP") == 2 && zahl(*r, "H") > 0) w[QStringLiteral("H")] = QString::number(zahl(*r, "H")) + QStringLiteral(" m");
+    // Beyond the classic placeholders: Typ, Name2, QGText and the links.
+    texteSetzen(w, *r,
+                {{"Gebiet", "GEBIET"}, {"Region", "REGION"}, {"QG", "QSYM"}, {"GipfelNotiz", "NOTIZ", true}, {"Typ", "TYPNAME"},
+                 {"Name2", "NAME2"}, {"QGText", "G_TEXT"}});
+    gruppeSetzen(w, *r);
+    QString name = txtT(*r, "GIPFEL");
+    if (ja(*r, "B")) name = name.toUpper();
     w[QStringLiteral("Gipfel")] = htmlText(name);
-    w[QStringLiteral("QG")] = htmlText(txtT(r, "QSYM"));
-    const int alterWeg = zahl(r, "ALTER_WEG");
+    const int alterWeg = zahl(*r, "ALTER_WEG");
     if (alterWeg > 0) w[QStringLiteral("GipfelEB")] = htmlText(wk::db::fctErstbegehungText(alterWeg, true));
     // The status texts of this database are whole phrases ("gesperrt",
     // "zeitweise gesperrt"); they are shown as they are.
-    if (zahl(r, "STATUS") > 0) w[QStringLiteral("GipfelStatus")] = htmlText(txtT(r, "STATUSTEXT"));
-    w[QStringLiteral("GipfelNotiz")] = htmlZeilen(txtT(r, "NOTIZ"));
-    const int nv = zahl(r, "C_V"), nn = zahl(r, "C_N");
+    if (zahl(*r, "STATUS") > 0) w[QStringLiteral("GipfelStatus")] = htmlText(txtT(*r, "STATUSTEXT"));
+    const int nv = zahl(*r, "C_V"), nn = zahl(*r, "C_N");
     if (nv > 0) w[QStringLiteral("nV")] = QString::number(nv);
 
     QString besteigungen;
-    for (const QVariantMap& b : zeilen(QStringLiteral("select b.id, b.datum, b.du, b.du_text, ba.art, bs.stil, "
-                                                      "w.id as weg_id, w.weg, w.grad "
-                                                      "from begehungen b "
-                                                      "join wege w on w.id = b.weg_id "
-                                                      "join seilschaft s on s.begehung_id = b.id "
-                                                      "left outer join begart ba on ba.id = s.art "
-                                                      "left outer join begstil bs on bs.id = s.stil "
-                                                      "where w.gipfel_id = :ID and s.person_id = :PID and s.versuch = 'F' "
-                                                      "order by b.datum, b.posnr"),
-                                       p)) {
-        s.bezug.satz(Satzart::Begehung, zahl(b, "ID"));
+    for (const QVariantMap& b : eigeneBegehungen(s, QStringLiteral("w.gipfel_id"), p)) {
         const QString stil = txtT(b, "STIL");
         besteigungen += begehungDatumHtml(b.value(QStringLiteral("DATUM")), txt(b, "DU"), txt(b, "DU_TEXT")) +
                         QLatin1Char(' ') + htmlText(txtT(b, "ART")) + QLatin1Char(' ') +
                         (stil.isEmpty() ? QString() : QLatin1Char('(') + htmlText(stil) + QStringLiteral(") ")) +
                         satzLink(zahl(b, "WEG_ID"), knoten::Weg, mitGrad(txt(b, "WEG"), txt(b, "GRAD"))) +
-                        QStringLiteral("<font size=\"1\"><br>") + htmlText(wk::db::fctSeilschaftText(zahl(b, "ID"), false)) +
-                        QStringLiteral("<br></font>");
+                        QStringLiteral("<font size=\"1\"><br>") + seilschaftHtml(b) + QStringLiteral("<br></font>");
     }
     w[QStringLiteral("Besteigungen")] = besteigungen;
 
-    // Beyond the classic placeholders.
-    w[QStringLiteral("Typ")] = htmlText(txtT(r, "TYPNAME"));
-    w[QStringLiteral("Name2")] = htmlText(txtT(r, "NAME2"));
-    w[QStringLiteral("QGText")] = htmlText(txtT(r, "G_TEXT"));
-    w[QStringLiteral("GebietLink")] = satzLink(zahl(r, "GEBIET_ID"), knoten::Gebiet, txtT(r, "GEBIET"));
-    w[QStringLiteral("RegionLink")] = satzLink(zahl(r, "REGION_ID"), 3, txtT(r, "REGION"));
+    w[QStringLiteral("GebietLink")] = link(*r, knoten::Gebiet, "GEBIET_ID", "GEBIET");
+    w[QStringLiteral("RegionLink")] = link(*r, knoten::Region, "REGION_ID", "REGION");
     w[QStringLiteral("Fakten")] = faktenTabelle({
         {QStringLiteral("Art"), w.value(QStringLiteral("Typ"))},
         {QStringLiteral("Höhe"), w.value(QStringLiteral("H"))},
         {QStringLiteral("Auch genannt"), w.value(QStringLiteral("Name2"))},
         {QStringLiteral("Bewertung"), w.value(QStringLiteral("QGText"))},
         {QStringLiteral("Erstbesteigung"), w.value(QStringLiteral("GipfelEB"))},
-        {QStringLiteral("Sperrung"), w.value(QStringLiteral("GipfelStatus")).isEmpty()
-                                         ? QString()
-                                         : QStringLiteral("<span class=\"warnung\">") + w.value(QStringLiteral("GipfelStatus")) +
-                                               QStringLiteral("</span>")},
+        {QStringLiteral("Sperrung"), sperrungHtml(w.value(QStringLiteral("GipfelStatus")))},
         {QStringLiteral("Notiz"), w.value(QStringLiteral("GipfelNotiz"))},
     });
     if (nv + nn > 0)
@@ -430,23 +483,18 @@ void Seitenerzeuger::gipfel(Seite& s, int id)
         const int wid = zahl(x, "ID");
         s.bezug.satz(Satzart::Weg, wid);
         const int n = zahl(x, "N"), v = zahl(x, "NV");
-        const QString qsym = txtT(x, "QSYM");
         const QString klasse = v > 0 ? QStringLiteral("vorstieg") : n > 0 ? QStringLiteral("nachstieg") : QString();
-        wege += QStringLiteral("<tr class=\"%1\"><td>").arg(zeile++ % 2 ? QStringLiteral("z2") : QStringLiteral("z1")) +
-                (zahl(x, "VAR_ZU") > 0 ? QStringLiteral("&nbsp;&nbsp;&nbsp;") : QString()) +
-                satzLink(wid, knoten::Weg, txtT(x, "WEG")) +
-                (qsym.isEmpty() ? QString() : QStringLiteral(" <span class=\"sterne\">") + htmlText(qsym) + QStringLiteral("</span>")) +
-                (zahl(x, "STATUS") > 0 ? QStringLiteral(" <span class=\"warnung\">gesperrt</span>") : QString()) +
-                QStringLiteral("</td><td class=\"grad\">") + htmlText(txtT(x, "GRAD")) + QStringLiteral("</td><td>") +
+        wege += zeileAnfang(zeile) + (zahl(x, "VAR_ZU") > 0 ? QStringLiteral("&nbsp;&nbsp;&nbsp;") : QString()) +
+                satzLink(wid, knoten::Weg, txtT(x, "WEG")) + sterneUndSperre(x) + QStringLiteral("</td><td class=\"grad\">") +
+                htmlText(txtT(x, "GRAD")) + QStringLiteral("</td><td>") +
                 (klasse.isEmpty() ? QString()
                                   : QStringLiteral("<span class=\"%1\">").arg(klasse) + begehungsZahlen(n, v) + QStringLiteral("</span>")) +
                 QStringLiteral("</td></tr>");
     }
     if (!wege.isEmpty())
-        w[QStringLiteral("WegeTabelle")] = QStringLiteral("<table class=\"liste\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">"
-                                                          "<tr><th align=\"left\">Weg</th><th align=\"left\">Grad</th>"
-                                                          "<th align=\"left\">Meine Begehungen</th></tr>") +
-                                           wege + QStringLiteral("</table>");
+        w[QStringLiteral("WegeTabelle")] = listenTabelle(QStringLiteral("<th align=\"left\">Weg</th><th align=\"left\">Grad</th>"
+                                                                        "<th align=\"left\">Meine Begehungen</th>"),
+                                                         wege);
 }
 
 // --- route
@@ -465,22 +513,19 @@ QString Seitenerzeuger::kommentare(Seite& s, int wegId)
     QString t = QStringLiteral("<hr>");
     for (const QVariantMap& r : rows) {
         s.bezug.satz(Satzart::Kommentar, zahl(r, "ID"));
-        t += vorlageFuellen(block, QHash<QString, QString>{
-                                       {QStringLiteral("QText"), htmlText(txtT(r, "TT_TEXT"))},
-                                       {QStringLiteral("Nic"), htmlText(txtT(r, "NIC"))},
-                                       {QStringLiteral("Zeitstempel"), zeitstempelText(r.value(QStringLiteral("ZEITSTEMPEL")))},
-                                       {QStringLiteral("Text"), htmlZeilen(txtT(r, "KOMMENTAR"))},
-                                       {QStringLiteral("Quelle"), htmlText(txtT(r, "AKZ"))},
-                                       {QStringLiteral("Q"), htmlText(txtT(r, "QSYM"))},
-                                   });
+        QHash<QString, QString> werte;
+        texteSetzen(werte, r, {{"QText", "TT_TEXT"}, {"Nic", "NIC"}, {"Text", "KOMMENTAR", true}, {"Quelle", "AKZ"}, {"Q", "QSYM"}});
+        werte[QStringLiteral("Zeitstempel")] = zeitstempelText(r.value(QStringLiteral("ZEITSTEMPEL")));
+        t += vorlageFuellen(block, werte);
     }
     return t;
 }
 
-void Seitenerzeuger::weg(Seite& s, int id)
+void Seitenerzeuger::weg(Seite& s, int id, const QDate&)
 {
-    const wk::db::Parameter p{{QStringLiteral("ID"), id}, {QStringLiteral("PID"), Sitzung::personId}};
-    const auto rows = zeilen(QStringLiteral("select w.id, w.weg, w.name2, w.grad, w.x, w.tipp, w.crux, w.notiz, w.beschreibung, "
+    const wk::db::Parameter p = mitPerson(id);
+    const auto r = kopfzeile(s, Satzart::Weg, id,
+                             QStringLiteral("select w.id, w.weg, w.name2, w.grad, w.x, w.tipp, w.crux, w.notiz, w.beschreibung, "
                                             "w.nr, w.status, w.var_zu, w.eb_text, wt.wegtyp, st.status as statustext, "
                                             "q.q as qsym, q.w_hint, si.akz as si_akz, si.text as si_text, "
                                             "g.id as gipfel_id, g.gipfel, gg.gruppe, "
@@ -496,36 +541,26 @@ void Seitenerzeuger::weg(Seite& s, int id)
                                             "left outer join q on q.id = w.qw "
                                             "left outer join si on si.id = w.si "
                                             "left outer join wege v on v.id = w.var_zu "
-                                            "where w.id = :ID"),
-                             {{QStringLiteral("ID"), id}});
-    if (rows.isEmpty()) {
-        s.gefunden = false;
-        return;
-    }
-    const QVariantMap& r = rows.first();
+                                            "where w.id = :ID"));
+    if (!r) return;
     auto& w = s.werte;
-    s.bezug.satz(Satzart::Weg, id);
-    s.bezug.satz(Satzart::Gipfel, zahl(r, "GIPFEL_ID"));
-    s.bezug.satz(Satzart::Gebiet, zahl(r, "GEBIET_ID"));
-    s.bezug.satz(Satzart::Region, zahl(r, "REGION_ID"));
-    s.bezug.satz(Satzart::Weg, zahl(r, "VAR_ZU"));
-    s.bezug.art(Satzart::Seilschaft);
-    s.bezug.art(Satzart::Person);
-    s.bezug.art(Satzart::Kommentar);
-    s.bezug.art(Satzart::Eigenschaft);
+    bezuegeSetzen(s, *r,
+                  {{Satzart::Gipfel, "GIPFEL_ID"}, {Satzart::Gebiet, "GEBIET_ID"}, {Satzart::Region, "REGION_ID"}, {Satzart::Weg, "VAR_ZU"}},
+                  {Satzart::Seilschaft, Satzart::Person, Satzart::Kommentar, Satzart::Eigenschaft});
 
-    w[QStringLiteral("Bewertung")] = htmlText(txtT(r, "GRAD"));
-    w[QStringLiteral("Weg")] = htmlText(txtT(r, "WEG"));
-    w[QStringLiteral("Gebiet")] = satzLink(zahl(r, "GEBIET_ID"), knoten::Gebiet, txtT(r, "GEBIET"));
-    w[QStringLiteral("Region")] = satzLink(zahl(r, "REGION_ID"), 3, txtT(r, "REGION"));
-    w[QStringLiteral("Gipfel")] = satzLink(zahl(r, "GIPFEL_ID"), knoten::Gipfel, txtT(r, "GIPFEL"));
-    if (!txtT(r, "GRUPPE").isEmpty()) w[QStringLiteral("Gruppe")] = QStringLiteral("- ") + htmlText(txtT(r, "GRUPPE"));
-    if (ja(r, "X"))
+    // Beyond the classic placeholders: Name2, Typ, QW and the texts kept as lines.
+    texteSetzen(w, *r,
+                {{"Bewertung", "GRAD"}, {"Weg", "WEG"}, {"Tipp", "TIPP", true}, {"Name2", "NAME2"}, {"Typ", "WEGTYP"},
+                 {"QW", "QSYM"}, {"Beschreibung", "BESCHREIBUNG", true}, {"Notiz", "NOTIZ", true}, {"CruxText", "CRUX", true}});
+    w[QStringLiteral("Gebiet")] = link(*r, knoten::Gebiet, "GEBIET_ID", "GEBIET");
+    w[QStringLiteral("Region")] = link(*r, knoten::Region, "REGION_ID", "REGION");
+    w[QStringLiteral("Gipfel")] = link(*r, knoten::Gipfel, "GIPFEL_ID", "GIPFEL");
+    gruppeSetzen(w, *r);
+    if (ja(*r, "X"))
         w[QStringLiteral("Link_Markieren")] = QStringLiteral("<a href=\"unmarkieren\">Markierung aufheben</a>");
     else
         w[QStringLiteral("Link_Markieren")] = QStringLiteral("<a href=\"markieren\">markieren</a>");
-    w[QStringLiteral("Tipp")] = htmlZeilen(txtT(r, "TIPP"));
-    if (!txtT(r, "CRUX").isEmpty()) w[QStringLiteral("Crux")] = QStringLiteral("<br>Schlüsselstelle: ") + htmlZeilen(txtT(r, "CRUX"));
+    if (!txtT(*r, "CRUX").isEmpty()) w[QStringLiteral("Crux")] = QStringLiteral("<br>Schlüsselstelle: ") + htmlZeilen(txtT(*r, "CRUX"));
 
     // Pictures of the properties: character, inclination, requirement, protection.
     const auto symbole = [&](const QString& sql, int ringe) {
@@ -548,45 +583,29 @@ void Seitenerzeuger::weg(Seite& s, int id)
                                             0);
     w[QStringLiteral("SymboleS")] = symbole(QStringLiteral("select s.siart as name, s.gif from vs join s on s.id = vs.s "
                                                            "where vs.weg_id = :ID order by vs.posnr, s.id"),
-                                            zahl(r, "NR"));
+                                            zahl(*r, "NR"));
     w[QStringLiteral("Kommentare")] = kommentare(s, id);
 
     QString begehungen;
     int nBeg = 0, nVor = 0;
-    for (const QVariantMap& b : zeilen(QStringLiteral("select b.id, b.datum, b.du, b.du_text, ba.art, bs.stil, s.v "
-                                                      "from begehungen b "
-                                                      "join seilschaft s on s.begehung_id = b.id "
-                                                      "left outer join begart ba on ba.id = s.art "
-                                                      "left outer join begstil bs on bs.id = s.stil "
-                                                      "where b.weg_id = :ID and s.person_id = :PID and s.versuch = 'F' "
-                                                      "order by b.datum, b.posnr"),
-                                       p)) {
-        s.bezug.satz(Satzart::Begehung, zahl(b, "ID"));
+    for (const QVariantMap& b : eigeneBegehungen(s, QStringLiteral("b.weg_id"), p)) {
         ++nBeg;
         if (ja(b, "V")) ++nVor;
         const QString stil = txtT(b, "STIL");
         begehungen += begehungDatumHtml(b.value(QStringLiteral("DATUM")), txt(b, "DU"), txt(b, "DU_TEXT")) + QLatin1Char(' ') +
                       htmlText(txtT(b, "ART")) + QLatin1Char(' ') + (stil.isEmpty() ? QString() : htmlText(stil) + QLatin1Char(' ')) +
-                      QStringLiteral(" <font size=\"1\"> ") + htmlText(wk::db::fctSeilschaftText(zahl(b, "ID"), false)) +
-                      QStringLiteral("<br></font>");
+                      QStringLiteral(" <font size=\"1\"> ") + seilschaftHtml(b) + QStringLiteral("<br></font>");
     }
     if (nBeg > 0) begehungen.prepend(QStringLiteral("<hr>"));
     w[QStringLiteral("Begehungen")] = begehungen;
 
-    // Beyond the classic placeholders.
-    w[QStringLiteral("Name2")] = htmlText(txtT(r, "NAME2"));
-    w[QStringLiteral("Typ")] = htmlText(txtT(r, "WEGTYP"));
-    w[QStringLiteral("QW")] = htmlText(txtT(r, "QSYM"));
-    w[QStringLiteral("QWText")] = txtT(r, "QSYM").isEmpty() ? QString() : htmlText(txtT(r, "W_HINT"));
-    if (!txtT(r, "SI_AKZ").isEmpty()) w[QStringLiteral("Sicherungsqualitaet")] = htmlText(txtT(r, "SI_TEXT"));
-    if (zahl(r, "STATUS") > 0) w[QStringLiteral("Status")] = htmlText(txtT(r, "STATUSTEXT"));
+    w[QStringLiteral("QWText")] = txtT(*r, "QSYM").isEmpty() ? QString() : htmlText(txtT(*r, "W_HINT"));
+    if (!txtT(*r, "SI_AKZ").isEmpty()) w[QStringLiteral("Sicherungsqualitaet")] = htmlText(txtT(*r, "SI_TEXT"));
+    if (zahl(*r, "STATUS") > 0) w[QStringLiteral("Status")] = htmlText(txtT(*r, "STATUSTEXT"));
     QString eb = wk::db::fctErstbegehungText(id, false);
-    if (eb.trimmed().isEmpty()) eb = txtT(r, "EB_TEXT");
+    if (eb.trimmed().isEmpty()) eb = txtT(*r, "EB_TEXT");
     w[QStringLiteral("Erstbegehung")] = htmlText(eb.trimmed());
-    w[QStringLiteral("Beschreibung")] = htmlZeilen(txtT(r, "BESCHREIBUNG"));
-    w[QStringLiteral("Notiz")] = htmlZeilen(txtT(r, "NOTIZ"));
-    w[QStringLiteral("CruxText")] = htmlZeilen(txtT(r, "CRUX"));
-    if (zahl(r, "VAR_ZU") > 0) w[QStringLiteral("Variante")] = QStringLiteral("Variante zu ") + satzLink(zahl(r, "VAR_ZU"), knoten::Weg, txtT(r, "VAR_WEG"));
+    if (zahl(*r, "VAR_ZU") > 0) w[QStringLiteral("Variante")] = QStringLiteral("Variante zu ") + link(*r, knoten::Weg, "VAR_ZU", "VAR_WEG");
     w[QStringLiteral("Stand")] = nBeg == 0 ? QStringLiteral("Noch nicht geklettert")
                                            : anzahlText(nBeg, "Begehung", "Begehungen") + QStringLiteral(", ") +
                                                  (nVor == 0 ? QStringLiteral("kein Vorstieg")
@@ -597,10 +616,7 @@ void Seitenerzeuger::weg(Seite& s, int id)
         {QStringLiteral("Bewertung"), w.value(QStringLiteral("QWText"))},
         {QStringLiteral("Erstbegehung"), w.value(QStringLiteral("Erstbegehung"))},
         {QStringLiteral("Variante"), w.value(QStringLiteral("Variante"))},
-        {QStringLiteral("Sperrung"), w.value(QStringLiteral("Status")).isEmpty()
-                                         ? QString()
-                                         : QStringLiteral("<span class=\"warnung\">") + w.value(QStringLiteral("Status")) +
-                                               QStringLiteral("</span>")},
+        {QStringLiteral("Sperrung"), sperrungHtml(w.value(QStringLiteral("Status")))},
     };
     using wk::wege::Eigenschaft;
     const std::pair<Eigenschaft, const char*> arten[] = {
@@ -627,20 +643,13 @@ void Seitenerzeuger::weg(Seite& s, int id)
 
 // --- tag type
 
-void Seitenerzeuger::markierung(Seite& s, int id)
+void Seitenerzeuger::markierung(Seite& s, int id, const QDate&)
 {
-    const auto rows = zeilen(QStringLiteral("select * from tags where id = :ID"), {{QStringLiteral("ID"), id}});
-    if (rows.isEmpty()) {
-        s.gefunden = false;
-        return;
-    }
-    const QVariantMap& r = rows.first();
-    s.bezug.satz(Satzart::Tagtyp, id);
+    const auto r = kopfzeile(s, Satzart::Tagtyp, id, QStringLiteral("select * from tags where id = :ID"));
+    if (!r) return;
     s.bezug.art(Satzart::Markierung);
     auto& w = s.werte;
-    w[QStringLiteral("Titel")] = htmlText(txtT(r, "TITEL"));
-    w[QStringLiteral("Info")] = htmlZeilen(txtT(r, "INFO"));
-    w[QStringLiteral("Notiz")] = htmlZeilen(txtT(r, "NOTIZ"));
+    texteSetzen(w, *r, {{"Titel", "TITEL"}, {"Info", "INFO", true}, {"Notiz", "NOTIZ", true}});
     const qint64 n = dm1().fctSQLZahl(QStringLiteral("select count(id) as n from vtag where tag_id = :ID and nutzer_id = :NID"),
                                       {{QStringLiteral("ID"), id}, {QStringLiteral("NID"), Sitzung::nutzerId}});
     w[QStringLiteral("Count")] = QStringLiteral("Anzahl der gesetzten Markierungen: ") + QString::number(n);
@@ -648,7 +657,7 @@ void Seitenerzeuger::markierung(Seite& s, int id)
 
 // --- calendar month and day
 
-void Seitenerzeuger::monat(Seite& s, const QDate& datum)
+void Seitenerzeuger::monat(Seite& s, int, const QDate& datum)
 {
     if (!datum.isValid()) {
         s.gefunden = false;
@@ -685,7 +694,7 @@ void Seitenerzeuger::monat(Seite& s, const QDate& datum)
         tageGezaehlt.insert(d);
         nBeg += zahl(r, "N");
         nVor += zahl(r, "NV");
-        tabelle += QStringLiteral("<tr class=\"%1\"><td>").arg(zeile++ % 2 ? QStringLiteral("z2") : QStringLiteral("z1")) +
+        tabelle += zeileAnfang(zeile) +
                    (neuerTag ? tagLink(d, datumLangText(d, false)) : QString()) + QStringLiteral("</td><td>") +
                    htmlText(txtT(r, "GEBIET")) + QStringLiteral("</td><td align=\"right\">") + QString::number(zahl(r, "N")) +
                    QStringLiteral("</td><td align=\"right\">") + (zahl(r, "NV") > 0 ? QString::number(zahl(r, "NV")) : QString()) +
@@ -693,10 +702,9 @@ void Seitenerzeuger::monat(Seite& s, const QDate& datum)
     }
     w[QStringLiteral("Tage")] = tage;
     if (!tabelle.isEmpty()) {
-        w[QStringLiteral("TageTabelle")] = QStringLiteral("<table class=\"liste\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">"
-                                                          "<tr><th align=\"left\">Tag</th><th align=\"left\">Gebiet</th>"
-                                                          "<th align=\"right\">Wege</th><th align=\"right\">Vorstiege</th></tr>") +
-                                           tabelle + QStringLiteral("</table>");
+        w[QStringLiteral("TageTabelle")] = listenTabelle(QStringLiteral("<th align=\"left\">Tag</th><th align=\"left\">Gebiet</th>"
+                                                                        "<th align=\"right\">Wege</th><th align=\"right\">Vorstiege</th>"),
+                                                         tabelle);
         w[QStringLiteral("Zusammenfassung")] = anzahlText(tageGezaehlt.size(), "Klettertag", "Klettertage") + QStringLiteral(", ") +
                                                anzahlText(nBeg, "Begehung", "Begehungen") + QStringLiteral(", ") +
                                                anzahlText(nVor, "Vorstieg", "Vorstiege");
@@ -705,7 +713,7 @@ void Seitenerzeuger::monat(Seite& s, const QDate& datum)
     }
 }
 
-void Seitenerzeuger::tag(Seite& s, const QDate& datum)
+void Seitenerzeuger::tag(Seite& s, int, const QDate& datum)
 {
     if (!datum.isValid()) {
         s.gefunden = false;
@@ -746,9 +754,9 @@ void Seitenerzeuger::tag(Seite& s, const QDate& datum)
         if (ja(b, "V")) ++nv;
         if (!gebiete.contains(txtT(b, "GEBIET"))) gebiete << txtT(b, "GEBIET");
         begehungen += htmlText(txtT(b, "ART")) + QLatin1Char(' ') + htmlText(txtT(b, "STIL")) + QStringLiteral(" <b>") +
-                      satzLink(zahl(b, "GIPFEL_ID"), knoten::Gipfel, txtT(b, "GIPFEL")) + QStringLiteral("</b> ") +
+                      link(b, knoten::Gipfel, "GIPFEL_ID", "GIPFEL") + QStringLiteral("</b> ") +
                       satzLink(zahl(b, "WEG_ID"), knoten::Weg, mitGrad(txt(b, "WEG"), txt(b, "GRAD"))) +
-                      QStringLiteral("<br><font size=\"1\">") + htmlText(wk::db::fctSeilschaftText(zahl(b, "ID"), false)) +
+                      QStringLiteral("<br><font size=\"1\">") + seilschaftHtml(b) +
                       QStringLiteral("<br></font><br>");
     }
     w[QStringLiteral("Begehungen")] = begehungen;

@@ -64,13 +64,21 @@ public:
     QString erzeugen(int knotentyp, int id, const QDate& datum) { return erzeugen(lesen(knotentyp, id, datum)); }
 
 private:
-    void gebiet(Seite& s, int id);
-    void gruppe(Seite& s, int id);
-    void gipfel(Seite& s, int id);
-    void weg(Seite& s, int id);
-    void markierung(Seite& s, int id);
-    void monat(Seite& s, const QDate& datum);
-    void tag(Seite& s, const QDate& datum);
+    // A node type with a page: its template and the reader of its data (none: no data).
+    struct Seitenart {
+        int knotentyp;
+        const QString& vorlage;
+        void (Seitenerzeuger::*lesen)(Seite& s, int id, const QDate& datum);
+    };
+    static const Seitenart* seitenart(int knotentyp);
+
+    void gebiet(Seite& s, int id, const QDate&);
+    void gruppe(Seite& s, int id, const QDate&);
+    void gipfel(Seite& s, int id, const QDate&);
+    void weg(Seite& s, int id, const QDate&);
+    void markierung(Seite& s, int id, const QDate&);
+    void monat(Seite& s, int, const QDate& datum);
+    void tag(Seite& s, int, const QDate& datum);
     QString gipfelTabelle(Seite& s, const QString& bedingung, int id, bool mitGruppe);
     QString kommentare(Seite& s, int wegId);
     QString vorlageText(const QString& datei) const;

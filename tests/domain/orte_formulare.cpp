@@ -128,7 +128,7 @@ TEST_F(OrteFormulare, NeueGruppeAusDemGipfel)
     gruppe.anzeigen(g, {.neuerfassung = true});
     gruppe.namensfeldHervorheben();
     EXPECT_FALSE(gruppe.knopfLoeschen->isEnabled());
-    EXPECT_EQ(gruppe.namensfeld()->palette().color(QPalette::Base), fctFarbePflichtfeld());
+    EXPECT_EQ(gruppe.namensfeld()->palette().color(QPalette::Base), wk::formular::farbePflichtfeld());
     // The summit's group list offers it now; "aufheben" clears the link.
     f.anzeigen(1);
     f.knopfGruppeAufheben->click();

@@ -2,7 +2,9 @@
 // text re-read, guidebook and cave inputs, property dialog.
 #include "wege_fixture.h"
 
+#include "config/Einstellungen.h"
 #include "domain/grade/ui/GradBox.h"
+#include "domain/wege/ui/FrameKlettersteige.h"
 #include "domain/wege/ui/FrameWege.h"
 
 #include <QCheckBox>
@@ -105,7 +107,7 @@ TEST_F(WegeFormular, EigenschaftsdialogUndMehrseillaengen)
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from msl where weg_id=:W"), {{"W", w}}), 1);
     EXPECT_TRUE(form.Tabs->isTabVisible(form.TabAlpin));
     QTest::keyClicks(form.MSL->EditNSL, QStringLiteral("5"));
-    form.MSL->posten();
+    form.MSL->speichern();
     EXPECT_EQ(zahl(QStringLiteral("select nsl from msl where weg_id=:W"), {{"W", w}}), 5);
 
     form.mslLoeschenKnopf();
@@ -151,7 +153,7 @@ TEST_F(WegeFormular, NamensautokorrekturBeimTippen)
     QTest::keyClicks(form.EditName, QStringLiteral("NW-"));
     EXPECT_EQ(form.EditName->text(), QStringLiteral("Nordwest-Kante"));
     EXPECT_EQ(form.EditName->cursorPosition(), 9);
-    ASSERT_TRUE(form.posten());
+    ASSERT_TRUE(form.speichern());
     EXPECT_EQ(dm().fctSQLErsterWert(QStringLiteral("select weg from wege where id=:W"), {{"W", w}}).toString(),
               QStringLiteral("Nordwest-Kante"));
     autokorrektur().setzePaare({});
@@ -181,13 +183,38 @@ TEST_F(WegeFormular, LeererNameWirdNichtGespeichertUndBleibtBearbeitbar)
     form.wegZeigen(w);
     form.EditName->clear();
     form.MemoNotiz->setPlainText(QStringLiteral("nass"));
-    EXPECT_FALSE(form.posten());
+    EXPECT_FALSE(form.speichern());
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Bitte gib einen Namen für den Weg ein."));
     EXPECT_TRUE(dm().SetWege().bearbeitet());
     EXPECT_EQ(dm().SetWege().text(QStringLiteral("NOTIZ")), QStringLiteral("nass"));
 
     QTest::keyClicks(form.EditName, QStringLiteral("Neue Kante"));
-    EXPECT_TRUE(form.posten());
+    EXPECT_TRUE(form.speichern());
     EXPECT_EQ(dm().fctSQLErsterWert(QStringLiteral("select weg || '/' || notiz from wege where id=:W"), {{"W", w}}).toString(),
               QStringLiteral("Neue Kante/nass"));
+}
+
+TEST_F(WegeFormular, LeererNameInDerPflichtfarbeDerEinstellung)
+{
+    const int w = weg(gipfel(QStringLiteral("Sächsische Schweiz"), 1), QStringLiteral("Riss"));
+    const int k = weg(gipfel(QStringLiteral("Dolomiten"), 8), QStringLiteral("Via Ferrata"), 30);
+    TFrameWege wege;
+    TFrameKlettersteige steige;
+    const QList<std::tuple<WegFormBasis*, std::function<void()>>> formen{{&wege, [&] { wege.wegZeigen(w); }},
+                                                                          {&steige, [&] { steige.klettersteigZeigen(k); }}};
+    const auto grund = [](QLineEdit* e) { return e->palette().color(QPalette::Base); };
+    for (const auto& [form, zeigen] : formen) {
+        wk::einstellung::FarbePflichtfeld.setzen(0x0000FF);   // blue-green-red: red
+        form->show();
+        zeigen();
+        EXPECT_NE(grund(form->EditName), QColor(Qt::red)) << form->objectName().toStdString();
+        form->EditName->clear();
+        EXPECT_EQ(grund(form->EditName), QColor(Qt::red)) << form->objectName().toStdString();
+        // A colour changed in the options counts at once.
+        wk::einstellung::FarbePflichtfeld.setzen(0xFF0000);   // blue
+        QTest::keyClicks(form->EditName, QStringLiteral("x"));
+        form->EditName->clear();
+        EXPECT_EQ(grund(form->EditName), QColor(Qt::blue)) << form->objectName().toStdString();
+        form->verwerfen();
+    }
 }

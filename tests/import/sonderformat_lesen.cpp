@@ -1,6 +1,7 @@
 // The ascent-list format without a database: files as spreadsheets write
 // them, the values both the import and the export read and write.
 #include "import/Sonderformat.h"
+#include "import/SonderformatLeser.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -269,3 +270,39 @@ TEST(Sonderformat, QualitaetArtGuidUndZeichensatz)
     EXPECT_EQ(spalteZuTitel(QStringLiteral("Zählung")), int(GezBeg));
     EXPECT_EQ(spalteZuTitel(QStringLiteral("Schwierigkeitsgrad XYZ")), -1);
 }
+
+namespace {
+
+TEST(SonderformatLeser, KopfzeileGuidUndZuLangeWerteOhneDatenbank)
+{
+    QBuffer b;
+    b.setData(QByteArrayLiteral("Weg;Gipfel;Datum;Unsinn\n"
+                                "Alter Weg;Turm;01.05.2020;x\n"
+                                "\n"
+                                "Kante;Turmspitze;02.05.2020\n"
+                                ";;\n"));
+    b.open(QIODevice::ReadOnly);
+    SonderformatLeser l(b);
+    l.laengenSetzen({{QStringLiteral("GIPFEL"), 5}});
+    QList<SonderformatLeser::Satz> s;
+    SonderformatLeser::Satz satz;
+    while (l.naechster(satz)) s << satz;
+    ASSERT_EQ(s.size(), 5);
+    EXPECT_TRUE(s[0].kopfzeile);
+    EXPECT_EQ(s[0].hinweise, QStringList({"Kopfzeile erkannt und übersprungen"}));
+    // The title row's order, not the file's positions; a title it does not
+    // know keeps its field's position while that column is free.
+    EXPECT_EQ(s[1].werte.value(Weg).toString(), QStringLiteral("Alter Weg"));
+    EXPECT_EQ(s[1].werte.value(Gipfel).toString(), QStringLiteral("Turm"));
+    EXPECT_EQ(s[1].werte.value(Datum).toString(), QStringLiteral("01.05.2020"));
+    EXPECT_EQ(s[1].werte.value(Skala).toString(), QStringLiteral("x"));
+    EXPECT_TRUE(s[2].leer);
+    EXPECT_EQ(s[2].position, 2);
+    // Too long for the staging table: refused, not cut.
+    EXPECT_TRUE(s[3].werte.isEmpty());
+    EXPECT_EQ(s[3].fehler,
+              QStringLiteral("Gipfel ist länger als die Datenbank speichern kann (10 statt höchstens 5 Zeichen), Zeile nicht übertragen"));
+    EXPECT_EQ(s[4].fehler, QStringLiteral("Zeile nicht auswertbar: ;;"));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "views/Seiten.h"
 
+#include <QFile>
 #include <QTextDocument>
 
 using namespace wk::views;
@@ -214,6 +215,41 @@ TEST_F(Seiten, JedeSeiteFindetIhreBilderUndIhreVorlage)
     // Without the template the page cannot be made.
     QFile::remove(htmlOrdner() + QStringLiteral("/gipfel.htm"));
     EXPECT_THROW(erzeugen(6, gipfel), VorlageFehler);
+}
+
+TEST_F(Seiten, SeitenBleibenZeichengleich)
+{
+    // The pages of the small logbook, byte for byte as in tests/views/seiten/.
+    // WK_SEITEN_SCHREIBEN=1 writes them anew after a wanted change of a page.
+    k.sql(QStringLiteral("update kommentare set zeitstempel = '2020-05-04 13:14:15'"));
+    k.sql(QStringLiteral("update gebiete set gebiet_mid = 'BT' where id = :ID"), {{"ID", gebiet}});
+    k.sql(QStringLiteral("insert into karten (mid, datei, titel) values ((select mid_rg from gebiete where id = :ID), 'biela.gif', 'B')"),
+          {{"ID", gebiet}});
+    const QList<std::tuple<QString, int, int, QDate>> seiten{
+        {"gebiet", 4, gebiet, {}},     {"gruppe", 5, gruppe, {}},          {"gipfel", 6, gipfel, {}},
+        {"kante", 7, kante, {}},       {"alterweg", 7, alterWeg, {}},      {"kommentare", 41, kante, {}},
+        {"begehung", 8, beg1, {}},     {"markierung", 46, markierung, {}}, {"monat", 103, 9, QDate(2019, 9, 1)},
+        {"tag1", 104, 14, tag1},       {"tag2", 104, 15, tag2},            {"fehlt", 6, 999999, {}}};
+    const bool schreiben = qEnvironmentVariableIsSet("WK_SEITEN_SCHREIBEN");
+    const auto vergleichen = [schreiben](const QString& datei, const QByteArray& inhalt) {
+        QFile f(QStringLiteral(WK_SOURCE_DIR "/tests/views/seiten/") + datei);
+        if (schreiben) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << datei.toStdString();
+            f.write(inhalt);
+            return;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << datei.toStdString();
+        EXPECT_EQ(inhalt, f.readAll()) << datei.toStdString();
+    };
+    for (const auto& [name, typ, id, datum] : seiten) {
+        vergleichen(name + QStringLiteral(".htm"), erzeugen(typ, id, datum).toUtf8());
+        // Placeholders the template leaves out count too.
+        const Seite s = lesen(typ, id, datum);
+        QStringList werte;
+        for (auto it = s.werte.cbegin(); it != s.werte.cend(); ++it) werte << it.key() + QLatin1Char('=') + it.value();
+        werte.sort();
+        vergleichen(name + QStringLiteral(".werte"), werte.join(QLatin1Char('\n')).toUtf8());
+    }
 }
 
 } // namespace

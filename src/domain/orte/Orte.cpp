@@ -21,12 +21,6 @@ QString fctNameBereinigen(const QString& name)
     return s;
 }
 
-QColor fctFarbePflichtfeld()
-{
-    const qint64 v = wk::einstellung::FarbePflichtfeld.lesen();
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
-}
-
 // ------------------------------------------------------------ closure period
 
 namespace sperrung {

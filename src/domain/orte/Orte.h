@@ -28,8 +28,6 @@ inline constexpr int StatusSperrung = 2;
 // ' becomes ´ and " becomes ¨: both would break texts built into statements
 // and pages elsewhere.
 QString fctNameBereinigen(const QString& name);
-// The colour of a missing mandatory name (FarbePflichtfeld@Farben@Ansicht).
-QColor fctFarbePflichtfeld();
 // The summit's own fixed colour for a missing name.
 inline QColor farbeGipfelPflicht() { return QColor(253, 227, 223); }
 

@@ -263,11 +263,12 @@ void TFrameBegehung::anzeigen()
     BtnOK->setVisible(neu_);
     BtnAbbrechen->setVisible(neu_);
     BtnLoeschen->setEnabled(!neu_);
+    // A new ascent shows its required inputs in the required-field colour.
+    const QColor pflicht = wk::formular::farbePflichtfeld();
     QPalette p = LblDatum->palette();
-    p.setColor(QPalette::Window, neu_ && pflicht_.isValid() ? pflicht_ : QColor(255, 251, 240));
+    p.setColor(QPalette::Window, neu_ ? pflicht : QColor(255, 251, 240));
     LblDatum->setPalette(p);
-    LstSeilschaft->setStyleSheet(neu_ && pflicht_.isValid() ? QStringLiteral("QTreeWidget{background:%1}").arg(pflicht_.name())
-                                                            : QString());
+    LstSeilschaft->setStyleSheet(neu_ ? QStringLiteral("QTreeWidget{background:%1}").arg(pflicht.name()) : QString());
     const QString wk5 = (ds.text(QStringLiteral("WK_VORSTEIGER")).trimmed() + QLatin1Char('\n')
                          + ds.text(QStringLiteral("WK_SEILSCHAFT")).trimmed()).trimmed();
     GrpWK5->setVisible(!neu_ && !wk5.isEmpty());

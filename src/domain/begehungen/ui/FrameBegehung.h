@@ -21,7 +21,6 @@ class TFrameBegehung : public wk::formular::FormBasis {
     Q_OBJECT
 public:
     explicit TFrameBegehung(QWidget* parent = nullptr);
-    void setzePflichtfarbe(const QColor& c) { pflicht_ = c; }
 
     // Creates the ascent row of the route and shows it as new; false on failure.
     bool neueBegehung(int wegId);
@@ -91,7 +90,6 @@ private:
     void zaehlungSetzen(const QVariant& gez);
     int begehungId_ = 0;
     bool neu_ = false;
-    QColor pflicht_;
 };
 
 } // namespace wk::begehungen

@@ -213,7 +213,7 @@ TFrameRegion::TFrameRegion(QWidget* eltern) : TFrameOrt(dm1().SetRegion(), QStri
 {
     setObjectName(QStringLiteral("FrameRegion"));
     if (wk::einstellung::OptAlleLaender.leer()) wk::einstellung::OptAlleLaender.setzen(QStringLiteral("NEIN"));
-    formular()->addRow(QStringLiteral("Name"), nameFeld(QStringLiteral("REGION"), fctFarbePflichtfeld()));
+    formular()->addRow(QStringLiteral("Name"), nameFeld(QStringLiteral("REGION"), wk::formular::farbePflichtfeld()));
     auto* n2 = textFeld(QStringLiteral("NAME2"));
     n2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
     formular()->addRow(QString(), n2);
@@ -275,7 +275,7 @@ void TFrameRegion::loeschen()
 TFrameGebiet::TFrameGebiet(QWidget* eltern) : TFrameOrt(dm1().SetGebiet(), QStringLiteral("Gebiet"), eltern)
 {
     setObjectName(QStringLiteral("FrameGebiet"));
-    auto* name = nameFeld(QStringLiteral("GEBIET"), fctFarbePflichtfeld());
+    auto* name = nameFeld(QStringLiteral("GEBIET"), wk::formular::farbePflichtfeld());
     name->setToolTip(QStringLiteral("Name des Gebietes"));
     formular()->addRow(QStringLiteral("Name"), name);
     auto* n2 = textFeld(QStringLiteral("NAME2"));

@@ -49,7 +49,6 @@ public:
     const OrtKontext& kontext() const { return kontext_; }
 
     // The navigator.
-    void abbrechen() { verwerfen(); }
     QPushButton* knopfAbbrechen() const { return knopfVerwerfen(); }
     QGroupBox* gruppe() const { return box_; }
     QLineEdit* namensfeld() const { return name_; }

@@ -25,7 +25,6 @@ TFrameKlettersteige::TFrameKlettersteige(QWidget* parent) : WegFormBasis(parent)
     bewertungAnlegen(gruppe);
     texteAnlegen(gruppe);
     gemeinsameFelderBinden();
-    pflichtfeld(EditName);
     l->addRow(QStringLiteral("Name"), EditName);
     l->addRow(QString(), EditName2);
     l->addRow(QString(), CheckB);

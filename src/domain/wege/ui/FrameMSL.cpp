@@ -143,7 +143,7 @@ void TFrameMSL::listenOeffnen()
 void TFrameMSL::oeffnen(int wegId)
 {
     listenOeffnen();
-    posten();
+    speichern();
     auto& s = dm1().SetMSL();
     s.oeffnen(wegId);
     Tabs->setCurrentIndex(0);
@@ -151,7 +151,7 @@ void TFrameMSL::oeffnen(int wegId)
     EditStartpunkt->setText(startpunktAnzeige());
 }
 
-bool TFrameMSL::posten()
+bool TFrameMSL::speichern()
 {
     auto& s = dm1().SetMSL();
     if (!s.bearbeitet()) return true;

@@ -21,7 +21,7 @@ public:
     explicit TFrameMSL(QWidget* parent = nullptr);
     void listenOeffnen();          // lookup lists, once
     void oeffnen(int wegId);       // posts a pending edit, reopens SetMSL
-    bool posten();
+    bool speichern();   // posts a pending edit; false: the reason was shown
     QString startpunktAnzeige() const;
 
     QLineEdit* EditNSL = nullptr;

@@ -44,7 +44,6 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     GruppeWeg = new QGroupBox(QStringLiteral("Weg"), this);
     auto* gw = new QGridLayout(GruppeWeg);
     namenAnlegen(GruppeWeg, QStringLiteral("Name des Weges"));
-    EditName->installEventFilter(this);
     gw->addWidget(new QLabel(QStringLiteral("Name")), 0, 0);
     gw->addWidget(EditName, 0, 1, 1, 3);
     gw->addWidget(EditName2, 1, 1, 1, 3);
@@ -308,7 +307,6 @@ void TFrameWege::nachAnzeige()
     EditErstbegehung->setText(eb);
     EditErstbegehung->setToolTip(eb.isEmpty() ? QStringLiteral("Daten der Erstbegehung") : QStringLiteral("Erstbegehung: ") + eb);
     tabMarkerSetzen();
-    nameFaerben();
 }
 
 void TFrameWege::mslAnzeigen()
@@ -352,14 +350,14 @@ void TFrameWege::tabGewechselt(int i)
 {
     MSL->listenOeffnen();
     MSL->Tabs->setCurrentIndex(0);
-    if ((i == 1 || i == 2) && dm1().SetWege().zustand() == db::Datensatz::Zustand::Einfuegen) posten();
-    MSL->posten();
+    if ((i == 1 || i == 2) && dm1().SetWege().zustand() == db::Datensatz::Zustand::Einfuegen) speichern();
+    MSL->speichern();
     if (wegId_ > 0) EditUIAA->setText(db::fctUIAAGrad(wegId_));
 }
 
 void TFrameWege::eigenschaftBearbeiten(Eigenschaft e)
 {
-    if (!posten() || wegId_ <= 0) return;
+    if (!speichern() || wegId_ <= 0) return;
     dm1().commitRetaining();
     TDLG_C dlg(this);
     if (dlg.bearbeiten(e, wegId_)) {
@@ -380,7 +378,7 @@ void TFrameWege::fuehrerGradBearbeiten(int fuehrer)
 
 void TFrameWege::mslBearbeiten()
 {
-    if (!posten() || wegId_ <= 0) return;
+    if (!speichern() || wegId_ <= 0) return;
     mslAnlegen(wegId_);
     dm1().commitRetaining();
     Tabs->setTabVisible(TabAlpin, true);
@@ -405,7 +403,7 @@ void TFrameWege::mslLoeschenKnopf()
 
 void TFrameWege::erstbegehung()
 {
-    if (!posten() || wegId_ <= 0) return;
+    if (!speichern() || wegId_ <= 0) return;
     bool neu = false;
     const int id = erstbegehungOeffnen(wegId_, &neu);
     if (id <= 0) return;
@@ -423,20 +421,8 @@ void TFrameWege::nameGeaendert(const QString& t)
     EditName->setCursorPosition(cursor);
 }
 
-void TFrameWege::nameFaerben()
-{
-    QPalette p = EditName->palette();
-    if (EditName->text().trimmed().isEmpty()) {
-        p.setColor(QPalette::Base, wk::formular::bgrFarbe(pflichtfarbe_));
-    } else {
-        p = EditName2->palette();
-    }
-    EditName->setPalette(p);
-}
-
 bool TFrameWege::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == EditName && e->type() == QEvent::FocusOut) nameFaerben();
     if ((o == EditGradHaupt || o == EditGradKKF) && e->type() == QEvent::MouseButtonRelease) {
         fuehrerGradBearbeiten(o == EditGradHaupt ? 0 : 1);
         return true;

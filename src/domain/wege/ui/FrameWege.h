@@ -30,7 +30,6 @@ class TFrameWege : public WegFormBasis {
 public:
     explicit TFrameWege(QWidget* parent = nullptr);
     void wegZeigen(int id) { zeigen(id); }
-    void setzePflichtfarbe(int bgr) { pflichtfarbe_ = bgr; }
 
     // Property texts and their tab markers as shown now.
     QString eigenschaftAnzeige(Eigenschaft e) const;
@@ -94,10 +93,8 @@ private:
     void tabMarkerSetzen();
     void tabGewechselt(int i);
     void nameGeaendert(const QString& t);
-    void nameFaerben();
     int typ() const;
 
-    int pflichtfarbe_ = 0x00C0FFFF;
     bool korrigiert_ = false;
     bool eigeneListenOffen_ = false;
     bool marker_[5] = {};

@@ -92,6 +92,7 @@ void WegFormBasis::namenAnlegen(QWidget* eltern, const QString& nameHinweis)
     EditName = new QLineEdit(eltern);
     EditName->setToolTip(nameHinweis);
     EditName->setAccessibleName(QStringLiteral("Name"));
+    pflichtfeld(EditName);
     EditName2 = new QLineEdit(eltern);
     EditName2->setToolTip(QStringLiteral("Weitere Namen, landessprachliche Bezeichnung"));
 }

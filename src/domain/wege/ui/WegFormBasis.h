@@ -22,8 +22,6 @@ public:
     explicit WegFormBasis(QWidget* parent = nullptr);
     int wegId() const { return wegId_; }
     // Posts pending edits and commits; shows the error and keeps the edits on failure.
-    bool posten() { return speichern(); }
-    void abbrechen() { verwerfen(); }
     void setzeNeuAnlage(bool an) { neuAnlage_ = an; }
     // Shows the new record SetWege holds in insert mode (prepared by the tree).
     void neuZeigen();
