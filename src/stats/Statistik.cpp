@@ -6,6 +6,8 @@
 #include "domain/grade/Grade.h"
 
 #include <QLocale>
+#include <QMap>
+#include <QSet>
 #include <algorithm>
 
 namespace wk::stats {
@@ -316,6 +318,42 @@ int TDM_Statistik::fctAnzahlJahre(int pid)
     }
 }
 
+namespace {
+
+// Every dated rope-team row of the person with what the yearly figures ask of
+// it, each condition worked out by the database (NULLs as the counts take them).
+const char* const JahresZeilen =
+    "select extract(year from b.datum) as jahr, b.datum, w.id as wid, gi.id as gid, s.grdxbeg, "
+    "iif(coalesce(w.typ, 0) < 30 and b.du is distinct from 'T', 1, 0) as tag, "
+    "iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, 1, 0) as beg, "
+    "iif(s.v = 'T', 1, 0) as vor, "
+    "iif(s.versuch = 'T', 1, 0) as versuch, "
+    "iif(s.versuch = 'F' and r.mid_r = 'SSZ' and w.typ < 30, 1, 0) as neu, "
+    "iif(gi.typ < 100, 1, 0) as gipfel, "
+    "iif(s.versuch = 'F' and r.mid_r = 'SSZ' and coalesce(w.typ, 0) = 0 and s.grdxbeg between 1 and 24, 1, 0) as grad "
+    "from seilschaft s join begehungen b on b.id = s.begehung_id join wege w on w.id = b.weg_id "
+    "left join gipfel gi on gi.id = w.gipfel_id left join gebiete a on a.id = gi.gebiet_id "
+    "left join regionen r on r.id = a.region_id "
+    "where s.person_id = :PID and b.datum is not null";
+
+struct Jahressumme {
+    QSet<QDate> tage;
+    QSet<int> wege;
+    int begehungen = 0, vorstiege = 0, versuche = 0;
+    int neueWege = 0, erstvorstiege = 0, neueGipfel = 0;
+    QHash<int, int> vor, nach;   // per grade number
+};
+
+// The earliest year per key.
+void frueher(QHash<int, int>& erstes, int schluessel, int jahr)
+{
+    auto it = erstes.find(schluessel);
+    if (it == erstes.end()) erstes.insert(schluessel, jahr);
+    else if (jahr < *it) *it = jahr;
+}
+
+} // namespace
+
 bool TDM_Statistik::pcdJahreVorbereiten(int pid)
 {
     auto& f = wk::fortschritt();
@@ -323,23 +361,99 @@ bool TDM_Statistik::pcdJahreVorbereiten(int pid)
     const QString text = sichtbar ? f.text() : QString();
     if (fctJahreImCache(pid) >= 2) return true;
 
+    // One read of the person's rows makes every year; the counts follow the
+    // rules of the procedures STAT_JAHRE_1, STAT_JAHRE_BEG_1 and _2.
+    const auto schritt = [&](int i) {
+        if (f.sichtbar()) f.setzeText(text + QString(i, QLatin1Char('.')));
+        f.statusBalkenPosition(i);
+        wk::ereignisseVerarbeiten();
+        return !wk::abbruchAngefordert();
+    };
     auto& dm = wk::db::dm1();
     // Half-done work must not stay: with two rows the cache would be trusted.
-    wk::db::Arbeitsschritt schritt(dm);
-    const char* prozeduren[] = {"STAT_JAHRE_1", "STAT_JAHRE_BEG_1", "STAT_JAHRE_BEG_2"};
-    for (int i = 0; i < 3; ++i) {
-        if (f.sichtbar()) f.setzeText(text + QString(i + 1, QLatin1Char('.')));
-        f.statusBalkenPosition(i + 1);
-        wk::ereignisseVerarbeiten();
-        if (wk::abbruchAngefordert()) return false;
-        FbAbfrage q(dm.verbindung());
-        q.setSql(QStringLiteral("execute procedure %1(:PID)").arg(QString::fromLatin1(prozeduren[i])));
+    wk::db::Arbeitsschritt arbeit(dm);
+    if (!schritt(1)) return false;
+    QMap<int, Jahressumme> jahre;
+    QHash<int, int> ersterWeg, ersterVorstieg, ersterGipfel;
+    {
+        FbAbfrage& q = abfrage(QString::fromLatin1(JahresZeilen));
+        Schliesser sq{q};
         q.param(QStringLiteral("PID"), pid);
-        q.ausfuehren();
+        q.oeffnen();
+        enum { Jahr, Datum, Weg, Gipfel, Grad, Tag, Beg, Vor, Versuch, Neu, IstGipfel, Gradzeile };
+        for (; !q.eof(); q.weiter()) {
+            const int jahr = q.wert(Jahr).toInt();
+            Jahressumme& j = jahre[jahr];
+            const bool vor = q.wert(Vor).toInt() == 1;
+            if (q.wert(Tag).toInt() == 1) j.tage.insert(q.wert(Datum).toDate());
+            if (q.wert(Beg).toInt() == 1) {
+                ++j.begehungen;
+                if (vor) ++j.vorstiege;
+                j.wege.insert(q.wert(Weg).toInt());
+            }
+            if (q.wert(Versuch).toInt() == 1) ++j.versuche;
+            if (q.wert(Neu).toInt() == 1) {
+                const int weg = q.wert(Weg).toInt();
+                frueher(ersterWeg, weg, jahr);
+                if (vor) frueher(ersterVorstieg, weg, jahr);
+                if (q.wert(IstGipfel).toInt() == 1) frueher(ersterGipfel, q.wert(Gipfel).toInt(), jahr);
+            }
+            if (q.wert(Gradzeile).toInt() == 1) ++(vor ? j.vor : j.nach)[q.wert(Grad).toInt()];
+        }
     }
-    wk::ereignisseVerarbeiten();
-    if (wk::abbruchAngefordert()) return false;
-    schritt.abschliessen();
+    for (int jahr : std::as_const(ersterWeg)) ++jahre[jahr].neueWege;
+    for (int jahr : std::as_const(ersterVorstieg)) ++jahre[jahr].erstvorstiege;
+    for (int jahr : std::as_const(ersterGipfel)) ++jahre[jahr].neueGipfel;
+    if (!schritt(2)) return false;
+
+    // The cache's grade columns are named after the grade texts; a grade
+    // without its column is left out. Names come from the table itself.
+    QSet<QString> spalten;
+    {
+        FbAbfrage& q = abfrage(QStringLiteral("select first 0 * from tmp_statistik_jahre"));
+        Schliesser sq{q};
+        q.oeffnen();
+        for (int i = 0; i < q.feldAnzahl(); ++i) spalten.insert(q.feldName(i).toUpper());
+    }
+    QStringList namen = {QStringLiteral("PID"), QStringLiteral("JAHR"), QStringLiteral("KLETTERTAGE"),
+                         QStringLiteral("BEGEHUNGEN"), QStringLiteral("VORSTIEGE"), QStringLiteral("WEGE"),
+                         QStringLiteral("VERSUCHE"), QStringLiteral("NEUEWEGE_SS"), QStringLiteral("ERSTVORSTIEGE_SS"),
+                         QStringLiteral("NEUEGIPFEL_SS")};
+    QVector<std::pair<int, bool>> gradSpalten;   // grade number, lead
+    {
+        FbAbfrage& q = abfrage(QStringLiteral("select grdx, upper(trim(grdr)) from grade where grdx between 1 and 24 order by grdx"));
+        Schliesser sq{q};
+        for (q.oeffnen(); !q.eof(); q.weiter()) {
+            const int g = q.wert(0).toInt();
+            const QString t = q.wert(1).toString();
+            for (bool v : {true, false}) {
+                const QString name = t + (v ? QStringLiteral("_V_SS") : QStringLiteral("_N_SS"));
+                if (!spalten.contains(name)) continue;
+                namen << name;
+                gradSpalten.push_back({g, v});
+            }
+        }
+    }
+    {
+        FbAbfrage d(dm.verbindung());
+        d.setSql(QStringLiteral("delete from tmp_statistik_jahre where pid = :PID"));
+        d.param(QStringLiteral("PID"), pid);
+        d.ausfuehren();
+    }
+    FbAbfrage ein(dm.verbindung());
+    ein.setSql(QStringLiteral("insert into tmp_statistik_jahre (") + namen.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+               QStringList(namen.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+    for (auto it = jahre.cbegin(); it != jahre.cend(); ++it) {
+        const Jahressumme& j = *it;
+        int i = 0;
+        for (int wert : {pid, it.key(), int(j.tage.size()), j.begehungen, j.vorstiege, int(j.wege.size()), j.versuche,
+                         j.neueWege, j.erstvorstiege, j.neueGipfel})
+            ein.param(i++, wert);
+        for (const auto& [g, v] : gradSpalten) ein.param(i++, (v ? j.vor : j.nach).value(g));
+        ein.ausfuehren();
+    }
+    if (!schritt(3)) return false;
+    arbeit.abschliessen();
     pcdZahlenVergessen();
     f.statusBalkenPosition(4);
     return true;
