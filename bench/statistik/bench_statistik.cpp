@@ -113,28 +113,34 @@ int main(int argc, char** argv)
     // --- the yearly cache
     if (teil("cache")) {
         NackteAbfragen nackt;
-        std::vector<double> mit, ohne;
+        std::vector<double> mit, ohne, mitCpu, ohneCpu;
         for (int i = 0; i < wiederholungen; ++i) {
             st.pcdCacheLeeren();
             dm.commitRetaining();
             QElapsedTimer t;
             t.start();
+            double c = cpuMs();
             st.pcdJahreVorbereiten(p);
             mit.push_back(t.nsecsElapsed() / 1e6);
+            mitCpu.push_back(cpuMs() - c);
             st.pcdCacheLeeren();
             t.start();
+            c = cpuMs();
             for (const char* proc : {"STAT_JAHRE_1", "STAT_JAHRE_BEG_1", "STAT_JAHRE_BEG_2"}) {
                 FbAbfrage q(dm.verbindung());
                 q.setSql(QStringLiteral("execute procedure %1(%2)").arg(QString::fromLatin1(proc)).arg(p));
                 q.ausfuehren();
             }
             ohne.push_back(t.nsecsElapsed() / 1e6);
+            ohneCpu.push_back(cpuMs() - c);
         }
         const double m = median(mit), o = median(ohne);
         const bool gut = m <= 2000;
         pruefen(gut);
-        std::printf("%-44s %9.1f   (Prozeduren allein %.1f)  %s\n\n", "Jahres-Zwischenspeicher einer Person", m, o,
+        std::printf("%-44s %9.1f   (Prozeduren allein %.1f)  %s\n", "Jahres-Zwischenspeicher einer Person", m, o,
                     gut ? "ok" : "ZU LANGSAM");
+        std::printf("%-44s %9.1f   (Prozeduren allein %.1f, Faktor %.2f)\n\n", "  CPU", median(mitCpu), median(ohneCpu),
+                    median(ohneCpu) > 0 ? median(mitCpu) / median(ohneCpu) : 0);
     }
 
     // --- every figure beside its bare SQL
