@@ -167,7 +167,7 @@ int main(int argc, char** argv)
             {"Wochentage (203)", [&] { st.wochentage(p); }, {{QString::fromLatin1(sql::Wochentage), pp}}},
             {"Monate (204)", [&] { st.monate(p); }, {{QString::fromLatin1(sql::Monate), pp}}},
             {"Gebiete (205, 502)", [&] { st.gebiete(p, QStringLiteral("tage"), QDate(1900, 1, 1), QDate(2200, 12, 31)); },
-             {heimat, {QString::fromLatin1(sql::Gebiete), {{QStringLiteral("PID"), p}, {QStringLiteral("RID"), rid},
+             {heimat, {QString::fromLatin1(sql::GebieteLang), {{QStringLiteral("PID"), p}, {QStringLiteral("RID"), rid},
                                                             {QStringLiteral("VON"), QDate(1900, 1, 1)}, {QStringLiteral("BIS"), QDate(2200, 12, 31)}}}}},
             {"Grade gesamt (400, 403, 404, 407)", [&] { st.gradeGesamt(p); }, {gradliste, {grad, pp}}},
             {"Grade SSZ (405, 401, 402, Alle)", [&] { st.gradeHeimat(p); }, {heimat, gradliste, {gradR, pr}}},

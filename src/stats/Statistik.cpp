@@ -71,10 +71,15 @@ const char* const Monate =
     "count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as dat " WK_ZEILEN
     "where s.person_id = :PID and w.typ = 0 and b.datum is not null and not " WK_NUR_JAHR " group by 1 order by 1";
 
-const char* const Gebiete =
-    "select a.gebiet, count(*) as nbeg, count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as nday " WK_ZEILEN
-    WK_GEBIET "where s.person_id = :PID and w.typ = 0 and a.region_id = :RID and b.datum between :VON and :BIS "
-    "group by a.gebiet order by a.gebiet";
+#define WK_GEBIETE(DATUM)                                                                                        \
+    "select a.gebiet, count(*) as nbeg, count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as nday " WK_ZEILEN \
+    WK_GEBIET "where s.person_id = :PID and w.typ = 0 and a.region_id = :RID and " DATUM " between :VON and :BIS "      \
+    "group by a.gebiet order by a.gebiet"
+const char* const Gebiete = WK_GEBIETE("b.datum");
+// Over many years the person's rows are fewer than the dates in the range:
+// the date index stays out ("+ 0").
+const char* const GebieteLang = WK_GEBIETE("b.datum + 0");
+#undef WK_GEBIETE
 
 const char* const Top10Tage =
     "select first 10 extract(year from b.datum) as jahr, extract(month from b.datum) as mon, m.monat, "
@@ -569,7 +574,8 @@ Reihe TDM_Statistik::gebiete(int pid, const QString& art, const QDate& von, cons
     const bool tage = art.trimmed().compare(QLatin1String("tage"), Qt::CaseInsensitive) == 0;
     const int rid = heimatRegionId();
     Reihe r;
-    for (Ergebnis q = lesen(QString::fromLatin1(sql::Gebiete), {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), rid},
+    const char* text = von.daysTo(bis) > sql::LangerZeitraum ? sql::GebieteLang : sql::Gebiete;
+    for (Ergebnis q = lesen(QString::fromLatin1(text), {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), rid},
                                                                {QStringLiteral("VON"), von}, {QStringLiteral("BIS"), bis}});
          !q.eof(); q.weiter())
         r << Wert{q.text(QStringLiteral("GEBIET")).trimmed(), double(q.zahl(tage ? QStringLiteral("NDAY") : QStringLiteral("NBEG")))};

@@ -147,7 +147,9 @@ extern const char* const Jahreszeitraum;
 QString jahreszeilen(bool mitJahr);
 extern const char* const Wochentage;
 extern const char* const Monate;
-extern const char* const Gebiete;
+extern const char* const Gebiete;       // a short range (a year): by the date index
+extern const char* const GebieteLang;   // more days than LangerZeitraum: by the person's rows
+inline constexpr qint64 LangerZeitraum = 3 * 366;
 extern const char* const Top10Tage;
 extern const char* const Top10Begehungen;
 extern const char* const Leistungsdichte;
