@@ -208,6 +208,20 @@ struct TDM_Statistik::Abfragen {
     QHash<QString, std::shared_ptr<FbAbfrage>> liste;
     // Figures read since the last change: the same topic again costs nothing.
     QHash<QString, std::shared_ptr<const Tabelle>> gelesen;
+    // What the pass that made a person's yearly cache saw besides: the years
+    // of all the person's ascents and the successful rows on climbing routes
+    // of the home region. Forgotten with the figures.
+    struct Heimatzeile {
+        QDate datum;   // invalid: no date
+        int grdx = 0;
+        bool vor = false;
+    };
+    struct Durchgang {
+        int rid = 0;
+        int jahre = 0;
+        QVector<Heimatzeile> zeilen;
+    };
+    QHash<int, Durchgang> durchgang;
 };
 
 // Closes a prepared statement in every way out.
@@ -238,6 +252,7 @@ FbAbfrage& TDM_Statistik::abfrage(const QString& text)
     if (&v != a.verbindung || static_cast<void*>(v.attachment()) != a.attachment) {
         a.liste.clear();
         a.gelesen.clear();
+        a.durchgang.clear();
         a.verbindung = &v;
         a.attachment = v.attachment();
     }
@@ -271,7 +286,11 @@ Ergebnis TDM_Statistik::lesen(const QString& text, const Parameter& p)
     return Ergebnis(t);
 }
 
-void TDM_Statistik::pcdZahlenVergessen() { abfragen_->gelesen.clear(); }
+void TDM_Statistik::pcdZahlenVergessen()
+{
+    abfragen_->gelesen.clear();
+    abfragen_->durchgang.clear();
+}
 
 qint64 TDM_Statistik::zahl(const QString& text, const Parameter& p)
 {
@@ -315,6 +334,7 @@ int TDM_Statistik::fctJahreImCache(int pid)
 
 int TDM_Statistik::fctAnzahlJahre(int pid)
 {
+    if (const auto it = abfragen_->durchgang.constFind(pid); it != abfragen_->durchgang.constEnd()) return it->jahre;
     try {
         Ergebnis e = lesen(QString::fromLatin1(AnzahlJahre), {{QStringLiteral("PID"), pid}});
         return e.eof() ? 0 : int(e.wert(0).toLongLong());
@@ -325,8 +345,8 @@ int TDM_Statistik::fctAnzahlJahre(int pid)
 
 namespace {
 
-// Every dated rope-team row of the person with what the yearly figures ask of
-// it, each condition worked out by the database (NULLs as the counts take them).
+// Every rope-team row of the person with what the yearly figures ask of it,
+// each condition worked out by the database (NULLs as the counts take them).
 const char* const JahresZeilen =
     "select extract(year from b.datum) as jahr, b.datum, w.id as wid, gi.id as gid, s.grdxbeg, "
     "iif(coalesce(w.typ, 0) < 30 and b.du is distinct from 'T', 1, 0) as tag, "
@@ -335,11 +355,12 @@ const char* const JahresZeilen =
     "iif(s.versuch = 'T', 1, 0) as versuch, "
     "iif(s.versuch = 'F' and r.mid_r = 'SSZ' and w.typ < 30, 1, 0) as neu, "
     "iif(gi.typ < 100, 1, 0) as gipfel, "
-    "iif(s.versuch = 'F' and r.mid_r = 'SSZ' and coalesce(w.typ, 0) = 0 and s.grdxbeg between 1 and 24, 1, 0) as grad "
-    "from seilschaft s join begehungen b on b.id = s.begehung_id join wege w on w.id = b.weg_id "
+    "iif(s.versuch = 'F' and r.mid_r = 'SSZ' and coalesce(w.typ, 0) = 0 and s.grdxbeg between 1 and 24, 1, 0) as grad, "
+    "iif(s.versuch = 'F' and w.typ = 0 and s.grdxbeg > 0, a.region_id, null) as heimat "
+    "from seilschaft s join begehungen b on b.id = s.begehung_id left join wege w on w.id = b.weg_id "
     "left join gipfel gi on gi.id = w.gipfel_id left join gebiete a on a.id = gi.gebiet_id "
     "left join regionen r on r.id = a.region_id "
-    "where s.person_id = :PID and b.datum is not null";
+    "where s.person_id = :PID";
 
 struct Jahressumme {
     QSet<QDate> tage;
@@ -380,16 +401,26 @@ bool TDM_Statistik::pcdJahreVorbereiten(int pid)
     if (!schritt(1)) return false;
     QMap<int, Jahressumme> jahre;
     QHash<int, int> ersterWeg, ersterVorstieg, ersterGipfel;
+    Abfragen::Durchgang durchgang;
+    durchgang.rid = heimatRegionId();
+    QSet<int> alleJahre;
     {
         FbAbfrage& q = abfrage(QString::fromLatin1(JahresZeilen));
         Schliesser sq{q};
         q.param(QStringLiteral("PID"), pid);
         q.oeffnen();
-        enum { Jahr, Datum, Weg, Gipfel, Grad, Tag, Beg, Vor, Versuch, Neu, IstGipfel, Gradzeile };
+        enum { Jahr, Datum, Weg, Gipfel, Grad, Tag, Beg, Vor, Versuch, Neu, IstGipfel, Gradzeile, Heimat };
         for (; !q.eof(); q.weiter()) {
-            const int jahr = q.wert(Jahr).toInt();
-            Jahressumme& j = jahre[jahr];
             const bool vor = q.wert(Vor).toInt() == 1;
+            const QVariant heimat = q.wert(Heimat);
+            if (!heimat.isNull() && heimat.toInt() == durchgang.rid)
+                durchgang.zeilen.push_back({q.wert(Datum).toDate(), q.wert(Grad).toInt(), vor});
+            if (q.wert(Jahr).isNull()) continue;
+            const int jahr = q.wert(Jahr).toInt();
+            alleJahre.insert(jahr);
+            // The cache counts rows on a route only.
+            if (q.wert(Weg).isNull()) continue;
+            Jahressumme& j = jahre[jahr];
             if (q.wert(Tag).toInt() == 1) j.tage.insert(q.wert(Datum).toDate());
             if (q.wert(Beg).toInt() == 1) {
                 ++j.begehungen;
@@ -460,6 +491,8 @@ bool TDM_Statistik::pcdJahreVorbereiten(int pid)
     if (!schritt(3)) return false;
     arbeit.abschliessen();
     pcdZahlenVergessen();
+    durchgang.jahre = int(alleJahre.size());
+    abfragen_->durchgang.insert(pid, std::move(durchgang));
     f.statusBalkenPosition(4);
     return true;
 }
@@ -589,6 +622,19 @@ Gradpaar TDM_Statistik::gradeGesamt(int pid)
 
 Gradpaar TDM_Statistik::gradeHeimat(int pid)
 {
+    const auto it = abfragen_->durchgang.constFind(pid);
+    if (it != abfragen_->durchgang.constEnd() && it->rid == heimatRegionId()) {
+        Gradpaar g;
+        for (const QString& t : gradliste(pid)) {
+            g.vor << Wert{t, 0};
+            g.nach << Wert{t, 0};
+        }
+        for (const Abfragen::Heimatzeile& z : it->zeilen) {
+            Reihe& r = z.vor ? g.vor : g.nach;
+            if (z.grdx >= 1 && z.grdx <= r.size()) r[z.grdx - 1].zahl += 1;
+        }
+        return g;
+    }
     return gradpaar(pid, sql::gradzaehlung(QStringLiteral("s.versuch = 'F'"), true),
                     {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()}});
 }
@@ -637,6 +683,26 @@ QVector<Zeitraumzeile> TDM_Statistik::jahreszeitraum(int pid, const QDate& heute
     const QStringList grade = gradliste(pid);
     for (const QString& g : grade) l << Zeitraumzeile{g, 0, 0, 0};
     // The database counts the days of the year from 0.
+    const int tag = heute.dayOfYear() - 1;
+    const auto it = abfragen_->durchgang.constFind(pid);
+    if (it != abfragen_->durchgang.constEnd() && it->rid == heimatRegionId()) {
+        QVector<double> alle(l.size()), vorjahr(l.size()), dieses(l.size());
+        for (const Abfragen::Heimatzeile& z : it->zeilen) {
+            const int i = z.grdx - 1;
+            if (!z.datum.isValid() || i < 0 || i >= l.size()) continue;
+            const int j = z.datum.year(), t = z.datum.dayOfYear() - 1;
+            if (j < heute.year() && t <= tag) alle[i] += 1;
+            if (j == heute.year() - 1 && t <= tag) vorjahr[i] += 1;
+            if (j == heute.year()) dieses[i] += 1;
+        }
+        for (int i = 0; i < l.size(); ++i) {
+            l[i].mittel = frueher > 0 ? alle[i] / frueher : 0;
+            l[i].vorjahr = vorjahr[i];
+            l[i].diesesJahr = dieses[i];
+        }
+        f.statusBalkenPosition(5);
+        return l;
+    }
     for (Ergebnis q = lesen(QString::fromLatin1(sql::Jahreszeitraum),
                             {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()},
                              {QStringLiteral("JAHR"), heute.year()}, {QStringLiteral("VORJAHR"), heute.year() - 1},

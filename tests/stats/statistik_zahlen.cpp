@@ -105,6 +105,7 @@ TEST_F(Statistik, YearlyCacheOfThePerson)
 // The cache is made in one read of the person's rows; every column of every
 // row is as the database's procedures count it, also for rows on a route
 // without a type, on a non-summit (type 100) and with an unknown attempt flag.
+// The figures taken from the same read are those the database counts.
 TEST_F(Statistik, YearlyCacheAsTheProceduresCountIt)
 {
     const int gruppe = kat.gipfel(biela, QStringLiteral("Nadel"), 0, 0, 100);
@@ -140,6 +141,27 @@ TEST_F(Statistik, YearlyCacheAsTheProceduresCountIt)
         EXPECT_GE(soll.size(), 3);
         EXPECT_EQ(ist, soll);
     }
+    // The same pass keeps what the home region's grades, the mean line and the
+    // period need; read so they are what the database counts.
+    kat.begehungUnsicher(w1, 2023, 0, {{ich, K::Vorstieg}});
+    const int ohneDatum = kat.begehung(w3, QDate(2024, 1, 1), {{ich, K::Vorstieg}});
+    kat.sql(QStringLiteral("update begehungen set datum = null, du = 'T' where id = :B"), {{"B", ohneDatum}});
+    const auto figuren = [&] {
+        QStringList l;
+        const Gradpaar g = st().gradeHeimat(ich);
+        for (const Reihe& r : {g.vor, g.nach, st().durchschnittslinie(ich)})
+            for (const Wert& w : r) l << w.text + QLatin1Char('=') + QString::number(w.zahl);
+        for (const Zeitraumzeile& z : st().jahreszeitraum(ich, heute))
+            l << z.grad + QStringLiteral(": %1 %2 %3").arg(z.mittel).arg(z.vorjahr).arg(z.diesesJahr);
+        l << QString::number(st().fctAnzahlJahre(ich));
+        return l;
+    };
+    st().pcdCacheLeeren();
+    ASSERT_TRUE(st().pcdJahreVorbereiten(ich));
+    const QStringList ausDemDurchgang = figuren();
+    st().pcdZahlenVergessen();
+    EXPECT_EQ(ausDemDurchgang, figuren());
+    EXPECT_TRUE(ausDemDurchgang.contains(QStringLiteral("VIIc: 0.5 0 0"))) << ausDemDurchgang.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Statistik, FiguresOfEveryTopic)
