@@ -2,9 +2,10 @@
 // TDM_Statistik: the figures of the statistics view and its diagrams. Yearly
 // figures come from the per-person cache TMP_STATISTIK_JAHRE (filled from one
 // read of the person's rows, counted as the procedures STAT_JAHRE_1,
-// STAT_JAHRE_BEG_1 and STAT_JAHRE_BEG_2 count); everything else is read live. The cache follows the change notices: a new, changed or
-// deleted ascent (or a batch that touched ascents) empties it, and the next
-// preparation fills it again.
+// STAT_JAHRE_BEG_1 and STAT_JAHRE_BEG_2 count); everything else is read live.
+// The cache follows the change notices: a new, changed or deleted ascent (or a
+// batch that touched ascents) empties it, and the next preparation fills it
+// again.
 //
 // Counting rules shared by every figure:
 //  - successful: SEILSCHAFT.VERSUCH = 'F'; lead: V = 'T', follow: V = 'F';
