@@ -7,7 +7,7 @@
 // (symbols, colours, bold, bookmark backgrounds, tag symbols). Goal: at most
 // twice the plain drawing.
 //
-//   bench_baum [--db DATEI] [--neu] [--wiederholungen N]
+//   bench_baum [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N]
 #include "generator/Logbuch.h"
 #include "generator/NackteAbfragen.h"
 
@@ -70,13 +70,15 @@ int main(int argc, char** argv)
     QString pfad = QDir::temp().filePath(QStringLiteral("wk-bench-logbuch.fdb"));
     bool neu = false;
     int wiederholungen = 7;
+    wk::bench::LogbuchGroesse groesse;   // of a new logbook
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--wiederholungen") && i + 1 < args.size()) wiederholungen = std::max(1, args[++i].toInt());
+        else if (wk::bench::groesseArgument(args, i, groesse)) continue;
         else {
-            std::fprintf(stderr, "Aufruf: bench_baum [--db DATEI] [--neu] [--wiederholungen N]\n");
+            std::fprintf(stderr, "Aufruf: bench_baum [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N]\n");
             return 2;
         }
     }
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
         t.start();
         wk::db::FbVerbindung db;
         db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        const auto lb = wk::bench::logbuchErzeugen(db);
+        const auto lb = wk::bench::logbuchErzeugen(db, groesse);
         db.commit();
         db.schliessen();
         std::fprintf(stderr, "%d Zeilen in %.1f s\n", lb.zeilen, t.elapsed() / 1000.0);

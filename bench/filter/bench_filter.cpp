@@ -8,7 +8,7 @@
 //   the first hit), then the next presses, in the geographic and in the
 //   calendar view (goal: at most 50 ms and at most twice the bare SQL).
 //
-//   bench_filter [--db DATEI] [--neu] [--nur-suche] [--wiederholungen N]
+//   bench_filter [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--nur-suche] [--wiederholungen N]
 #include "generator/Logbuch.h"
 #include "generator/NackteAbfragen.h"
 
@@ -132,14 +132,16 @@ int main(int argc, char** argv)
     QString pfad = QDir::temp().filePath(QStringLiteral("wk-bench-filter.fdb"));
     bool neu = false, nurSuche = false;
     int wiederholungen = 7;
+    wk::bench::LogbuchGroesse groesse;   // of a new logbook
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--nur-suche")) nurSuche = true;
         else if (args[i] == QStringLiteral("--wiederholungen") && i + 1 < args.size()) wiederholungen = std::max(1, args[++i].toInt());
+        else if (wk::bench::groesseArgument(args, i, groesse)) continue;
         else {
-            std::fprintf(stderr, "Aufruf: bench_filter [--db DATEI] [--neu] [--nur-suche] [--wiederholungen N]\n");
+            std::fprintf(stderr, "Aufruf: bench_filter [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--nur-suche] [--wiederholungen N]\n");
             return 2;
         }
     }
@@ -157,7 +159,7 @@ int main(int argc, char** argv)
         try {
             wk::db::FbVerbindung db;
             db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-            const auto lb = wk::bench::logbuchErzeugen(db);
+            const auto lb = wk::bench::logbuchErzeugen(db, groesse);
             filterDatenAnlegen(db, lb.nutzer.value(0));
             db.commit();
             db.schliessen();

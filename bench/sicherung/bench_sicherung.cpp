@@ -8,7 +8,7 @@
 // opens as a logbook, the swap and the reconnection; gbak restores into a new
 // file with the same buffers.
 //
-//   bench_sicherung [--db DATEI] [--neu] [--wiederholungen N]
+//   bench_sicherung [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N]
 #include "generator/Logbuch.h"
 
 #include "config/Konfiguration.h"
@@ -69,13 +69,15 @@ int main(int argc, char** argv)
     QString pfad = QDir::temp().filePath(QStringLiteral("wk-bench-logbuch.fdb"));
     bool neu = false;
     int n = 5;
+    wk::bench::LogbuchGroesse groesse;   // of a new logbook
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--wiederholungen") && i + 1 < args.size()) n = std::max(1, args[++i].toInt());
+        else if (wk::bench::groesseArgument(args, i, groesse)) continue;
         else {
-            std::fprintf(stderr, "Aufruf: bench_sicherung [--db DATEI] [--neu] [--wiederholungen N]\n");
+            std::fprintf(stderr, "Aufruf: bench_sicherung [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N]\n");
             return 2;
         }
     }
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
         wk::db::FbVerbindung db;
         db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        wk::bench::logbuchErzeugen(db);
+        wk::bench::logbuchErzeugen(db, groesse);
         db.commit();
         db.schliessen();
     }

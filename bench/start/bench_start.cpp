@@ -4,7 +4,10 @@
 // logbook of the tree benchmark and a catalogue of 250,000 routes. Goal: the
 // large catalogue starts in at most 1.3 times the template's time.
 //
-//   bench_start [--ordner DIR] [--neu] [--runden N] [--wanduhr]
+//   bench_start [--ordner DIR] [--neu] [--runden N] [--wanduhr] [--logbuch DATEI]
+//
+// --logbuch adds a logbook of another benchmark (a copy of it, as a start
+// changes the database), e.g. the big one of --faktor 10 --begehungen 30000.
 #include "generator/Logbuch.h"
 
 #include "app/FormMain.h"
@@ -46,6 +49,7 @@ struct Datenbank {
     const char* name;
     QString pfad;
     int nutzer = 0;
+    double erster = 0;   // the first start on the file (one-time work of a new file shows here)
     std::vector<double> zeiten;
 };
 
@@ -163,14 +167,16 @@ int main(int argc, char** argv)
     QString ordnerPfad = QDir::tempPath();
     bool neu = false;
     int runden = 5;
+    QString logbuchPfad;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--ordner") && i + 1 < args.size()) ordnerPfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--wanduhr")) wanduhr = true;
         else if (args[i] == QStringLiteral("--runden") && i + 1 < args.size()) runden = std::max(1, args[++i].toInt());
+        else if (args[i] == QStringLiteral("--logbuch") && i + 1 < args.size()) logbuchPfad = args[++i];
         else {
-            std::fprintf(stderr, "Aufruf: bench_start [--ordner DIR] [--neu] [--runden N] [--wanduhr]\n");
+            std::fprintf(stderr, "Aufruf: bench_start [--ordner DIR] [--neu] [--runden N] [--wanduhr] [--logbuch DATEI]\n");
             return 2;
         }
     }
@@ -192,15 +198,26 @@ int main(int argc, char** argv)
         if ((i == 0 || neu || !QFileInfo::exists(dbs[i].pfad)) && !erzeugen(dbs[i].pfad, groessen[i])) return 1;
         dbs[i].nutzer = nutzerSicherstellen(dbs[i].pfad);
     }
+    if (!logbuchPfad.isEmpty()) {
+        Datenbank d{"Logbuch (--logbuch)", ordner.filePath(QStringLiteral("wk-bench-start-logbuch-kopie.fdb"))};
+        QFile::remove(d.pfad);
+        if (!QFile::copy(logbuchPfad, d.pfad)) {
+            std::fprintf(stderr, "%s lässt sich nicht kopieren.\n", qPrintable(logbuchPfad));
+            return 1;
+        }
+        QFile(d.pfad).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        d.nutzer = nutzerSicherstellen(d.pfad);
+        dbs.push_back(d);
+    }
 
     // One start of each first: the engine loads, the files come into the cache.
-    for (auto& d : dbs) starten(d);
+    for (auto& d : dbs) d.erster = starten(d);
     for (int r = 0; r < runden; ++r)
         for (auto& d : dbs) d.zeiten.push_back(starten(d));
 
     std::printf("Start bis zum bedienbaren Hauptfenster mit angemeldetem Nutzer, ms (Median aus %d Runden, %s)\n\n", runden,
                 wanduhr ? "vergangene Zeit" : "Rechenzeit des Prozesses");
-    std::printf("%-24s %9s %9s %9s %8s\n", "Datenbank", "Median", "min", "max", "Faktor");
+    std::printf("%-24s %9s %9s %9s %8s %9s %8s\n", "Datenbank", "Median", "min", "max", "Faktor", "erster", "Faktor");
     const double basis = median(dbs[0].zeiten);
     bool gut = true;
     for (const auto& d : dbs) {
@@ -208,8 +225,9 @@ int main(int argc, char** argv)
         const double f = basis > 0 ? m / basis : 0;
         const bool fehler = std::any_of(d.zeiten.begin(), d.zeiten.end(), [](double z) { return z < 0; });
         gut = gut && !fehler && f <= 1.3;
-        std::printf("%-24s %9.1f %9.1f %9.1f %8.2f  %s\n", d.name, m, *std::min_element(d.zeiten.begin(), d.zeiten.end()),
-                    *std::max_element(d.zeiten.begin(), d.zeiten.end()), f, fehler ? "FEHLER" : f <= 1.3 ? "ok" : "ZU LANGSAM");
+        std::printf("%-24s %9.1f %9.1f %9.1f %8.2f %9.1f %8.2f  %s\n", d.name, m, *std::min_element(d.zeiten.begin(), d.zeiten.end()),
+                    *std::max_element(d.zeiten.begin(), d.zeiten.end()), f, d.erster, dbs[0].erster > 0 ? d.erster / dbs[0].erster : 0,
+                    fehler ? "FEHLER" : f <= 1.3 ? "ok" : "ZU LANGSAM");
     }
     std::printf("\n%s\n", gut ? "Im Ziel." : "Nicht im Ziel.");
     return gut ? 0 : 3;

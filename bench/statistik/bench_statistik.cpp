@@ -5,7 +5,11 @@
 // Goals: the cache of a person in at most 2 s; every topic from the cache in
 // at most 100 ms; each figure at most twice its bare SQL.
 //
-//   bench_statistik [--db DATEI] [--neu] [--wiederholungen N]
+//   bench_statistik [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N]
+//                   [--nur cache|zahlen|themen]
+//
+// --db also takes a logbook another benchmark made (it is made the
+// statistics' logbook first); the big one: --faktor 10 --begehungen 30000.
 #include "StatistikLogbuch.h"
 #include "generator/NackteAbfragen.h"
 
@@ -20,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +45,13 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 bool allesGut = true;
 
 void pruefen(bool gut) { allesGut = allesGut && gut; }
@@ -54,18 +66,23 @@ int main(int argc, char** argv)
     QString pfad = QDir::temp().filePath(QStringLiteral("wk-bench-statistik.fdb"));
     bool neu = false;
     int wiederholungen = 7;
+    wk::bench::LogbuchGroesse groesse;
+    QString nur;   // one part alone
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--wiederholungen") && i + 1 < args.size()) wiederholungen = std::max(1, args[++i].toInt());
+        else if (args[i] == QStringLiteral("--nur") && i + 1 < args.size()) nur = args[++i];
+        else if (wk::bench::groesseArgument(args, i, groesse)) continue;
         else {
-            std::fprintf(stderr, "Aufruf: bench_statistik [--db DATEI] [--neu] [--wiederholungen N]\n");
+            std::fprintf(stderr, "Aufruf: bench_statistik [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N] "
+                                 "[--nur cache|zahlen|themen]\n");
             return 2;
         }
     }
     wk::db::FbVerbindung::umgebungVorbereiten();
-    if (!wk::bench::statistikLogbuch(pfad, neu)) return 1;
+    if (!wk::bench::statistikLogbuch(pfad, neu, groesse)) return 1;
 
     QTemporaryDir ordner;
     wk::Konfiguration konfig(ordner.path());
@@ -91,35 +108,43 @@ int main(int argc, char** argv)
                 dm.fctSQLZahl(QStringLiteral("select count(*) from seilschaft where person_id=%1").arg(p)));
     std::printf("Zeiten in ms, Median aus %d\n\n", wiederholungen);
 
+    const auto teil = [&nur](const char* name) { return nur.isEmpty() || nur == QLatin1String(name); };
+
     // --- the yearly cache
-    {
+    if (teil("cache")) {
         NackteAbfragen nackt;
-        std::vector<double> mit, ohne;
+        std::vector<double> mit, ohne, mitCpu, ohneCpu;
         for (int i = 0; i < wiederholungen; ++i) {
             st.pcdCacheLeeren();
             dm.commitRetaining();
             QElapsedTimer t;
             t.start();
+            double c = cpuMs();
             st.pcdJahreVorbereiten(p);
             mit.push_back(t.nsecsElapsed() / 1e6);
+            mitCpu.push_back(cpuMs() - c);
             st.pcdCacheLeeren();
             t.start();
+            c = cpuMs();
             for (const char* proc : {"STAT_JAHRE_1", "STAT_JAHRE_BEG_1", "STAT_JAHRE_BEG_2"}) {
                 FbAbfrage q(dm.verbindung());
                 q.setSql(QStringLiteral("execute procedure %1(%2)").arg(QString::fromLatin1(proc)).arg(p));
                 q.ausfuehren();
             }
             ohne.push_back(t.nsecsElapsed() / 1e6);
+            ohneCpu.push_back(cpuMs() - c);
         }
         const double m = median(mit), o = median(ohne);
         const bool gut = m <= 2000;
         pruefen(gut);
-        std::printf("%-44s %9.1f   (Prozeduren allein %.1f)  %s\n\n", "Jahres-Zwischenspeicher einer Person", m, o,
+        std::printf("%-44s %9.1f   (Prozeduren allein %.1f)  %s\n", "Jahres-Zwischenspeicher einer Person", m, o,
                     gut ? "ok" : "ZU LANGSAM");
+        std::printf("%-44s %9.1f   (Prozeduren allein %.1f, Faktor %.2f)\n\n", "  CPU", median(mitCpu), median(ohneCpu),
+                    median(ohneCpu) > 0 ? median(mitCpu) / median(ohneCpu) : 0);
     }
 
     // --- every figure beside its bare SQL
-    {
+    if (teil("zahlen")) {
         NackteAbfragen nackt;
         const Parameter pp = {{QStringLiteral("PID"), p}};
         const auto mitR = [&](Parameter x) { x.emplace_back(QStringLiteral("MID_R"), Heimat); return x; };
@@ -142,7 +167,7 @@ int main(int argc, char** argv)
             {"Wochentage (203)", [&] { st.wochentage(p); }, {{QString::fromLatin1(sql::Wochentage), pp}}},
             {"Monate (204)", [&] { st.monate(p); }, {{QString::fromLatin1(sql::Monate), pp}}},
             {"Gebiete (205, 502)", [&] { st.gebiete(p, QStringLiteral("tage"), QDate(1900, 1, 1), QDate(2200, 12, 31)); },
-             {heimat, {QString::fromLatin1(sql::Gebiete), {{QStringLiteral("PID"), p}, {QStringLiteral("RID"), rid},
+             {heimat, {QString::fromLatin1(sql::GebieteLang), {{QStringLiteral("PID"), p}, {QStringLiteral("RID"), rid},
                                                             {QStringLiteral("VON"), QDate(1900, 1, 1)}, {QStringLiteral("BIS"), QDate(2200, 12, 31)}}}}},
             {"Grade gesamt (400, 403, 404, 407)", [&] { st.gradeGesamt(p); }, {gradliste, {grad, pp}}},
             {"Grade SSZ (405, 401, 402, Alle)", [&] { st.gradeHeimat(p); }, {heimat, gradliste, {gradR, pr}}},
@@ -202,7 +227,7 @@ int main(int argc, char** argv)
     }
 
     // --- every topic, first and from the caches
-    {
+    if (teil("themen")) {
         TFrameDiagramme frame(st);
         frame.resize(900, 700);
         frame.show();
@@ -232,22 +257,28 @@ int main(int argc, char** argv)
             frame.repaint();
             return u.nsecsElapsed() / 1e6;
         };
-        std::printf("%-44s %9s %9s\n", "Thema", "erstmals", "Speicher");
+        // The first showing's goal: 1 s of CPU time (the wall clock follows the machine's load).
+        std::printf("%-44s %9s %9s %9s\n", "Thema", "erstmals", "CPU", "Speicher");
+        double schlimmste = 0;
         for (const Thema& t : themen) {
-            std::vector<double> erst, wieder;
+            std::vector<double> erst, erstCpu, wieder;
             for (int i = 0; i < wiederholungen; ++i) {
                 // First time: nothing cached, neither years nor drawn charts.
                 st.pcdCacheLeeren();
                 dm.commitRetaining();
+                const double c = cpuMs();
                 erst.push_back(zeigen(t));
+                erstCpu.push_back(cpuMs() - c);
                 wieder.push_back(zeigen(t));
             }
-            const double w = median(wieder);
-            const bool gut = w <= 100;
+            const double w = median(wieder), c = median(erstCpu);
+            schlimmste = std::max(schlimmste, c);
+            const bool gut = w <= 100 && c <= 1000;
             pruefen(gut);
-            std::printf("%3d %-40s %9.1f %9.1f  %s\n", t.code, qPrintable(t.text.isEmpty() ? QStringLiteral("-") : t.text), median(erst),
-                        w, gut ? "ok" : "ZU LANGSAM");
+            std::printf("%3d %-40s %9.1f %9.1f %9.1f  %s\n", t.code, qPrintable(t.text.isEmpty() ? QStringLiteral("-") : t.text),
+                        median(erst), c, w, gut ? "ok" : "ZU LANGSAM");
         }
+        std::printf("Schlimmste erste Anzeige: %.1f ms CPU\n", schlimmste);
     }
 
     std::printf("\n%s\n", allesGut ? "Alle Ziele erreicht." : "Nicht alle Ziele erreicht.");

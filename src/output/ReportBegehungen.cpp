@@ -49,7 +49,12 @@ void pyramideEinsetzen(ReportDaten& d, int personId, int jahr)
 {
     QVector<wk::stats::PyramidenRohzeile> zeilen;
     QVector<int> stile;
-    for (const QVariantMap& m : dm1().fctSQLZeilen(QString::fromLatin1(wk::stats::sql::Pyramide), {{QStringLiteral("PID"), personId}})) {
+    // Only the routes of the year, each with all of the person's rows on it.
+    const bool einJahr = jahr > 0;
+    wk::db::Parameter par = {{QStringLiteral("PID"), personId}};
+    if (einJahr) par.insert(par.end(), {{QStringLiteral("VON"), QDate(jahr, 1, 1)}, {QStringLiteral("BIS"), QDate(jahr, 12, 31)}});
+    for (const QVariantMap& m :
+         dm1().fctSQLZeilen(QString::fromLatin1(einJahr ? wk::stats::sql::PyramideZeitraum : wk::stats::sql::Pyramide), par)) {
         zeilen << wk::stats::pyramidenRohzeile([&m](const char* f) { return m.value(QString::fromLatin1(f)); });
         if (zeilen.last().weise.eigenerStil && !stile.contains(zeilen.last().weise.stil)) stile << zeilen.last().weise.stil;
     }

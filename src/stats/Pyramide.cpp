@@ -164,18 +164,31 @@ PyramidenRohzeile pyramidenRohzeile(const std::function<QVariant(const char*)>& 
 namespace sql {
 // The running count of attempts per route (ordered by date, the day's own
 // rows included) tells whether a success came after attempts.
-const char* const Pyramide =
-    "select x.grdx_weg, x.grdxbeg, x.grdsp, x.art, x.stil, x.bewertung, x.original, x.v, x.versuch, "
-    "iif(x.vorher > 0, 1, 0) as vorher, x.jahr, count(*) as n from ("
-    "select coalesce(iif(w.grdx between 1 and 24, w.grdx, null), iif(w.grdxou between 1 and 24, w.grdxou, null), "
-    "iif(w.grdxrp between 1 and 24, w.grdxrp, null)) as grdx_weg, "
-    "iif(s.grdxbeg between 1 and 24, s.grdxbeg, null) as grdxbeg, iif(w.grdsp > 0, w.grdsp, null) as grdsp, "
-    "s.art, s.stil, st.bewertung, st.original, s.v, s.versuch, extract(year from b.datum) as jahr, "
+#define WK_PYRAMIDE_SPALTEN                                                                                   \
+    "select x.grdx_weg, x.grdxbeg, x.grdsp, x.art, x.stil, x.bewertung, x.original, x.v, x.versuch, "          \
+    "iif(x.vorher > 0, 1, 0) as vorher, x.jahr, count(*) as n from ("                                          \
+    "select coalesce(iif(w.grdx between 1 and 24, w.grdx, null), iif(w.grdxou between 1 and 24, w.grdxou, null), " \
+    "iif(w.grdxrp between 1 and 24, w.grdxrp, null)) as grdx_weg, "                                           \
+    "iif(s.grdxbeg between 1 and 24, s.grdxbeg, null) as grdxbeg, iif(w.grdsp > 0, w.grdsp, null) as grdsp, "  \
+    "s.art, s.stil, st.bewertung, st.original, s.v, s.versuch, extract(year from b.datum) as jahr, "          \
     "sum(iif(s.versuch = 'T', 1, 0)) over (partition by b.weg_id order by b.datum) as vorher "
+#define WK_PYRAMIDE_GRUPPEN "group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"
+const char* const Pyramide =
+    WK_PYRAMIDE_SPALTEN
     "from seilschaft s join begehungen b on b.id = s.begehung_id join wege w on w.id = b.weg_id "
     "left join begstil st on st.id = s.stil "
-    "where s.person_id = :PID and w.typ < 30) x "
-    "group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11";
+    "where s.person_id = :PID and w.typ < 30) x " WK_PYRAMIDE_GRUPPEN;
+// The period's routes come by the date index; from them the route's ascents
+// and their rope-team rows (the person's key never leads: "+0").
+const char* const PyramideZeitraum =
+    WK_PYRAMIDE_SPALTEN
+    "from (select distinct b0.weg_id from begehungen b0 join seilschaft s0 on s0.begehung_id = b0.id "
+    "where b0.datum between :VON and :BIS and s0.person_id + 0 = :PID) y "
+    "join begehungen b on b.weg_id = y.weg_id join seilschaft s on s.begehung_id = b.id "
+    "join wege w on w.id = b.weg_id left join begstil st on st.id = s.stil "
+    "where s.person_id + 0 = :PID and w.typ < 30) x " WK_PYRAMIDE_GRUPPEN;
+#undef WK_PYRAMIDE_SPALTEN
+#undef WK_PYRAMIDE_GRUPPEN
 } // namespace sql
 
 QColor stilgruppeFarbe(Stilgruppe g)

@@ -119,6 +119,9 @@ PyramidenRohzeile pyramidenRohzeile(const std::function<QVariant(const char*)>& 
 namespace sql {
 // Every rope-team row of the person (PID) on a climbing route, grouped.
 extern const char* const Pyramide;
+// The same for the routes the person climbed between VON and BIS: every row of
+// theirs, so the attempts before each of the period's rows are all there.
+extern const char* const PyramideZeitraum;
 } // namespace sql
 
 // Colour of a group in every picture of the pyramid.

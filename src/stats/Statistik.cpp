@@ -6,6 +6,8 @@
 #include "domain/grade/Grade.h"
 
 #include <QLocale>
+#include <QMap>
+#include <QSet>
 #include <algorithm>
 
 namespace wk::stats {
@@ -69,10 +71,15 @@ const char* const Monate =
     "count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as dat " WK_ZEILEN
     "where s.person_id = :PID and w.typ = 0 and b.datum is not null and not " WK_NUR_JAHR " group by 1 order by 1";
 
-const char* const Gebiete =
-    "select a.gebiet, count(*) as nbeg, count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as nday " WK_ZEILEN
-    WK_GEBIET "where s.person_id = :PID and w.typ = 0 and a.region_id = :RID and b.datum between :VON and :BIS "
-    "group by a.gebiet order by a.gebiet";
+#define WK_GEBIETE(DATUM)                                                                                        \
+    "select a.gebiet, count(*) as nbeg, count(distinct iif(coalesce(b.du, 'F') = 'T', null, b.datum)) as nday " WK_ZEILEN \
+    WK_GEBIET "where s.person_id = :PID and w.typ = 0 and a.region_id = :RID and " DATUM " between :VON and :BIS "      \
+    "group by a.gebiet order by a.gebiet"
+const char* const Gebiete = WK_GEBIETE("b.datum");
+// Over many years the person's rows are fewer than the dates in the range:
+// the date index stays out ("+ 0").
+const char* const GebieteLang = WK_GEBIETE("b.datum + 0");
+#undef WK_GEBIETE
 
 const char* const Top10Tage =
     "select first 10 extract(year from b.datum) as jahr, extract(month from b.datum) as mon, m.monat, "
@@ -201,6 +208,20 @@ struct TDM_Statistik::Abfragen {
     QHash<QString, std::shared_ptr<FbAbfrage>> liste;
     // Figures read since the last change: the same topic again costs nothing.
     QHash<QString, std::shared_ptr<const Tabelle>> gelesen;
+    // What the pass that made a person's yearly cache saw besides: the years
+    // of all the person's ascents and the successful rows on climbing routes
+    // of the home region. Forgotten with the figures.
+    struct Heimatzeile {
+        QDate datum;   // invalid: no date
+        int grdx = 0;
+        bool vor = false;
+    };
+    struct Durchgang {
+        int rid = 0;
+        int jahre = 0;
+        QVector<Heimatzeile> zeilen;
+    };
+    QHash<int, Durchgang> durchgang;
 };
 
 // Closes a prepared statement in every way out.
@@ -231,6 +252,7 @@ FbAbfrage& TDM_Statistik::abfrage(const QString& text)
     if (&v != a.verbindung || static_cast<void*>(v.attachment()) != a.attachment) {
         a.liste.clear();
         a.gelesen.clear();
+        a.durchgang.clear();
         a.verbindung = &v;
         a.attachment = v.attachment();
     }
@@ -264,7 +286,11 @@ Ergebnis TDM_Statistik::lesen(const QString& text, const Parameter& p)
     return Ergebnis(t);
 }
 
-void TDM_Statistik::pcdZahlenVergessen() { abfragen_->gelesen.clear(); }
+void TDM_Statistik::pcdZahlenVergessen()
+{
+    abfragen_->gelesen.clear();
+    abfragen_->durchgang.clear();
+}
 
 qint64 TDM_Statistik::zahl(const QString& text, const Parameter& p)
 {
@@ -308,6 +334,7 @@ int TDM_Statistik::fctJahreImCache(int pid)
 
 int TDM_Statistik::fctAnzahlJahre(int pid)
 {
+    if (const auto it = abfragen_->durchgang.constFind(pid); it != abfragen_->durchgang.constEnd()) return it->jahre;
     try {
         Ergebnis e = lesen(QString::fromLatin1(AnzahlJahre), {{QStringLiteral("PID"), pid}});
         return e.eof() ? 0 : int(e.wert(0).toLongLong());
@@ -316,6 +343,43 @@ int TDM_Statistik::fctAnzahlJahre(int pid)
     }
 }
 
+namespace {
+
+// Every rope-team row of the person with what the yearly figures ask of it,
+// each condition worked out by the database (NULLs as the counts take them).
+const char* const JahresZeilen =
+    "select extract(year from b.datum) as jahr, b.datum, w.id as wid, gi.id as gid, s.grdxbeg, "
+    "iif(coalesce(w.typ, 0) < 30 and b.du is distinct from 'T', 1, 0) as tag, "
+    "iif(s.versuch = 'F' and coalesce(w.typ, 0) < 10, 1, 0) as beg, "
+    "iif(s.v = 'T', 1, 0) as vor, "
+    "iif(s.versuch = 'T', 1, 0) as versuch, "
+    "iif(s.versuch = 'F' and r.mid_r = 'SSZ' and w.typ < 30, 1, 0) as neu, "
+    "iif(gi.typ < 100, 1, 0) as gipfel, "
+    "iif(s.versuch = 'F' and r.mid_r = 'SSZ' and coalesce(w.typ, 0) = 0 and s.grdxbeg between 1 and 24, 1, 0) as grad, "
+    "iif(s.versuch = 'F' and w.typ = 0 and s.grdxbeg > 0, a.region_id, null) as heimat "
+    "from seilschaft s join begehungen b on b.id = s.begehung_id left join wege w on w.id = b.weg_id "
+    "left join gipfel gi on gi.id = w.gipfel_id left join gebiete a on a.id = gi.gebiet_id "
+    "left join regionen r on r.id = a.region_id "
+    "where s.person_id = :PID";
+
+struct Jahressumme {
+    QSet<QDate> tage;
+    QSet<int> wege;
+    int begehungen = 0, vorstiege = 0, versuche = 0;
+    int neueWege = 0, erstvorstiege = 0, neueGipfel = 0;
+    QHash<int, int> vor, nach;   // per grade number
+};
+
+// The earliest year per key.
+void frueher(QHash<int, int>& erstes, int schluessel, int jahr)
+{
+    auto it = erstes.find(schluessel);
+    if (it == erstes.end()) erstes.insert(schluessel, jahr);
+    else if (jahr < *it) *it = jahr;
+}
+
+} // namespace
+
 bool TDM_Statistik::pcdJahreVorbereiten(int pid)
 {
     auto& f = wk::fortschritt();
@@ -323,24 +387,112 @@ bool TDM_Statistik::pcdJahreVorbereiten(int pid)
     const QString text = sichtbar ? f.text() : QString();
     if (fctJahreImCache(pid) >= 2) return true;
 
+    // One read of the person's rows makes every year; the counts follow the
+    // rules of the procedures STAT_JAHRE_1, STAT_JAHRE_BEG_1 and _2.
+    const auto schritt = [&](int i) {
+        if (f.sichtbar()) f.setzeText(text + QString(i, QLatin1Char('.')));
+        f.statusBalkenPosition(i);
+        wk::ereignisseVerarbeiten();
+        return !wk::abbruchAngefordert();
+    };
     auto& dm = wk::db::dm1();
     // Half-done work must not stay: with two rows the cache would be trusted.
-    wk::db::Arbeitsschritt schritt(dm);
-    const char* prozeduren[] = {"STAT_JAHRE_1", "STAT_JAHRE_BEG_1", "STAT_JAHRE_BEG_2"};
-    for (int i = 0; i < 3; ++i) {
-        if (f.sichtbar()) f.setzeText(text + QString(i + 1, QLatin1Char('.')));
-        f.statusBalkenPosition(i + 1);
-        wk::ereignisseVerarbeiten();
-        if (wk::abbruchAngefordert()) return false;
-        FbAbfrage q(dm.verbindung());
-        q.setSql(QStringLiteral("execute procedure %1(:PID)").arg(QString::fromLatin1(prozeduren[i])));
+    wk::db::Arbeitsschritt arbeit(dm);
+    if (!schritt(1)) return false;
+    QMap<int, Jahressumme> jahre;
+    QHash<int, int> ersterWeg, ersterVorstieg, ersterGipfel;
+    Abfragen::Durchgang durchgang;
+    durchgang.rid = heimatRegionId();
+    QSet<int> alleJahre;
+    {
+        FbAbfrage& q = abfrage(QString::fromLatin1(JahresZeilen));
+        Schliesser sq{q};
         q.param(QStringLiteral("PID"), pid);
-        q.ausfuehren();
+        q.oeffnen();
+        enum { Jahr, Datum, Weg, Gipfel, Grad, Tag, Beg, Vor, Versuch, Neu, IstGipfel, Gradzeile, Heimat };
+        for (; !q.eof(); q.weiter()) {
+            const bool vor = q.wert(Vor).toInt() == 1;
+            const QVariant heimat = q.wert(Heimat);
+            if (!heimat.isNull() && heimat.toInt() == durchgang.rid)
+                durchgang.zeilen.push_back({q.wert(Datum).toDate(), q.wert(Grad).toInt(), vor});
+            if (q.wert(Jahr).isNull()) continue;
+            const int jahr = q.wert(Jahr).toInt();
+            alleJahre.insert(jahr);
+            // The cache counts rows on a route only.
+            if (q.wert(Weg).isNull()) continue;
+            Jahressumme& j = jahre[jahr];
+            if (q.wert(Tag).toInt() == 1) j.tage.insert(q.wert(Datum).toDate());
+            if (q.wert(Beg).toInt() == 1) {
+                ++j.begehungen;
+                if (vor) ++j.vorstiege;
+                j.wege.insert(q.wert(Weg).toInt());
+            }
+            if (q.wert(Versuch).toInt() == 1) ++j.versuche;
+            if (q.wert(Neu).toInt() == 1) {
+                const int weg = q.wert(Weg).toInt();
+                frueher(ersterWeg, weg, jahr);
+                if (vor) frueher(ersterVorstieg, weg, jahr);
+                if (q.wert(IstGipfel).toInt() == 1) frueher(ersterGipfel, q.wert(Gipfel).toInt(), jahr);
+            }
+            if (q.wert(Gradzeile).toInt() == 1) ++(vor ? j.vor : j.nach)[q.wert(Grad).toInt()];
+        }
     }
-    wk::ereignisseVerarbeiten();
-    if (wk::abbruchAngefordert()) return false;
-    schritt.abschliessen();
+    for (int jahr : std::as_const(ersterWeg)) ++jahre[jahr].neueWege;
+    for (int jahr : std::as_const(ersterVorstieg)) ++jahre[jahr].erstvorstiege;
+    for (int jahr : std::as_const(ersterGipfel)) ++jahre[jahr].neueGipfel;
+    if (!schritt(2)) return false;
+
+    // The cache's grade columns are named after the grade texts; a grade
+    // without its column is left out. Names come from the table itself.
+    QSet<QString> spalten;
+    {
+        FbAbfrage& q = abfrage(QStringLiteral("select first 0 * from tmp_statistik_jahre"));
+        Schliesser sq{q};
+        q.oeffnen();
+        for (int i = 0; i < q.feldAnzahl(); ++i) spalten.insert(q.feldName(i).toUpper());
+    }
+    QStringList namen = {QStringLiteral("PID"), QStringLiteral("JAHR"), QStringLiteral("KLETTERTAGE"),
+                         QStringLiteral("BEGEHUNGEN"), QStringLiteral("VORSTIEGE"), QStringLiteral("WEGE"),
+                         QStringLiteral("VERSUCHE"), QStringLiteral("NEUEWEGE_SS"), QStringLiteral("ERSTVORSTIEGE_SS"),
+                         QStringLiteral("NEUEGIPFEL_SS")};
+    QVector<std::pair<int, bool>> gradSpalten;   // grade number, lead
+    {
+        FbAbfrage& q = abfrage(QStringLiteral("select grdx, upper(trim(grdr)) from grade where grdx between 1 and 24 order by grdx"));
+        Schliesser sq{q};
+        for (q.oeffnen(); !q.eof(); q.weiter()) {
+            const int g = q.wert(0).toInt();
+            const QString t = q.wert(1).toString();
+            for (bool v : {true, false}) {
+                const QString name = t + (v ? QStringLiteral("_V_SS") : QStringLiteral("_N_SS"));
+                if (!spalten.contains(name)) continue;
+                namen << name;
+                gradSpalten.push_back({g, v});
+            }
+        }
+    }
+    {
+        FbAbfrage d(dm.verbindung());
+        d.setSql(QStringLiteral("delete from tmp_statistik_jahre where pid = :PID"));
+        d.param(QStringLiteral("PID"), pid);
+        d.ausfuehren();
+    }
+    FbAbfrage ein(dm.verbindung());
+    ein.setSql(QStringLiteral("insert into tmp_statistik_jahre (") + namen.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+               QStringList(namen.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+    for (auto it = jahre.cbegin(); it != jahre.cend(); ++it) {
+        const Jahressumme& j = *it;
+        int i = 0;
+        for (int wert : {pid, it.key(), int(j.tage.size()), j.begehungen, j.vorstiege, int(j.wege.size()), j.versuche,
+                         j.neueWege, j.erstvorstiege, j.neueGipfel})
+            ein.param(i++, wert);
+        for (const auto& [g, v] : gradSpalten) ein.param(i++, (v ? j.vor : j.nach).value(g));
+        ein.ausfuehren();
+    }
+    if (!schritt(3)) return false;
+    arbeit.abschliessen();
     pcdZahlenVergessen();
+    durchgang.jahre = int(alleJahre.size());
+    abfragen_->durchgang.insert(pid, std::move(durchgang));
     f.statusBalkenPosition(4);
     return true;
 }
@@ -455,7 +607,8 @@ Reihe TDM_Statistik::gebiete(int pid, const QString& art, const QDate& von, cons
     const bool tage = art.trimmed().compare(QLatin1String("tage"), Qt::CaseInsensitive) == 0;
     const int rid = heimatRegionId();
     Reihe r;
-    for (Ergebnis q = lesen(QString::fromLatin1(sql::Gebiete), {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), rid},
+    const char* text = von.daysTo(bis) > sql::LangerZeitraum ? sql::GebieteLang : sql::Gebiete;
+    for (Ergebnis q = lesen(QString::fromLatin1(text), {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), rid},
                                                                {QStringLiteral("VON"), von}, {QStringLiteral("BIS"), bis}});
          !q.eof(); q.weiter())
         r << Wert{q.text(QStringLiteral("GEBIET")).trimmed(), double(q.zahl(tage ? QStringLiteral("NDAY") : QStringLiteral("NBEG")))};
@@ -469,6 +622,19 @@ Gradpaar TDM_Statistik::gradeGesamt(int pid)
 
 Gradpaar TDM_Statistik::gradeHeimat(int pid)
 {
+    const auto it = abfragen_->durchgang.constFind(pid);
+    if (it != abfragen_->durchgang.constEnd() && it->rid == heimatRegionId()) {
+        Gradpaar g;
+        for (const QString& t : gradliste(pid)) {
+            g.vor << Wert{t, 0};
+            g.nach << Wert{t, 0};
+        }
+        for (const Abfragen::Heimatzeile& z : it->zeilen) {
+            Reihe& r = z.vor ? g.vor : g.nach;
+            if (z.grdx >= 1 && z.grdx <= r.size()) r[z.grdx - 1].zahl += 1;
+        }
+        return g;
+    }
     return gradpaar(pid, sql::gradzaehlung(QStringLiteral("s.versuch = 'F'"), true),
                     {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()}});
 }
@@ -517,6 +683,26 @@ QVector<Zeitraumzeile> TDM_Statistik::jahreszeitraum(int pid, const QDate& heute
     const QStringList grade = gradliste(pid);
     for (const QString& g : grade) l << Zeitraumzeile{g, 0, 0, 0};
     // The database counts the days of the year from 0.
+    const int tag = heute.dayOfYear() - 1;
+    const auto it = abfragen_->durchgang.constFind(pid);
+    if (it != abfragen_->durchgang.constEnd() && it->rid == heimatRegionId()) {
+        QVector<double> alle(l.size()), vorjahr(l.size()), dieses(l.size());
+        for (const Abfragen::Heimatzeile& z : it->zeilen) {
+            const int i = z.grdx - 1;
+            if (!z.datum.isValid() || i < 0 || i >= l.size()) continue;
+            const int j = z.datum.year(), t = z.datum.dayOfYear() - 1;
+            if (j < heute.year() && t <= tag) alle[i] += 1;
+            if (j == heute.year() - 1 && t <= tag) vorjahr[i] += 1;
+            if (j == heute.year()) dieses[i] += 1;
+        }
+        for (int i = 0; i < l.size(); ++i) {
+            l[i].mittel = frueher > 0 ? alle[i] / frueher : 0;
+            l[i].vorjahr = vorjahr[i];
+            l[i].diesesJahr = dieses[i];
+        }
+        f.statusBalkenPosition(5);
+        return l;
+    }
     for (Ergebnis q = lesen(QString::fromLatin1(sql::Jahreszeitraum),
                             {{QStringLiteral("PID"), pid}, {QStringLiteral("RID"), heimatRegionId()},
                              {QStringLiteral("JAHR"), heute.year()}, {QStringLiteral("VORJAHR"), heute.year() - 1},

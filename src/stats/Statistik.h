@@ -1,10 +1,11 @@
 #pragma once
 // TDM_Statistik: the figures of the statistics view and its diagrams. Yearly
-// figures come from the per-person cache TMP_STATISTIK_JAHRE (filled by the
-// procedures STAT_JAHRE_1, STAT_JAHRE_BEG_1, STAT_JAHRE_BEG_2); everything
-// else is read live. The cache follows the change notices: a new, changed or
-// deleted ascent (or a batch that touched ascents) empties it, and the next
-// preparation fills it again.
+// figures come from the per-person cache TMP_STATISTIK_JAHRE (filled from one
+// read of the person's rows, counted as the procedures STAT_JAHRE_1,
+// STAT_JAHRE_BEG_1 and STAT_JAHRE_BEG_2 count); everything else is read live.
+// The cache follows the change notices: a new, changed or deleted ascent (or a
+// batch that touched ascents) empties it, and the next preparation fills it
+// again.
 //
 // Counting rules shared by every figure:
 //  - successful: SEILSCHAFT.VERSUCH = 'F'; lead: V = 'T', follow: V = 'F';
@@ -147,7 +148,9 @@ extern const char* const Jahreszeitraum;
 QString jahreszeilen(bool mitJahr);
 extern const char* const Wochentage;
 extern const char* const Monate;
-extern const char* const Gebiete;
+extern const char* const Gebiete;       // a short range (a year): by the date index
+extern const char* const GebieteLang;   // more days than LangerZeitraum: by the person's rows
+inline constexpr qint64 LangerZeitraum = 3 * 366;
 extern const char* const Top10Tage;
 extern const char* const Top10Begehungen;
 extern const char* const Leistungsdichte;

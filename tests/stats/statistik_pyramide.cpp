@@ -198,6 +198,35 @@ TEST_F(Pyramiden, FiguresCountedByHand)
     EXPECT_TRUE(wk::einstellung::PyramideStilgruppe.leer(QString::number(eigen)));
 }
 
+// The year report reads only the routes of its year; their rows of the year
+// come out as from the whole log, earlier and undated attempts included.
+TEST_F(Pyramiden, RowsOfAYearFromItsRoutesAlone)
+{
+    const int w2 = int(kat.zahl(QStringLiteral("select id from wege where weg = 'Riss'")));
+    const int ohneDatum = zeile(w2, QDate(2023, 1, 1), 1, 0, true);
+    kat.sql(QStringLiteral("update begehungen set datum = null, du = 'T' where id = :B"), {{"B", ohneDatum}});
+    const auto zeilen = [&](const char* text, int jahr, bool zeitraum) {
+        wk::db::Parameter p = {{QStringLiteral("PID"), ich}};
+        if (zeitraum) p.insert(p.end(), {{QStringLiteral("VON"), QDate(jahr, 1, 1)}, {QStringLiteral("BIS"), QDate(jahr, 12, 31)}});
+        QStringList l;
+        for (const QVariantMap& m : dm().fctSQLZeilen(QString::fromLatin1(text), p)) {
+            if (m.value(QStringLiteral("JAHR")).toInt() != jahr) continue;
+            QStringList z;
+            for (auto it = m.cbegin(); it != m.cend(); ++it) z << it.key() + QLatin1Char('=') + it.value().toString();
+            l << z.join(QLatin1Char(' '));
+        }
+        l.sort();
+        return l;
+    };
+    for (int jahr : {2019, 2024, 2025}) {
+        const QStringList alle = zeilen(sql::Pyramide, jahr, false);
+        EXPECT_EQ(zeilen(sql::PyramideZeitraum, jahr, true), alle) << jahr;
+        if (jahr == 2025) {
+            EXPECT_TRUE(alle.join(QLatin1Char('\n')).contains(QStringLiteral("VORHER=1"))) << "attempts before are counted";
+        }
+    }
+}
+
 TEST_F(Pyramiden, OneStatementReadOnceUntilAChange)
 {
     const auto vorher = stat->pyramidenZeilen(ich);

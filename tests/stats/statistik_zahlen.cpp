@@ -102,6 +102,68 @@ TEST_F(Statistik, YearlyCacheOfThePerson)
     EXPECT_EQ(beas[2].vorstiege, 2);
 }
 
+// The cache is made in one read of the person's rows; every column of every
+// row is as the database's procedures count it, also for rows on a route
+// without a type, on a non-summit (type 100) and with an unknown attempt flag.
+// The figures taken from the same read are those the database counts.
+TEST_F(Statistik, YearlyCacheAsTheProceduresCountIt)
+{
+    const int gruppe = kat.gipfel(biela, QStringLiteral("Nadel"), 0, 0, 100);
+    const int ohneTyp = kat.weg(gruppe, QStringLiteral("Ohne Typ"), 8);
+    kat.sql(QStringLiteral("update wege set typ = null where id = :W"), {{"W", ohneTyp}});
+    using K = wk::test::Katalog;
+    kat.begehung(ohneTyp, QDate(2022, 8, 1), {{ich, K::Vorstieg}, {b, K::Nachstieg}});
+    kat.begehung(w3, QDate(2022, 8, 2), {{ich, K::Nachstieg}});
+    kat.sql(QStringLiteral("update seilschaft set versuch = null where begehung_id = "
+                           "(select max(id) from begehungen where weg_id = :W)"), {{"W", w3}});
+    const auto tabelle = [&](int pid) {
+        wk::db::FbAbfrage q(dm().verbindung());
+        q.setSql(QStringLiteral("select * from tmp_statistik_jahre where pid = :P order by jahr"));
+        q.param(QStringLiteral("P"), pid);
+        QStringList l;
+        for (q.oeffnen(); !q.eof(); q.weiter()) {
+            QStringList z;
+            for (int i = 0; i < q.feldAnzahl(); ++i)
+                if (q.feldName(i) != QLatin1String("ID")) z << q.feldName(i) + QLatin1Char('=') + q.wert(i).toString();
+            l << z.join(QLatin1Char(' '));
+        }
+        return l;
+    };
+    for (int pid : {ich, b}) {
+        SCOPED_TRACE(pid);
+        st().pcdCacheLeeren();
+        ASSERT_TRUE(st().pcdJahreVorbereiten(pid));
+        const QStringList ist = tabelle(pid);
+        st().pcdCacheLeeren();
+        for (const char* proc : {"STAT_JAHRE_1", "STAT_JAHRE_BEG_1", "STAT_JAHRE_BEG_2"})
+            kat.sql(QStringLiteral("execute procedure %1(:P)").arg(QString::fromLatin1(proc)), {{"P", pid}});
+        const QStringList soll = tabelle(pid);
+        EXPECT_GE(soll.size(), 3);
+        EXPECT_EQ(ist, soll);
+    }
+    // The same pass keeps what the home region's grades, the mean line and the
+    // period need; read so they are what the database counts.
+    kat.begehungUnsicher(w1, 2023, 0, {{ich, K::Vorstieg}});
+    const int ohneDatum = kat.begehung(w3, QDate(2024, 1, 1), {{ich, K::Vorstieg}});
+    kat.sql(QStringLiteral("update begehungen set datum = null, du = 'T' where id = :B"), {{"B", ohneDatum}});
+    const auto figuren = [&] {
+        QStringList l;
+        const Gradpaar g = st().gradeHeimat(ich);
+        for (const Reihe& r : {g.vor, g.nach, st().durchschnittslinie(ich)})
+            for (const Wert& w : r) l << w.text + QLatin1Char('=') + QString::number(w.zahl);
+        for (const Zeitraumzeile& z : st().jahreszeitraum(ich, heute))
+            l << z.grad + QStringLiteral(": %1 %2 %3").arg(z.mittel).arg(z.vorjahr).arg(z.diesesJahr);
+        l << QString::number(st().fctAnzahlJahre(ich));
+        return l;
+    };
+    st().pcdCacheLeeren();
+    ASSERT_TRUE(st().pcdJahreVorbereiten(ich));
+    const QStringList ausDemDurchgang = figuren();
+    st().pcdZahlenVergessen();
+    EXPECT_EQ(ausDemDurchgang, figuren());
+    EXPECT_TRUE(ausDemDurchgang.contains(QStringLiteral("VIIc: 0.5 0 0"))) << ausDemDurchgang.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Statistik, FiguresOfEveryTopic)
 {
     const int p = ich;
