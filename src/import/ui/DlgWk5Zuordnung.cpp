@@ -167,7 +167,7 @@ void DlgWk5Zuordnung::eintragGewaehlt()
         EditVorname->setText(v.vorname);
         EditName->setText(v.name);
         EditSpitzname->setText(v.spitzname);
-        if (v.person <= 0 && !automatisch_ && !gefragt_ && !laeuft_) {
+        if (v.person <= 0 && !automatisch_ && !gefragt_ && !laeuft_ && isVisible()) {
             gefragt_ = true;
             if (wk::dialoge().frageJaNein(QStringLiteral("Soll das Programm hier versuchen, so viel wie möglich selbst zuzuordnen und anzulegen?")))
                 automatisch_ = true;
