@@ -302,6 +302,35 @@ TEST_F(Wk5Test, AbbruchNimmtDenLaufendenSchrittZurueck)
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where gipfel='Peter''s Nadel'")), 1);
 }
 
+TEST_F(Wk5Test, FehlerhafteZeileWirdMitAltemSchluesselGenanntUndHinterlaesstNichts)
+{
+    ASSERT_TRUE(paradoxSchreiben(tabelle("REGIONEN.DB"), {{"REG_R", pxfAlpha, 10}, {"REGION", pxfAlpha, 40}}, {{"1", "Testregion"}}));
+    ASSERT_TRUE(paradoxSchreiben(tabelle("GEBIETE.DB"), {{"REG_R", pxfAlpha, 10}, {"REG_RG", pxfAlpha, 10}, {"GEBIET", pxfAlpha, 40}},
+                                 {{"1", "1-1", "Testgebiet"}}));
+    ASSERT_TRUE(paradoxSchreiben(tabelle("GIPFEL.DB"), {{"REG_RG", pxfAlpha, 10}, {"REG_RGGNR", pxfAlpha, 10}, {"GIPFEL", pxfAlpha, 40}},
+                                 {{"1-1", "1-1-1", "Weißer Turm"}}));
+    ASSERT_TRUE(paradoxSchreiben(tabelle("WEGE.DB"),
+                                 {{"REG", pxfAlpha, 10}, {"REG_RGGNR", pxfAlpha, 10}, {"WEG", pxfAlpha, 40}, {"SONNE", pxfLogical, 1}},
+                                 {{"7-1", "1-1-1", "Verbotener Weg", true}, {"7-2", "1-1-1", "Neuer Weg", true}}));
+    ASSERT_TRUE(uebertragen(altdaten, {}).erfolg);
+    // The database refuses one route.
+    dm1().ausfuehren(QStringLiteral("ALTER TABLE WEGE ADD CONSTRAINT CK_TEST_VERBOTEN CHECK (WEG <> 'Verbotener Weg')"));
+    dm1().commitRetaining();
+    const int wege = int(zahl(QStringLiteral("select count(*) from wege")));
+    const auto e = importieren();
+    EXPECT_FALSE(e.abgebrochen);
+    EXPECT_EQ(e.wege, 1);
+    const QStringList zeilen = pane.zeilen();
+    EXPECT_TRUE(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) {
+        return z.startsWith(QStringLiteral("Fehler beim Speichern des Weges Verbotener Weg (REG 7-1): "));
+    })) << zeilen.join(u'\n').toStdString();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege")), wege + 1);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from import_wk5_wege where reg='7-1' and wk6_weg_id is null")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from fkey where fkey='7-1'")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from vl")), 1);   // only the new route's sun
+    EXPECT_TRUE(sqlProtokoll().contains(QStringLiteral("Fehler im SQL Statement:")));
+}
+
 TEST(Wk5Werte, AlteTexteWerdenZuWerten)
 {
     struct Fall {
