@@ -5,6 +5,7 @@
 #include "ParadoxSchreiber.h"
 
 #include "app/Menue.h"
+#include "config/Fortschritt.h"
 #include "import/ui/DlgWk5Zuordnung.h"
 
 #include <QAction>
@@ -60,7 +61,8 @@ TEST_F(Wk5Einbindung, UebertragungImportUndLoeschenUeberDasMenue)
     uebertragen->trigger();
     druecker.stop();
 
-    EXPECT_EQ(dialoge, 2);   // users mode, names mode
+    EXPECT_EQ(dialoge, 2) << wk::meldungsbereich().zeilen().join(u'\n').toStdString() << "\n"
+                          << dialoge_->texte().join(u'\n').toStdString();   // users mode, names mode
     EXPECT_EQ(dm.fctSQLZahl(QStringLiteral("select count(*) from begehungen where wk_begnr=5")), 1);
     EXPECT_EQ(dm.fctSQLZahl(QStringLiteral("select count(*) from seilschaft s join begehungen b on b.id=s.begehung_id "
                                            "join personen p on p.id=s.person_id where b.wk_begnr=5 and p.name='O''Brien'")), 1);
