@@ -431,7 +431,8 @@ bool TFormMain::FormShow()
     schritt([&] { wk5Daten = wk::start::fctWk5DatenVorhanden(); });
     eintragFreigeben(QLatin1String(menue::WK5Importieren), wk5Daten);
     eintragFreigeben(QLatin1String(menue::WK5DatenLoeschen), wk5Daten);
-    eintragFreigeben(QLatin1String(menue::WK5Datenuebertragung), QFileInfo::exists(programmordner_ + QStringLiteral("WK_PDX2FB.EXE")));
+    // The old tables are read in process: no outside converter needed.
+    eintragFreigeben(QLatin1String(menue::WK5Datenuebertragung), true);
 
     // 18. The remembered node, 19. splash away.
     if (schritte_.knotenWiederherstellen) schritt(schritte_.knotenWiederherstellen);
