@@ -18,7 +18,8 @@ namespace wk::test {
 
 class Katalog {
 public:
-    enum Rolle { Vorstieg, Nachstieg, Versuch };
+    // VersuchterVorstieg: led, but an attempt.
+    enum Rolle { Vorstieg, Nachstieg, Versuch, VersuchterVorstieg };
     struct Teilnehmer {
         int person;
         Rolle rolle = Nachstieg;
@@ -39,6 +40,8 @@ public:
     int person(const QString& name, const QString& vorname = {});
     // A person who is also a user of the program; returns the person key.
     int nutzerPerson(const QString& name, const QString& vorname = {});
+    // Makes an existing person a user; returns the user key.
+    int nutzer(int personId);
     int nutzerVon(int personId);
 
     // An ascent with its rope team in that order. Without a team: ich() leads.
@@ -50,11 +53,12 @@ public:
     // A kind of ascent (BEGART) that leads or not.
     int art(bool vorstieg);
 
+    // Rows the builder has no method for: a statement, a count, a new key.
     void sql(const QString& text, const wk::db::Parameter& p = {});
     qint64 zahl(const QString& text, const wk::db::Parameter& p = {});
+    int neu(const QString& tabelle);
 
 private:
-    int neu(const char* tabelle);
     int begehungMit(int wegId, const QVariant& datum, bool unsicher, const QVariant& duText, const QList<Teilnehmer>& team);
     int ich_ = 0;
     int ichNutzer_ = 0;
