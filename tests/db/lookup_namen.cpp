@@ -1,7 +1,7 @@
 // Finding regions, areas, summits and routes by name: the exact search, the
 // spelling tables, the variants, case and umlauts, and names that carry
 // characters with a meaning in SQL.
-#include "lookup_katalog.h"
+#include "lookup_fixture.h"
 
 using namespace wk::db;
 

@@ -1,6 +1,6 @@
 // Persons: the display-name rules, the lookups by name, text and nickname,
 // creating a person, rope-team and first-ascent lines.
-#include "lookup_katalog.h"
+#include "lookup_fixture.h"
 
 using namespace wk::db;
 

@@ -1,6 +1,6 @@
 // Existence tests, counts, outside keys and the texts of single records; and
 // every lookup answering 0, false or empty on bad input without an SQL error.
-#include "lookup_katalog.h"
+#include "lookup_fixture.h"
 #include "Warnungen.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // record makes exactly its row and ends selected, the edit lock, the context
 // menu of every node kind, drops that reorder (and stay after a restart),
 // drops that are refused or fail, and merging by two clicks.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "db/Aenderungen.h"
 #include "tree/Bearbeitung.h"

@@ -1,7 +1,7 @@
 // The geographic view: what each level shows, its expand buttons and climbed
 // states, and that collapsing drops the children so the next expansion reads
 // the database again.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 using namespace wk::tree;
 using wk::test::Katalog;

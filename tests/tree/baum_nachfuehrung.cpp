@@ -2,7 +2,7 @@
 // open: new records appear under their open parents, changed ones are read
 // again, deleted ones go with the selection moving to the parent, and a batch
 // rebuilds the view.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "db/Aenderungen.h"
 #include "db/Fb.h"

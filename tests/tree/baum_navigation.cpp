@@ -1,6 +1,6 @@
 // Locating records from a cold tree, the view switch, the start's standard
 // places and what a click shows.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The calendar view: years, months and days of the user's log, uncertain
 // dates one level higher, day notes in the captions, locating a date.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "domain/begehungen/Begehungen.h"
 #include "tree/Kalender.h"

@@ -1,6 +1,6 @@
 // The person view: partners by initial letter, their first ascents and
 // other ascents, "Nur gemeinsame Begehungen".
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "tree/Personen.h"
 
