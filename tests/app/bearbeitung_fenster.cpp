@@ -5,7 +5,7 @@
 // a person deleted from the person form; a route deleted from its form; the
 // form following a right click; the keyboard: Tab and F6 round tree, form and
 // footer, Return and Escape in the forms, the tree's context menu by key.
-#include "fenster_fixture.h"
+#include "programm_fixture.h"
 
 #include "Katalog.h"
 #include "TestDb.h"
@@ -48,38 +48,17 @@ using namespace wk::tree;
 
 namespace {
 
-class BearbeitungFenster : public wk::test::FensterTest {
+class BearbeitungFenster : public wk::test::ProgrammTest {
 protected:
-    void SetUp() override
-    {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
-    }
-    void TearDown() override
-    {
-        if (fenster_) fenster_->close();
-        fenster_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
-    }
     TFormMain& starten()
     {
-        TFormMain& f = neuesFenster(ordner_->pfad());
-        module_ = new wk::app::TModule(f);
-        module_->setzeNutzerverwaltung([] {});
-        EXPECT_TRUE(f.FormCreate());
-        f.show();
-        EXPECT_TRUE(f.FormShow());
+        EXPECT_TRUE(ProgrammTest::starten([] {}));
+        TFormMain& f = fenster();
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         return f;
     }
     TBaum& baum() { return module_->baum(); }
-    qint64 zahl(const QString& sql, const wk::db::Parameter& p = {}) { return dm_->fctSQLZahl(sql, p); }
     // The context-menu entry of the node, triggered.
     void kontext(TKnoten* k, const char* eintrag)
     {
@@ -124,10 +103,6 @@ protected:
             ok->click();
         });
     }
-
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
-    wk::app::TModule* module_ = nullptr;
 };
 
 TEST_F(BearbeitungFenster, NeuerGipfelWegUndBegehungWieEinNutzer)

@@ -1,6 +1,6 @@
 // "Datenupdates" of the online menu: the update server's list in the list
 // window, its links run an update or close the window.
-#include "fenster_fixture.h"
+#include "programm_fixture.h"
 
 #include "TestDb.h"
 #include "TestServer.h"
@@ -13,8 +13,6 @@
 #include "views/ui/HtmlBrowser.h"
 
 #include <QAction>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTextBrowser>
 
@@ -22,21 +20,13 @@ namespace {
 
 const QString Guid = QStringLiteral("00112233445566778899AABBCCDDEEFF");
 
-class DatenupdateListeTest : public wk::test::FensterTest {
+class DatenupdateListeTest : public wk::test::ProgrammTest {
 protected:
     void SetUp() override
     {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
+        ProgrammTest::SetUp();
         // The list window needs the program's page templates.
-        QDirIterator it(QStringLiteral(WK_SOURCE_DIR "/resources/html"), QDir::Files);
-        QDir().mkpath(ordner_->datei(QStringLiteral("html")));
-        while (it.hasNext()) {
-            it.next();
-            QFile::copy(it.filePath(), ordner_->datei(QStringLiteral("html/") + it.fileName()));
-        }
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
+        htmlKopieren();
         server_ = std::make_unique<wk::test::TestServer>();
     }
     void TearDown() override
@@ -44,24 +34,16 @@ protected:
         if (fenster_) fenster_->close();
         fenster_.reset();
         server_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
+        ProgrammTest::TearDown();
     }
 
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
     std::unique_ptr<wk::test::TestServer> server_;
 };
 
 TEST_F(DatenupdateListeTest, ListeVomServerUndIhreLinks)
 {
-    wk::app::TFormMain& f = neuesFenster(ordner_->pfad());
-    (new wk::app::TModule(f))->setzeNutzerverwaltung([] {});
-    ASSERT_TRUE(f.FormCreate());
-    f.show();
-    ASSERT_TRUE(f.FormShow());
+    ASSERT_TRUE(starten([] {}));
+    wk::app::TFormMain& f = fenster();
     dm_->fctSQLAusfuehren(QStringLiteral("update db_url set url=:U where ziel='DATENUPDATES'"),
                           {{QStringLiteral("U"), server_->url(QStringLiteral("/wandkladde/datenupdates.htm"))}});
     wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("2"));

@@ -4,6 +4,7 @@
 #include "fenster_fixture.h"
 
 #include "TestDb.h"
+#include "app/EinbindungSicherung.h"
 #include "app/Module.h"
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
@@ -61,6 +62,19 @@ protected:
         f.show();
         return f.FormShow();
     }
+    // In the program's own order: the start's restore before FormCreate, the
+    // modules after it; the user management does nothing.
+    bool startenWieDasProgramm()
+    {
+        wk::app::TFormMain& f = neuesFenster(ordner_->pfad());
+        wk::app::sicherungBeimStartEinbinden(f);
+        if (!f.FormCreate()) return false;
+        module_ = new wk::app::TModule(f);
+        module_->setzeNutzerverwaltung([] {});
+        f.show();
+        return f.FormShow();
+    }
+    qint64 zahl(const QString& sql, const wk::db::Parameter& p = {}) { return dm_->fctSQLZahl(sql, p); }
     // The information pages' files, as the program folder holds them.
     void htmlKopieren()
     {

@@ -3,7 +3,7 @@
 // main window's menu and its close.
 #include "FbServer.h"
 #include "Warnungen.h"
-#include "fenster_fixture.h"
+#include "programm_fixture.h"
 #include "TestDb.h"
 
 #include "app/Dateiaufruf.h"
@@ -38,46 +38,11 @@ QByteArray inhalt(const QString& datei)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class SicherungStartTest : public wk::test::FensterTest {
+class SicherungStartTest : public wk::test::ProgrammTest {
 protected:
-    void SetUp() override
-    {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
-    }
-    void TearDown() override
-    {
-        if (fenster_) fenster_->close();
-        fenster_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
-    }
-    QString konfigDatei() const { return ordner_->datei(QStringLiteral("WKKonfiguration.xml")); }
-    void konfigSchreiben(const QString& rumpf)
-    {
-        QFile f(konfigDatei());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Konfiguration>" + rumpf.toUtf8() + "</Konfiguration>\n");
-    }
     QString datenbankPfadEintrag(const QString& pfad)
     {
         return QStringLiteral("<Pfade><DatenbankPfad>%1</DatenbankPfad></Pfade>").arg(pfad.toHtmlEscaped());
-    }
-    // The window as the program makes it: the start's restore before
-    // FormCreate, the modules after it.
-    bool starten()
-    {
-        TFormMain& f = neuesFenster(ordner_->pfad());
-        wk::app::sicherungBeimStartEinbinden(f);
-        if (!f.FormCreate()) return false;
-        auto* module = new wk::app::TModule(f);
-        module->setzeNutzerverwaltung([] {});
-        f.show();
-        return f.FormShow();
     }
     QString texte() const { return dialoge_->texte().join(QLatin1Char('|')); }
     bool gesagt(const QString& anfang) const
@@ -86,9 +51,6 @@ protected:
             if (t.startsWith(anfang)) return true;
         return false;
     }
-
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
 };
 
 // --- the stored path
@@ -100,7 +62,7 @@ TEST_F(SicherungStartTest, FehlenderGespeicherterPfadWirdGenanntUndNichtErsetzt)
     const QByteArray vorher = inhalt(konfigDatei());
 
     // Every offer declined: the start ends and the file is as it was.
-    EXPECT_FALSE(starten());
+    EXPECT_FALSE(startenWieDasProgramm());
     EXPECT_TRUE(gesagt(wk::db::fctVerbindungsfehlerText(weg, wk::db::Verbindungsursache::DateiFehlt)))
         << texte().toStdString();
     EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Möchtest du eine andere Datenbank auswählen?")));
@@ -112,7 +74,7 @@ TEST_F(SicherungStartTest, FehlenderGespeicherterPfadWirdGenanntUndNichtErsetzt)
     // The program's own database for this run: the stored path stays.
     dialoge_->leeren();
     dialoge_->antworten = {false, false, true};
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     EXPECT_EQ(fenster().datenbankPfad(), ordner_->datenbankPfad());
     EXPECT_TRUE(wk::db::dm1().verbunden());
     fenster().close();
@@ -134,7 +96,7 @@ TEST_F(SicherungStartTest, BeschaedigteDatenbankNenntDieUrsacheUndEineAndereWird
     ASSERT_TRUE(QFile::copy(ordner_->datenbankPfad(), andere));
     konfigSchreiben(datenbankPfadEintrag(kaputt));
     dialoge_->antworten = {true, andere};
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     EXPECT_TRUE(gesagt(wk::db::fctVerbindungsfehlerText(kaputt, wk::db::Verbindungsursache::KeineDatenbank)))
         << texte().toStdString();
     EXPECT_EQ(fenster().datenbankPfad(), andere);
@@ -148,7 +110,7 @@ TEST_F(SicherungStartTest, ServerpfadWirdAngebundenUndBleibt)
     const QString pfad = server.vorlageKopieren(QStringLiteral("logbuch.fdb"));
     konfigSchreiben(datenbankPfadEintrag(pfad) + QStringLiteral("<Datenbank><Benutzer>%1</Benutzer><Passwort>%2</Passwort></Datenbank>")
                                                       .arg(server.benutzer(), server.passwort()));
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     EXPECT_EQ(fenster().datenbankPfad(), pfad);
     EXPECT_EQ(wk::db::dm1().verbindung().pfad(), pfad);
     EXPECT_EQ(wk::db::dm1().fctSQLWert(QStringLiteral("select mon$remote_protocol as p from mon$attachments where mon$attachment_id = current_connection"),
@@ -162,7 +124,7 @@ TEST_F(SicherungStartTest, ServerpfadWirdAngebundenUndBleibt)
     // A wrong password: told as such, nothing replaced.
     konfigSchreiben(datenbankPfadEintrag(pfad) + QStringLiteral("<Datenbank><Benutzer>SYSDBA</Benutzer><Passwort>falsch</Passwort></Datenbank>"));
     dialoge_->leeren();
-    EXPECT_FALSE(starten());
+    EXPECT_FALSE(startenWieDasProgramm());
     EXPECT_TRUE(gesagt(wk::db::fctVerbindungsfehlerText(pfad, wk::db::Verbindungsursache::AnmeldungAbgelehnt)))
         << texte().toStdString();
 }
@@ -181,7 +143,7 @@ TEST_F(SicherungStartTest, ZuNeueDatenbankBleibtUnveraendertUndNichtsWirdGeschri
     }
     konfigSchreiben(QStringLiteral("<DatenSicherung><AutoBackUp>JA</AutoBackUp></DatenSicherung>"));
     const QByteArray vorher = inhalt(konfigDatei());
-    EXPECT_FALSE(starten());
+    EXPECT_FALSE(startenWieDasProgramm());
     EXPECT_TRUE(gesagt(QStringLiteral("Die Datenbank hat die Version 999, dieses Programm kennt Datenbanken nur bis zur Version %1.")
                            .arg(wk::online::ErforderlicheDbVersion)))
         << texte().toStdString();
@@ -212,7 +174,7 @@ TEST_F(SicherungStartTest, GesperrteDatenbankZweitesProgrammSchreibtKeineKonfigu
 
     konfigSchreiben(datenbankPfadEintrag(ordner_->datenbankPfad()));
     const QByteArray vorher = inhalt(konfigDatei());
-    EXPECT_FALSE(starten());
+    EXPECT_FALSE(startenWieDasProgramm());
     EXPECT_TRUE(gesagt(wk::db::fctVerbindungsfehlerText(
         ordner_->datenbankPfad(), wk::db::Verbindungsursache::Gesperrt)))
         << texte().toStdString();
@@ -226,7 +188,7 @@ TEST_F(SicherungStartTest, GesperrteDatenbankZweitesProgrammSchreibtKeineKonfigu
 
 TEST_F(SicherungStartTest, EinstellungenWerdenUnterwegsGespeichertUndEinFehlerEinmalGemeldet)
 {
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     e::StandardRegion.setzen(QStringLiteral("BSZ"));
     // After the start was through, the timer saves within a few seconds.
     QTRY_VERIFY_WITH_TIMEOUT(inhalt(konfigDatei()).contains("<StandardRegion>BSZ</StandardRegion>"), 5000);
@@ -254,7 +216,7 @@ TEST_F(SicherungStartTest, EinstellungenWerdenUnterwegsGespeichertUndEinFehlerEi
 TEST_F(SicherungStartTest, SichernUndWiederherstellenUeberDasMenue)
 {
     konfigSchreiben(QStringLiteral("<DatenSicherung><AutoBackUp>NEIN</AutoBackUp></DatenSicherung>"));
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     auto& dm = wk::db::dm1();
     const QString datei = tmp() + QStringLiteral("/menue.fbk");
     dialoge_->leeren();
@@ -285,7 +247,7 @@ TEST_F(SicherungStartTest, SichernUndWiederherstellenUeberDasMenue)
 TEST_F(SicherungStartTest, SicherungAlsDateiargumentWirdNachRueckfrageEingespielt)
 {
     konfigSchreiben(QStringLiteral("<DatenSicherung><AutoBackUp>NEIN</AutoBackUp></DatenSicherung>"));
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     const QString datei = tmp() + QStringLiteral("/doppelklick.fbk");
     QString fehler;
     ASSERT_TRUE(wk::db::sicherung::fctDatenbankSichern(datei, false, &fehler)) << qPrintable(fehler);
@@ -302,7 +264,7 @@ TEST_F(SicherungStartTest, SicherungAlsDateiargumentWirdNachRueckfrageEingespiel
 TEST_F(SicherungStartTest, AutomatischeSicherungBeimSchliessenUndIhrFehlerBeimNaechstenStart)
 {
     konfigSchreiben(QStringLiteral("<DatenSicherung><AutoBackUp>JA</AutoBackUp></DatenSicherung>"));
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     fenster().close();
     const QStringList gesichert = QDir(ordner_->datei(QStringLiteral("AutoSave"))).entryList(QDir::Files);
     ASSERT_EQ(gesichert.size(), 1);
@@ -316,7 +278,7 @@ TEST_F(SicherungStartTest, AutomatischeSicherungBeimSchliessenUndIhrFehlerBeimNa
         k.pcdOptionSetzen(QStringLiteral("AutoSicherungsPfad@DatenSicherung"), ordner_->datei(QStringLiteral("WKKonfiguration.xml")));
         ASSERT_TRUE(k.speichern());
     }
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     dialoge_->leeren();
     fenster().close();
     EXPECT_TRUE(dialoge_->texte().isEmpty()) << "beim Beenden wird nichts gezeigt: " << texte().toStdString();
@@ -327,7 +289,7 @@ TEST_F(SicherungStartTest, AutomatischeSicherungBeimSchliessenUndIhrFehlerBeimNa
         k.pcdOptionSetzen(QStringLiteral("AutoSicherungsPfad@DatenSicherung"), QString());
         ASSERT_TRUE(k.speichern());
     }
-    ASSERT_TRUE(starten()) << texte().toStdString();
+    ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(dialoge_->enthaelt(QStringLiteral("Die automatische Datensicherung beim letzten Beenden ist fehlgeschlagen")), 5000);
 }
 

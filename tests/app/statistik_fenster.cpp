@@ -2,7 +2,7 @@
 // the side button builds the topic tree, a topic shows its chart in the right
 // half and its text in the information pane; the person view's button shows
 // its tip once.
-#include "fenster_fixture.h"
+#include "programm_fixture.h"
 
 #include "Katalog.h"
 #include "TestDb.h"
@@ -26,12 +26,11 @@ using wk::app::TFormMain;
 
 namespace {
 
-class StatistikFenster : public wk::test::FensterTest {
+class StatistikFenster : public wk::test::ProgrammTest {
 protected:
     void SetUp() override
     {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
+        ProgrammTest::SetUp();
         QFile::copy(QStringLiteral(WK_PROGRAM_DIR "/WKOInfoTexte.XML"), ordner_->datei(QStringLiteral("WKOInfoTexte.XML")));
         QFile::setPermissions(ordner_->datei(QStringLiteral("WKOInfoTexte.XML")), QFile::ReadOwner | QFile::WriteOwner);
         {
@@ -49,30 +48,9 @@ protected:
                                          "from begehungen b where b.id > 1000"));
             db.commit();
         }
-        QFile k(ordner_->datei(QStringLiteral("WKKonfiguration.xml")));
-        ASSERT_TRUE(k.open(QIODevice::WriteOnly));
-        k.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Konfiguration><AktuellerNutzer>77</AktuellerNutzer></Konfiguration>\n");
-        k.close();
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
-        TFormMain& f = neuesFenster(ordner_->pfad());
-        module_ = new wk::app::TModule(f);
-        ASSERT_TRUE(f.FormCreate());
-        f.show();
-        ASSERT_TRUE(f.FormShow()) << dialoge_->texte().join(QLatin1Char('|')).toStdString();
+        konfigSchreiben(QStringLiteral("<AktuellerNutzer>77</AktuellerNutzer>"));
+        ASSERT_TRUE(starten()) << dialoge_->texte().join(QLatin1Char('|')).toStdString();
     }
-    void TearDown() override
-    {
-        if (fenster_) fenster_->close();
-        fenster_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
-    }
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
-    wk::app::TModule* module_ = nullptr;
 };
 
 TEST_F(StatistikFenster, TopicShowsChartAndText)

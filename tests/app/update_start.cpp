@@ -1,6 +1,6 @@
 // The start brings a logbook of an earlier build up to date with the scripts
 // shipped in DBUpdates, and stops on a failed update when the user says so.
-#include "fenster_fixture.h"
+#include "programm_fixture.h"
 
 #include "TestDb.h"
 #include "app/Module.h"
@@ -12,24 +12,12 @@
 
 namespace {
 
-class UpdateStartTest : public wk::test::FensterTest {
+class UpdateStartTest : public wk::test::ProgrammTest {
 protected:
     void SetUp() override
     {
-        FensterTest::SetUp();
-        ordner_ = std::make_unique<wk::test::TestProgrammordner>();
+        ProgrammTest::SetUp();
         QDir().mkpath(ordner_->datei(QStringLiteral("DBUpdates")));
-        dm_ = std::make_unique<wk::db::TDM1>();
-        wk::db::setzeDM1(dm_.get());
-    }
-    void TearDown() override
-    {
-        if (fenster_) fenster_->close();
-        fenster_.reset();
-        dm_.reset();
-        wk::db::setzeDM1(nullptr);
-        ordner_.reset();
-        FensterTest::TearDown();
     }
     // The logbook as an earlier build left it, before the program starts.
     void frueherStand(const QStringList& sql)
@@ -40,19 +28,7 @@ protected:
         v.commit();
         v.schliessen();
     }
-    bool starten()
-    {
-        wk::app::TFormMain& f = neuesFenster(ordner_->pfad());
-        auto* module = new wk::app::TModule(f);
-        module->setzeNutzerverwaltung([] {});
-        if (!f.FormCreate()) return false;
-        f.show();
-        return f.FormShow();
-    }
-    qint64 zahl(const QString& sql) { return dm_->fctSQLZahl(sql); }
-
-    std::unique_ptr<wk::test::TestProgrammordner> ordner_;
-    std::unique_ptr<wk::db::TDM1> dm_;
+    bool starten() { return ProgrammTest::starten([] {}); }
 };
 
 TEST_F(UpdateStartTest, LogbuchEinesFrueherenStandesWirdBeimStartAktuell)
