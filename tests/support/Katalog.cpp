@@ -6,11 +6,12 @@ namespace wk::test {
 
 using wk::db::dm1;
 
+wk::db::FbVerbindung& Katalog::verbindung() { return db_ ? *db_ : dm1().verbindung(); }
+
 void Katalog::sql(const QString& text, const wk::db::Parameter& p)
 {
     try {
-        dm1().verbindung();
-        wk::db::FbAbfrage q(dm1().verbindung());
+        wk::db::FbAbfrage q(verbindung());
         q.setSql(text);
         for (const auto& [name, wert] : p) q.param(name, wert);
         q.ausfuehren();
@@ -19,9 +20,25 @@ void Katalog::sql(const QString& text, const wk::db::Parameter& p)
     }
 }
 
-qint64 Katalog::zahl(const QString& text, const wk::db::Parameter& p) { return dm1().fctSQLZahl(text, p); }
+qint64 Katalog::zahl(const QString& text, const wk::db::Parameter& p)
+{
+    if (!db_) return dm1().fctSQLZahl(text, p);
+    try {
+        wk::db::FbAbfrage q(*db_);
+        q.setSql(text);
+        for (const auto& [name, wert] : p) q.param(name, wert);
+        q.oeffnen();
+        return q.eof() ? 0 : q.wert(0).toLongLong();
+    } catch (const wk::db::DbFehler& e) {
+        ADD_FAILURE() << text.toStdString() << "\n" << e.text().toStdString();
+        return 0;
+    }
+}
 
-int Katalog::neu(const QString& tabelle) { return dm1().fctNeueID(tabelle); }
+int Katalog::neu(const QString& tabelle)
+{
+    return db_ ? int(db_->generator(QStringLiteral("GEN_") + tabelle + QStringLiteral("_ID"))) : dm1().fctNeueID(tabelle);
+}
 
 int Katalog::ich()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The shared test builder: regions, areas, groups, summits, routes, persons,
 // users and ascents written straight into the test's database through the
-// process-wide data module (a DmTest installs it). Every method returns the
-// new key and fails the test when the database refuses.
+// process-wide data module (a DmTest installs it), or through a bare
+// connection (DbTest) when given one. Every method returns the new key and
+// fails the test when the database refuses.
 //
 //   Katalog k;
 //   const int gipfel = k.gipfel(k.gebiet(k.region("Sächsische Schweiz", "SSZ"), "Bielatal"), "Kanzel");
@@ -18,6 +19,9 @@ namespace wk::test {
 
 class Katalog {
 public:
+    Katalog() = default;
+    explicit Katalog(wk::db::FbVerbindung& db) : db_(&db) {}
+
     // VersuchterVorstieg: led, but an attempt.
     enum Rolle { Vorstieg, Nachstieg, Versuch, VersuchterVorstieg };
     struct Teilnehmer {
@@ -60,6 +64,8 @@ public:
 
 private:
     int begehungMit(int wegId, const QVariant& datum, bool unsicher, const QVariant& duText, const QList<Teilnehmer>& team);
+    wk::db::FbVerbindung& verbindung();
+    wk::db::FbVerbindung* db_ = nullptr;
     int ich_ = 0;
     int ichNutzer_ = 0;
 };
