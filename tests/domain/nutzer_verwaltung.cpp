@@ -84,11 +84,8 @@ TEST_F(VerwaltungTest, AddChooseAndRemoveUsers)
     // Bernd has an ascent, which must outlive his user row.
     const int wegId = int(dm().fctSQLZahl(QStringLiteral("select first 1 id from wege order by id")));
     ASSERT_GT(wegId, 0);
-    const int beg = dm().fctNeueID(QStringLiteral("BEGEHUNGEN"));
-    ASSERT_TRUE(dm().fctSQLAusfuehren(QStringLiteral("insert into begehungen (id, weg_id, datum, du) values (:B, :W, '01.05.2020', 'F')"),
-                                      {{"B", beg}, {"W", wegId}}));
-    ASSERT_TRUE(dm().fctSQLAusfuehren(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, versuch) values (:B, :P, 1, 'F')"),
-                                      {{"B", beg}, {"P", bernd}}));
+    const int beg = kat.begehung(wegId, QDate(2020, 5, 1), {{bernd, wk::test::Katalog::Vorstieg}});
+    ASSERT_GT(beg, 0);
 
     TDLGNutzer dlg;
     zeigen(dlg);

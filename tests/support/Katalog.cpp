@@ -112,11 +112,12 @@ int Katalog::weg(int gipfelId, const QString& name, int grdx, int posnr, int typ
     return id;
 }
 
-int Katalog::person(const QString& name, const QString& vorname)
+int Katalog::person(const QString& name, const QString& vorname, const QString& spitzname)
 {
     const int id = neu(QStringLiteral("PERSONEN"));
-    sql(QStringLiteral("insert into personen (id, name, vorname, x) values (:ID, :N, :V, 'F')"),
-        {{"ID", id}, {"N", name}, {"V", vorname.isEmpty() ? QVariant() : QVariant(vorname)}});
+    sql(QStringLiteral("insert into personen (id, name, vorname, spitzname, x) values (:ID, :N, :V, :S, 'F')"),
+        {{"ID", id}, {"N", name}, {"V", vorname.isEmpty() ? QVariant() : QVariant(vorname)},
+         {"S", spitzname.isEmpty() ? QVariant() : QVariant(spitzname)}});
     return id;
 }
 

@@ -41,7 +41,7 @@ public:
     int gipfel(int gebietId, const QString& name, int posnr = 0, int gruppeId = 0, int typ = 1);
     // grdx: 1..24, 0 none.
     int weg(int gipfelId, const QString& name, int grdx = 0, int posnr = 0, int typ = 0);
-    int person(const QString& name, const QString& vorname = {});
+    int person(const QString& name, const QString& vorname = {}, const QString& spitzname = {});
     // A person who is also a user of the program; returns the person key.
     int nutzerPerson(const QString& name, const QString& vorname = {});
     // Makes an existing person a user; returns the user key.
