@@ -13,19 +13,13 @@ namespace {
 
 class BegehungFensterTest : public wk::test::ProgrammTest {
 protected:
-    // A user (person 9001) logged in at the start.
+    // A user logged in at the start.
     bool mitNutzerStarten()
     {
-        {
-            wk::db::FbVerbindung db;
-            db.oeffnen(ordner_->datenbankPfad(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-            db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, x) values (9001, 'Kühn', 'Anna', 'F')"));
-            db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (77, 9001, 'F')"));
-            db.commit();
-        }
-        konfigSchreiben(QStringLiteral("<AktuellerNutzer>77</AktuellerNutzer>"));
+        anna_ = angemeldetVorDemStart(QStringLiteral("Kühn"), QStringLiteral("Anna")).person;
         return starten();
     }
+    int anna_ = 0;
 };
 
 TEST_F(BegehungFensterTest, NotizBleibtBeimKlickAufEinenAnderenKnoten)
@@ -36,7 +30,7 @@ TEST_F(BegehungFensterTest, NotizBleibtBeimKlickAufEinenAnderenKnoten)
     const int weg = int(dm.fctSQLZahl(QStringLiteral("select first 1 id from wege where gipfel_id=:G order by id"), {{"G", gipfel}}));
     ASSERT_GT(weg, 0);
     wk::test::Katalog k;
-    const int begehung = k.begehung(weg, QDate(2024, 6, 14), {{9001, wk::test::Katalog::Vorstieg}});
+    const int begehung = k.begehung(weg, QDate(2024, 6, 14), {{anna_, wk::test::Katalog::Vorstieg}});
 
     auto& baum = fenster().findChild<wk::app::TModule*>()->baum();
     ASSERT_TRUE(baum.fctZumDatensatz(wk::tree::typ::Begehung, begehung));

@@ -3,6 +3,7 @@
 // program folder with the template database.
 #include "fenster_fixture.h"
 
+#include "Katalog.h"
 #include "TestDb.h"
 #include "app/EinbindungSicherung.h"
 #include "app/Module.h"
@@ -75,6 +76,31 @@ protected:
         return f.FormShow();
     }
     qint64 zahl(const QString& sql, const wk::db::Parameter& p = {}) { return dm_->fctSQLZahl(sql, p); }
+    // Rows written into the logbook before the program starts, on a
+    // connection of their own.
+    void vorDemStart(const std::function<void(Katalog&)>& schreiben)
+    {
+        wk::db::FbVerbindung db;
+        db.oeffnen(ordner_->datenbankPfad(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        Katalog k(db);
+        schreiben(k);
+        db.commit();
+    }
+    struct Nutzer {
+        int person = 0;
+        int nutzer = 0;
+    };
+    // A user made before the start whom the configuration names, so the start logs him in.
+    Nutzer angemeldetVorDemStart(const QString& name, const QString& vorname, const QString& spitzname = {})
+    {
+        Nutzer n;
+        vorDemStart([&](Katalog& k) {
+            n.person = k.person(name, vorname, spitzname);
+            n.nutzer = k.nutzer(n.person);
+        });
+        konfigSchreiben(QStringLiteral("<AktuellerNutzer>%1</AktuellerNutzer>").arg(n.nutzer));
+        return n;
+    }
     // The information pages' files, as the program folder holds them.
     void htmlKopieren()
     {

@@ -208,20 +208,13 @@ TEST_F(StartTest, OhneNutzerSagtDerTitelEs)
 
 TEST_F(StartTest, GespeicherterNutzerImTitelMitSeinemReportordner)
 {
-    {
-        wk::db::FbVerbindung db;
-        db.oeffnen(ordner_->datenbankPfad(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, spitzname, x) values (9001, 'Kühn', 'Anna', 'Ani', 'F')"));
-        db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (77, 9001, 'F')"));
-        db.commit();
-    }
-    konfigSchreiben(QStringLiteral("<AktuellerNutzer>77</AktuellerNutzer>"));
+    const Nutzer anna = angemeldetVorDemStart(QStringLiteral("Kühn"), QStringLiteral("Anna"), QStringLiteral("Ani"));
     ASSERT_TRUE(starten()) << dialoge_->texte().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fenster().windowTitle(), QStringLiteral("Wandkladde VI - [Ani (Anna Kühn)]"));
     EXPECT_TRUE(fenster().ButtonAnsicht30->isEnabled());
     EXPECT_EQ(verwaltungGeoeffnet_, 0);
     const QString ordner = tmp() + QStringLiteral("/dokumente/Wandkladde VI/Reporte/Ani (Anna Kühn)");
-    EXPECT_EQ(wk::fctOption(QStringLiteral("N77@ReportVerzeichnisse@Pfade")), ordner);
+    EXPECT_EQ(wk::fctOption(QStringLiteral("N%1@ReportVerzeichnisse@Pfade").arg(anna.nutzer)), ordner);
     EXPECT_TRUE(QDir(ordner).exists());
 }
 
@@ -264,23 +257,16 @@ namespace {
 // back to the geographic one with its menu entries, buttons and footer.
 TEST_F(StartTest, AnmeldungAusDerPersonenansichtSchaltetDieAnsichtUm)
 {
-    {
-        wk::db::FbVerbindung db;
-        db.oeffnen(ordner_->datenbankPfad(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, x) values (9001, 'Kühn', 'Anna', 'F')"));
-        db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, x) values (9002, 'Berg', 'Tom', 'F')"));
-        db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (77, 9001, 'F')"));
-        db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (78, 9002, 'F')"));
-        db.commit();
-    }
-    konfigSchreiben(QStringLiteral("<AktuellerNutzer>77</AktuellerNutzer>"));
+    angemeldetVorDemStart(QStringLiteral("Kühn"), QStringLiteral("Anna"));
+    int tom = 0;
+    vorDemStart([&](wk::test::Katalog& k) { tom = k.nutzerPerson(QStringLiteral("Berg"), QStringLiteral("Tom")); });
     ASSERT_TRUE(starten());
     auto* module = fenster().findChild<wk::app::TModule*>();
     namespace menue = wk::app::menue;
     fenster().ButtonAnsicht50->click();
     ASSERT_EQ(module->baum().ansicht(), 50);
 
-    ASSERT_TRUE(wk::nutzer::pcdNutzerAnmelden(9002));
+    ASSERT_TRUE(wk::nutzer::pcdNutzerAnmelden(tom));
     EXPECT_EQ(module->baum().ansicht(), 10);
     EXPECT_TRUE(fenster().ButtonAnsicht10->isChecked());
     EXPECT_FALSE(fenster().aktion(QLatin1String(menue::AllePersonen))->isVisible());

@@ -33,24 +33,20 @@ protected:
         ProgrammTest::SetUp();
         QFile::copy(QStringLiteral(WK_PROGRAM_DIR "/WKOInfoTexte.XML"), ordner_->datei(QStringLiteral("WKOInfoTexte.XML")));
         QFile::setPermissions(ordner_->datei(QStringLiteral("WKOInfoTexte.XML")), QFile::ReadOwner | QFile::WriteOwner);
-        {
-            // A user with a few ascents in the home region of the sample catalogue.
-            wk::db::FbVerbindung db;
-            db.oeffnen(ordner_->datenbankPfad(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-            db.ausfuehren(QStringLiteral("insert into personen (id, name, vorname, x) values (9001, 'Kühn', 'Anna', 'F')"));
-            db.ausfuehren(QStringLiteral("insert into nutzer (id, person, avatar) values (77, 9001, 'F')"));
-            db.ausfuehren(QStringLiteral("insert into begehungen (id, beg_guid, weg_id, datum, du, x) "
-                                         "select first 3 1000 + w.id, w.weg_guid, w.id, '01.05.2024', 'F', 'F' from wege w "
-                                         "join gipfel g on g.id = w.gipfel_id join gebiete a on a.id = g.gebiet_id "
-                                         "where a.region_id = 6 and w.grdx > 0 order by w.id"));
-            db.ausfuehren(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch, posnr) "
-                                         "select b.id, 9001, (select first 1 id from begart where vorstieg = 'T' and id > 0), 'T', 'F', 1 "
-                                         "from begehungen b where b.id > 1000"));
-            db.commit();
-        }
-        konfigSchreiben(QStringLiteral("<AktuellerNutzer>77</AktuellerNutzer>"));
+        // A user with a few ascents in the home region of the sample catalogue.
+        anna_ = angemeldetVorDemStart(QStringLiteral("Kühn"), QStringLiteral("Anna"));
+        vorDemStart([anna = anna_.person](wk::test::Katalog& k) {
+            k.sql(QStringLiteral("insert into begehungen (id, beg_guid, weg_id, datum, du, x) "
+                                 "select first 3 1000 + w.id, w.weg_guid, w.id, '01.05.2024', 'F', 'F' from wege w "
+                                 "join gipfel g on g.id = w.gipfel_id join gebiete a on a.id = g.gebiet_id "
+                                 "where a.region_id = 6 and w.grdx > 0 order by w.id"));
+            k.sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch, posnr) "
+                                 "select b.id, :P, (select first 1 id from begart where vorstieg = 'T' and id > 0), 'T', 'F', 1 "
+                                 "from begehungen b where b.id > 1000"), {{"P", anna}});
+        });
         ASSERT_TRUE(starten()) << dialoge_->texte().join(QLatin1Char('|')).toStdString();
     }
+    Nutzer anna_;
 };
 
 TEST_F(StatistikFenster, TopicShowsChartAndText)
@@ -140,7 +136,7 @@ TEST_F(StatistikFenster, PersonViewTipUntilTurnedOff)
     EXPECT_EQ(gezeigt, 2);   // turned off for this user
     QFile datei(ordner_->datei(QStringLiteral("WKOInfoTexte.XML")));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(datei.readAll().contains("<N77>NEIN</N77>"));
+    EXPECT_TRUE(datei.readAll().contains(QStringLiteral("<N%1>NEIN</N%1>").arg(anna_.nutzer).toLatin1()));
 }
 
 // Selecting a node under a closed topic opens the topic without remaking its
