@@ -1,7 +1,7 @@
 // Finding regions, areas, summits and routes by name: the exact search, the
 // spelling tables, the variants, case and umlauts, and names that carry
 // characters with a meaning in SQL.
-#include "lookup_katalog.h"
+#include "lookup_fixture.h"
 
 using namespace wk::db;
 
@@ -20,7 +20,7 @@ protected:
         zwerg = gipfel(geb, QStringLiteral("Zwerg Nase"));
         obrien = gipfel(geb, QStringLiteral("Pfeiler d'Angelo"));
         neuName = gipfel(geb, QStringLiteral("Neuer Name"));
-        sql(QStringLiteral("insert into spell_gipfelnamen (alt, neu) values ('Alter Name', 'Neuer Name')"));
+        kat.sql(QStringLiteral("insert into spell_gipfelnamen (alt, neu) values ('Alter Name', 'Neuer Name')"));
     }
 
 public:   // the case table points at them
@@ -70,8 +70,8 @@ TEST_F(NamenTest, SummitVariantsInOrder)
 
 TEST_F(NamenTest, SummitByRegionAndAreaNames)
 {
-    sql(QStringLiteral("insert into spell_regionnamen (alt, neu) values ('Prüfland S.', 'Prüfland Süd')"));
-    sql(QStringLiteral("insert into spell_gebitsnamen (alt, neu) values ('Hint. Wände', 'Hintere Wände')"));
+    kat.sql(QStringLiteral("insert into spell_regionnamen (alt, neu) values ('Prüfland S.', 'Prüfland Süd')"));
+    kat.sql(QStringLiteral("insert into spell_gebitsnamen (alt, neu) values ('Hint. Wände', 'Hintere Wände')"));
     EXPECT_EQ(fctGipfelIDNachNamen(QStringLiteral("PRÜFLAND SÜD"), QStringLiteral("hintere wände"), QStringLiteral("Kleiner Turm")), kleinerTurm);
     EXPECT_EQ(fctGipfelIDNachNamen(QStringLiteral("prüfland s."), QStringLiteral("Hint. Wände"), QStringLiteral("Turm, Kleiner")), kleinerTurm);
     EXPECT_EQ(fctGipfelIDNachNamen(QStringLiteral("prüfland s."), QStringLiteral("Hint. Wände"), QStringLiteral("Turm, Kleiner"), Scharf), 0);
@@ -82,7 +82,7 @@ TEST_F(NamenTest, SummitByRegionAndAreaNames)
 
 TEST_F(NamenTest, RegionAndAreaSpellingAndCreation)
 {
-    sql(QStringLiteral("insert into spell_regionnamen (alt, neu) values ('PL Süd', 'Prüfland Süd')"));
+    kat.sql(QStringLiteral("insert into spell_regionnamen (alt, neu) values ('PL Süd', 'Prüfland Süd')"));
     EXPECT_EQ(fctRegionID(QStringLiteral("prüfland süd"), Scharf), reg);
     EXPECT_EQ(fctRegionID(QStringLiteral("pl süd"), Unscharf), reg);
     EXPECT_EQ(fctRegionID(QStringLiteral("pl süd"), Scharf), 0);
@@ -98,7 +98,7 @@ TEST_F(NamenTest, RegionAndAreaSpellingAndCreation)
     EXPECT_EQ(fctRegionID(QStringLiteral("PL Süd"), Unscharf, true), reg);
     EXPECT_EQ(dm().fctSQLZahl(QStringLiteral("select count(*) from regionen")), vorher);
 
-    sql(QStringLiteral("insert into spell_gebitsnamen (alt, neu) values ('HW', 'Hintere Wände')"));
+    kat.sql(QStringLiteral("insert into spell_gebitsnamen (alt, neu) values ('HW', 'Hintere Wände')"));
     EXPECT_EQ(fctGebietID(reg, QStringLiteral("HINTERE WÄNDE"), false, Scharf), geb);
     EXPECT_EQ(fctGebietID(reg, QStringLiteral("hw")), geb);
     EXPECT_EQ(fctGebietID(reg, QStringLiteral("hw"), false, Scharf), 0);
@@ -116,7 +116,7 @@ TEST_F(NamenTest, RouteExactSpellingAndGuid)
     const int g = gipfel(geb, QStringLiteral("Wegeturm"), guidGipfel);
     const int w = weg(g, QStringLiteral("Südwand"), 0, guidWeg);
     const int w2 = weg(g, QStringLiteral("O'Briens Riss"));
-    sql(QStringLiteral("insert into spell_wegnamen (alt, neu) values ('Suedwand alt', 'Südwand')"));
+    kat.sql(QStringLiteral("insert into spell_wegnamen (alt, neu) values ('Suedwand alt', 'Südwand')"));
 
     EXPECT_EQ(fctWegID(g, QStringLiteral("südwand")), w);
     EXPECT_EQ(fctWegID(g, QStringLiteral("SÜDWAND")), w);

@@ -1,6 +1,6 @@
 // Persons: the display-name rules, the lookups by name, text and nickname,
 // creating a person, rope-team and first-ascent lines.
-#include "lookup_katalog.h"
+#include "lookup_fixture.h"
 
 using namespace wk::db;
 
@@ -134,7 +134,7 @@ TEST_F(PersonenTest, FindingPersons)
 TEST_F(PersonenTest, UserNameAndPerson)
 {
     const int p = person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Gams"));
-    const int n = nutzer(p);
+    const int n = kat.nutzer(p);
     ASSERT_GT(n, 0);
     EXPECT_EQ(fctNutzerPerson(n), p);
     EXPECT_EQ(fctNutzerName(n), QStringLiteral("Gams (Anna Berg)"));
@@ -163,7 +163,7 @@ TEST_F(PersonenTest, RopeTeamAndFirstAscentLines)
 
     EXPECT_EQ(fctErstbegehungText(w, false), QStringLiteral("Anfang März 1906 Anna Berg und Zwerg, B. Abele"));
     EXPECT_EQ(fctErstbegehungText(w, true), QStringLiteral("Anfang März 1906 Anna Berg und Zwerg"));
-    sql(QStringLiteral("update begehungen set du='F' where id=:B"), {{"B", b}});
+    kat.sql(QStringLiteral("update begehungen set du='F' where id=:B"), {{"B", b}});
     EXPECT_EQ(fctErstbegehungText(w, true), QStringLiteral("01.03.1906 Anna Berg und Zwerg"));
     EXPECT_EQ(fctErstbegehungText(weg(g, QStringLiteral("Ohne Erstbegehung")), false), QString());
 }

@@ -1,6 +1,6 @@
 // Existence tests, counts, outside keys and the texts of single records; and
 // every lookup answering 0, false or empty on bad input without an SQL error.
-#include "lookup_katalog.h"
+#include "lookup_fixture.h"
 #include "Warnungen.h"
 
 #include <functional>
@@ -52,7 +52,7 @@ TEST_F(PruefTest, AscentTests)
     EXPECT_EQ(fctAnzahlBegehungen(partner, false), 2);
     EXPECT_EQ(fctAnzahlBegehungen(partner, true), 1);
     EXPECT_EQ(fctAnzahlBegehungen(ich, false), 1);
-    sql(QStringLiteral("update wege set typ=40 where id=:W"), {{"W", w1}});
+    kat.sql(QStringLiteral("update wege set typ=40 where id=:W"), {{"W", w1}});
     EXPECT_EQ(fctAnzahlBegehungen(partner, true), 0);
     EXPECT_EQ(fctAnzahlBegehungen(partner, false), 1);
 }
@@ -62,14 +62,14 @@ TEST_F(PruefTest, RecordTexts)
     EXPECT_EQ(fctRegionName(ssz), RegionSSZName);
     EXPECT_EQ(fctGebietName(geb), QStringLiteral("Prüfgebiet"));
     EXPECT_EQ(fctGipfelName(g), QStringLiteral("Prüfturm"));
-    const int gruppe = neu(QStringLiteral("GIPFELGRUPPEN"));
-    sql(QStringLiteral("insert into gipfelgruppen (id, gebiet_id, gruppe) values (:ID, :G, 'Vordere Gruppe')"), {{"ID", gruppe}, {"G", geb}});
+    const int gruppe = kat.neu(QStringLiteral("GIPFELGRUPPEN"));
+    kat.sql(QStringLiteral("insert into gipfelgruppen (id, gebiet_id, gruppe) values (:ID, :G, 'Vordere Gruppe')"), {{"ID", gruppe}, {"G", geb}});
     EXPECT_EQ(fctGruppenName(gruppe), QStringLiteral("Vordere Gruppe"));
 
     const QString grad = dm().fctSQLWert(QStringLiteral("select grad from wege where id=:W"), "GRAD", {{"W", w1}}).toString();
     EXPECT_EQ(fctWegText(w1), QStringLiteral("Prüfturm, Kante") + (grad.isEmpty() ? QString() : QStringLiteral(" ") + grad));
     EXPECT_EQ(fctWegText(w2), QStringLiteral("Prüfturm, Riss"));
-    const QString artText = dm().fctSQLWert(QStringLiteral("select art from begart where id=:A"), "ART", {{"A", art(true)}}).toString();
+    const QString artText = dm().fctSQLWert(QStringLiteral("select art from begart where id=:A"), "ART", {{"A", kat.art(true)}}).toString();
     EXPECT_TRUE(fctBegehungText(b1).startsWith(QStringLiteral("11.06.2023 Prüfturm Kante"))) << fctBegehungText(b1).toStdString();
     EXPECT_TRUE(fctBegehungText(b1).endsWith(artText)) << fctBegehungText(b1).toStdString();
     EXPECT_EQ(fctBegehungDatum(b1), QDate(2023, 6, 11));
@@ -85,8 +85,8 @@ TEST_F(PruefTest, RecordTexts)
     EXPECT_EQ(fctMidRZuGipfel(g), midR);
     EXPECT_EQ(fctMidRZuBegehung(b1), midR);
 
-    sql(QStringLiteral("update gipfel set posnr=7 where id=:G"), {{"G", g}});
-    sql(QStringLiteral("update gipfel set posnr=3 where id=:G"), {{"G", anderer}});
+    kat.sql(QStringLiteral("update gipfel set posnr=7 where id=:G"), {{"G", g}});
+    kat.sql(QStringLiteral("update gipfel set posnr=3 where id=:G"), {{"G", anderer}});
     EXPECT_EQ(fctMaxPosNrGipfel(geb), 7);
     EXPECT_EQ(fctMaxPosNrGipfel(gebiet(ssz, QStringLiteral("Leeres Gebiet"))), 0);
 }
@@ -97,8 +97,8 @@ TEST_F(PruefTest, PitchesAndUiaaGrade)
     EXPECT_EQ(fctUIAAGrad(w1), QString());
     const auto grade = dm().fctSQLZeilen(QStringLiteral("select first 2 grdxuiaa, grduiaa from gradeuiaa where grdxuiaa > 0 order by grdxuiaa"));
     ASSERT_EQ(grade.size(), 2);
-    int msl = neu(QStringLiteral("MSL"));
-    sql(QStringLiteral("insert into msl (id, weg_id, grdxuiaa, grdxauiaa, grdauiaa, einstufung) values (:ID, :W, :F, :A, 1, 'obere Wand')"),
+    int msl = kat.neu(QStringLiteral("MSL"));
+    kat.sql(QStringLiteral("insert into msl (id, weg_id, grdxuiaa, grdxauiaa, grdauiaa, einstufung) values (:ID, :W, :F, :A, 1, 'obere Wand')"),
         {{"ID", msl > 0 ? msl : 1}, {"W", w1}, {"F", grade[1].value("GRDXUIAA")}, {"A", grade[0].value("GRDXUIAA")}});
     EXPECT_TRUE(fctMSLVorhanden(w1));
     EXPECT_EQ(fctUIAAGrad(w1), grade[1].value("GRDUIAA").toString() + QStringLiteral(" ") + grade[0].value("GRDUIAA").toString() +
@@ -122,7 +122,7 @@ TEST_F(PruefTest, OutsideKeysAuthorsCommentsNotesCountries)
     EXPECT_NE(autor7, autor);
 
     EXPECT_FALSE(fctKommentarVorhanden(7, w1));
-    sql(QStringLiteral("insert into kommentare (ziel_typ, ziel_id, quelle, quell_id, autor) values (7, :W, 6, '123', :A)"),
+    kat.sql(QStringLiteral("insert into kommentare (ziel_typ, ziel_id, quelle, quell_id, autor) values (7, :W, 6, '123', :A)"),
         {{"W", w1}, {"A", autor}});
     const int kommentar = int(dm().fctSQLZahl(QStringLiteral("select max(id) from kommentare")));
     EXPECT_EQ(fctKommentarID(6, QStringLiteral("123")), kommentar);
@@ -131,30 +131,30 @@ TEST_F(PruefTest, OutsideKeysAuthorsCommentsNotesCountries)
     EXPECT_FALSE(fctKommentarVorhanden(6, w1));
 
     EXPECT_FALSE(fctBildVorhanden(6, g));
-    sql(QStringLiteral("insert into bilder (id, ziel_typ, ziel_id) values (:ID, 6, :G)"),
+    kat.sql(QStringLiteral("insert into bilder (id, ziel_typ, ziel_id) values (:ID, 6, :G)"),
         {{"ID", int(dm().fctSQLZahl(QStringLiteral("select coalesce(max(id), 0) + 1 from bilder")))}, {"G", g}});
     EXPECT_TRUE(fctBildVorhanden(6, g));
 
-    const int n = nutzer(ich);
-    sql(QStringLiteral("insert into tagesnotiz (nutzer, datum, titel) values (:N, '11.06.2023', 'Sonne')"), {{"N", n}});
+    const int n = kat.nutzer(ich);
+    kat.sql(QStringLiteral("insert into tagesnotiz (nutzer, datum, titel) values (:N, '11.06.2023', 'Sonne')"), {{"N", n}});
     EXPECT_GT(fctTagesnotizID(n, QDate(2023, 6, 11)), 0);
     EXPECT_EQ(fctTagesnotizID(n, QDate(2023, 6, 12)), 0);
     EXPECT_EQ(fctTagesnotizID(n + 1, QDate(2023, 6, 11)), 0);
 
     const QString guid = TDM1::fctNeueGUID();
     EXPECT_FALSE(fctWKOAusschluss(guid));
-    sql(QStringLiteral("insert into wko_importausschluss (id, guid, n_id) values (:ID, :G, :N)"),
+    kat.sql(QStringLiteral("insert into wko_importausschluss (id, guid, n_id) values (:ID, :G, :N)"),
         {{"ID", int(dm().fctSQLZahl(QStringLiteral("select coalesce(max(id), 0) + 1 from wko_importausschluss")))}, {"G", guid}, {"N", n}});
     EXPECT_TRUE(fctWKOAusschluss(guid));
 
     const int landId = int(dm().fctSQLZahl(QStringLiteral("select coalesce(max(id), 0) + 1 from land")));
-    sql(QStringLiteral("insert into land (id, land, nkz, typisch) values (:ID, 'Prüfistan', 'PRF', 'F')"), {{"ID", landId}});
+    kat.sql(QStringLiteral("insert into land (id, land, nkz, typisch) values (:ID, 'Prüfistan', 'PRF', 'F')"), {{"ID", landId}});
     EXPECT_EQ(fctLandID(QStringLiteral("Prüfistan")), landId);
     EXPECT_EQ(fctLandID(QStringLiteral("PRF")), landId);
-    sql(QStringLiteral("insert into land (id, land, nkz, typisch) values (:ID, 'Vereinigtes Prüfistan und Nord', 'VPN', 'F')"),
+    kat.sql(QStringLiteral("insert into land (id, land, nkz, typisch) values (:ID, 'Vereinigtes Prüfistan und Nord', 'VPN', 'F')"),
         {{"ID", landId + 2}});
     EXPECT_EQ(fctLandID(QStringLiteral("Vereinigtes Prüfistan und Nord")), landId + 2);
-    sql(QStringLiteral("insert into land (id, land, nkz, typisch) values (:ID, 'PRF', 'PX', 'F')"), {{"ID", landId + 1}});
+    kat.sql(QStringLiteral("insert into land (id, land, nkz, typisch) values (:ID, 'PRF', 'PX', 'F')"), {{"ID", landId + 1}});
     EXPECT_EQ(fctLandID(QStringLiteral("PRF")), 0);   // two countries match
     EXPECT_TRUE(dialoge_->eintraege.isEmpty()) << dialoge_->letzterText().toStdString();
 }
@@ -162,7 +162,7 @@ TEST_F(PruefTest, OutsideKeysAuthorsCommentsNotesCountries)
 TEST_F(PruefTest, ChangesSince)
 {
     const QDateTime zukunft(QDate(2100, 1, 1), QTime(0, 0));
-    sql(QStringLiteral("update wege set lastupdate=:T where id=:W"), {{"T", QDateTime(QDate(2100, 1, 1), QTime(12, 0, 30))}, {"W", w1}});
+    kat.sql(QStringLiteral("update wege set lastupdate=:T where id=:W"), {{"T", QDateTime(QDate(2100, 1, 1), QTime(12, 0, 30))}, {"W", w1}});
     EXPECT_EQ(fctAenderungenSeit(QStringLiteral("WEGE"), zukunft, QStringLiteral("updates")), 1);
     EXPECT_EQ(fctAenderungenSeit(QStringLiteral("wege"), zukunft, QStringLiteral("BOTH")), 1);
     EXPECT_EQ(fctAenderungenSeit(QStringLiteral("WEGE"), zukunft, QStringLiteral("INSERTS")), 0);

@@ -1,11 +1,14 @@
 #pragma once
 // Small helpers for the schema tests: run statements with parameters and
-// build a little log (ascents with rope teams) on the sample catalogue.
+// build a little log (ascents with rope teams) on the sample catalogue, the
+// persons and routes through the shared Katalog on the bare connection.
+#include "Katalog.h"
 #include "TestDb.h"
 
 #include <QDate>
 #include <QList>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace wk::test {
@@ -55,28 +58,19 @@ protected:
         return z;
     }
 
-    int neueId(const QString& tabelle)
+    Katalog& kat()
     {
-        return int(zahl(QStringLiteral("SELECT GEN_ID(GEN_%1_ID,1) from rdb$database").arg(tabelle)));
+        if (!kat_) kat_ = std::make_unique<Katalog>(db());
+        return *kat_;
     }
+    int neueId(const QString& tabelle) { return kat().neu(tabelle); }
 
-    int person(const QString& name)
-    {
-        const int id = neueId(QStringLiteral("PERSONEN"));
-        sql(QStringLiteral("insert into personen (id, name, vorname, x) values (:ID, :N, 'Test', 'F')"),
-            {{"ID", id}, {"N", name}});
-        return id;
-    }
+    int person(const QString& name) { return kat().person(name, QStringLiteral("Test")); }
 
     // A route on a summit of the sample catalogue (summit keys 1..13).
-    int weg(int gipfel, const QString& name, int grdx = 7)
-    {
-        const int id = neueId(QStringLiteral("WEGE"));
-        sql(QStringLiteral("insert into wege (id, gipfel_id, weg, typ, grdx) values (:ID, :G, :W, 0, :X)"),
-            {{"ID", id}, {"G", gipfel}, {"W", name}, {"X", grdx}});
-        return id;
-    }
+    int weg(int gipfel, const QString& name, int grdx = 7) { return kat().weg(gipfel, name, grdx); }
 
+    // Without rope team: the tests add it row by row (teilnehmer).
     int begehung(int wegId, const QDate& datum, const QVariant& posnr = QVariant())
     {
         const int id = neueId(QStringLiteral("BEGEHUNGEN"));
@@ -127,6 +121,8 @@ protected:
             return {-1, -1};
         return {q.ganz(QStringLiteral("C_N")), q.ganz(QStringLiteral("C_V"))};
     }
+
+    std::unique_ptr<Katalog> kat_;
 };
 
 } // namespace wk::test

@@ -1,6 +1,7 @@
 // Ascents: date encoding, rope team and numbering, the form posting an
 // ascent, and what follows a save.
 #include "domain/ui/DatumEingabe.h"
+#include "Katalog.h"
 #include "TestDm.h"
 #include "db/DM1.h"
 #include "db/Datensatz.h"
@@ -70,14 +71,11 @@ protected:
     void SetUp() override
     {
         DmTest::SetUp();
-        nutzer_ = dm().fctNeueID(QStringLiteral("NUTZER"));
-        person_ = dm().fctNeueID(QStringLiteral("PERSONEN"));
-        sql(QStringLiteral("insert into personen (id, name, vorname) values (:I, 'Kletterer', 'Karl')"), {{"I", person_}});
-        sql(QStringLiteral("insert into nutzer (id, person) values (:I, :P)"), {{"I", nutzer_}, {"P", person_}});
+        person_ = kat.nutzerPerson(QStringLiteral("Kletterer"), QStringLiteral("Karl"));
+        nutzer_ = kat.nutzerVon(person_);
         Sitzung::nutzerId = nutzer_;
         Sitzung::personId = person_;
-        partner_ = dm().fctNeueID(QStringLiteral("PERSONEN"));
-        sql(QStringLiteral("insert into personen (id, name, vorname) values (:I, 'Seil', 'Sepp')"), {{"I", partner_}});
+        partner_ = kat.person(QStringLiteral("Seil"), QStringLiteral("Sepp"));
         // A route of the home region's sample catalogue.
         weg_ = int(dm().fctSQLZahl(QStringLiteral(
             "select first 1 w.id from wege w join gipfel g on g.id=w.gipfel_id join gebiete gb on gb.id=g.gebiet_id "
@@ -98,14 +96,10 @@ protected:
         dm().fctSQLAusfuehren(QStringLiteral("update begehungen set datum=:D where id=:I"), {{"D", d}, {"I", b}});
         return b;
     }
-    int weiterePerson()
-    {
-        const int p = dm().fctNeueID(QStringLiteral("PERSONEN"));
-        dm().fctSQLAusfuehren(QStringLiteral("insert into personen (id, name, vorname) values (:I, 'Dritt', 'Doris')"), {{"I", p}});
-        return p;
-    }
+    int weiterePerson() { return kat.person(QStringLiteral("Dritt"), QStringLiteral("Doris")); }
     qint64 begnr(int seilschaftId) { return zahl(QStringLiteral("select begnr from seilschaft where id=:I"), {{"I", seilschaftId}}); }
 
+    wk::test::Katalog kat;
     int nutzer_ = 0, person_ = 0, partner_ = 0, weg_ = 0;
 };
 

@@ -107,7 +107,7 @@ TEST_F(FormularRegeln, AusgangspunktOhneOrtNimmtKeineEingabeAnUndTabLegtNeuAn)
     QTest::keyClicks(dlg.hoehe, QStringLiteral("2100"));
     dlg.accept();
     ASSERT_GT(dlg.gewaehlt(), 0);
-    EXPECT_EQ(zahl(QStringLiteral("select h from alporte where id=:I"), {{"I", dlg.gewaehlt()}}), 2100);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select h from alporte where id=:I"), {{"I", dlg.gewaehlt()}}), 2100);
 }
 
 TEST_F(FormularRegeln, AusnahmeInEinemSlotWirdGemeldetUndDasProgrammLebtWeiter)
@@ -126,9 +126,9 @@ TEST_F(FormularRegeln, EscapeImSeilschaftsdialogLaesstKeineLeereZeileZurueck)
 {
     const int ich = nutzer(QStringLiteral("Ich"));
     anmelden(ich);
-    const int weg = int(zahl(QStringLiteral("select min(id) from wege")));
-    const int beg = wk::test::OrteTest::neu("BEGEHUNGEN");
-    sql(QStringLiteral("insert into begehungen (id, weg_id, datum, du, x) values (:I, :W, '01.05.2024', 'F', 'F')"), {{"I", beg}, {"W", weg}});
+    const int weg = int(kat.zahl(QStringLiteral("select min(id) from wege")));
+    const int beg = kat.neu(QStringLiteral("BEGEHUNGEN"));
+    kat.sql(QStringLiteral("insert into begehungen (id, weg_id, datum, du, x) values (:I, :W, '01.05.2024', 'F', 'F')"), {{"I", beg}, {"W", weg}});
     wk::begehungen::TDLG_Seilschaft dlg;
     dlg.neu(beg);
     dlg.show();
@@ -136,7 +136,7 @@ TEST_F(FormularRegeln, EscapeImSeilschaftsdialogLaesstKeineLeereZeileZurueck)
     EXPECT_FALSE(dm().SetSeilschaft().bearbeitet());
     // The next post of pending edits (a tree click) stores nothing.
     if (dm().SetSeilschaft().bearbeitet()) dm().SetSeilschaft().post();
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", beg}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", beg}}), 0);
 }
 
 } // namespace

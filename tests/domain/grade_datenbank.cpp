@@ -1,6 +1,7 @@
 // Grade features that work on the logbook: the implausible-grade check, the
 // grade script, the guidebook grade dialog on the route dataset and the grade
 // lists read from the lookup tables.
+#include "Katalog.h"
 #include "TestDb.h"
 
 #include "config/Dialoge.h"
@@ -41,42 +42,32 @@ protected:
         q.ausfuehren();
     }
 
-    int neueId(const QString& tabelle) { return int(db().generator(QStringLiteral("GEN_") + tabelle + QStringLiteral("_ID"))); }
+    wk::test::Katalog& kat()
+    {
+        if (!kat_) kat_ = std::make_unique<wk::test::Katalog>(db());
+        return *kat_;
+    }
 
     static QVariant zahlOderNull(int n) { return n > 0 ? QVariant(n) : QVariant(); }
 
     int neuerGipfel()
     {
-        const int r = neueId(QStringLiteral("REGIONEN"));
-        ausfuehren(QStringLiteral("insert into regionen (id, region) values (:ID, 'Graderegion')"), {{"ID", r}});
-        const int g = neueId(QStringLiteral("GEBIETE"));
-        ausfuehren(QStringLiteral("insert into gebiete (id, region_id, gebiet) values (:ID, :R, 'Gradegebiet')"),
-                   {{"ID", g}, {"R", r}});
-        const int s = neueId(QStringLiteral("GIPFEL"));
-        ausfuehren(QStringLiteral("insert into gipfel (id, gebiet_id, gipfel) values (:ID, :G, 'Gradturm')"),
-                   {{"ID", s}, {"G", g}});
-        return s;
+        return kat().gipfel(kat().gebiet(kat().region(QStringLiteral("Graderegion")), QStringLiteral("Gradegebiet")),
+                            QStringLiteral("Gradturm"));
     }
 
+    // The grades beside the Saxon one and the GUID as given (none: without GUID).
     int weg(const QString& name, int x, int ou, int rp, int sp = 0, int typ = 0, const QString& guid = {})
     {
-        const int id = neueId(QStringLiteral("WEGE"));
-        ausfuehren(QStringLiteral("insert into wege (id, gipfel_id, weg, typ, grdx, grdxou, grdxrp, grdsp, weg_guid) "
-                                  "values (:ID, :G, :W, :T, :X, :OU, :RP, :SP, :GUID)"),
-                   {{"ID", id}, {"G", gipfel_}, {"W", name}, {"T", typ}, {"X", zahlOderNull(x)},
-                    {"OU", zahlOderNull(ou)}, {"RP", zahlOderNull(rp)}, {"SP", zahlOderNull(sp)},
+        const int id = kat().weg(gipfel_, name, x, 0, typ);
+        ausfuehren(QStringLiteral("update wege set grdxou=:OU, grdxrp=:RP, grdsp=:SP, weg_guid=:GUID where id=:ID"),
+                   {{"ID", id}, {"OU", zahlOderNull(ou)}, {"RP", zahlOderNull(rp)}, {"SP", zahlOderNull(sp)},
                     {"GUID", guid.isEmpty() ? QVariant() : QVariant(guid)}});
         return id;
     }
 
-    int nutzer()
-    {
-        const int p = neueId(QStringLiteral("PERSONEN"));
-        ausfuehren(QStringLiteral("insert into personen (id, name, vorname) values (:ID, 'Grad', 'Tester')"), {{"ID", p}});
-        const int n = neueId(QStringLiteral("NUTZER"));
-        ausfuehren(QStringLiteral("insert into nutzer (id, person) values (:ID, :P)"), {{"ID", n}, {"P", p}});
-        return n;
-    }
+    // A user; returns the user key.
+    int nutzer() { return kat().nutzer(kat().person(QStringLiteral("Grad"), QStringLiteral("Tester"))); }
 
     void markieren(int nutzerId, int wegId)
     {
@@ -98,6 +89,7 @@ protected:
     }
 
     int gipfel_ = 0;
+    std::unique_ptr<wk::test::Katalog> kat_;
 };
 
 } // namespace

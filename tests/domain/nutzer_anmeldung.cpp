@@ -18,7 +18,7 @@ class AnmeldungTest : public wk::test::NutzerTest {};
 TEST_F(AnmeldungTest, LoginSetsSessionSettingsAndTellsTheProgram)
 {
     const int anna = person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Gams"));
-    const int n = nutzer(anna);
+    const int n = kat.nutzer(anna);
     QSignalSpy vorher(&Anmeldung::instanz(), &Anmeldung::vorAnmeldung);
     QSignalSpy danach(&Anmeldung::instanz(), &Anmeldung::angemeldet);
     dm().setzeVorgabeDatum(QDate(2001, 1, 1));
@@ -62,9 +62,9 @@ TEST_F(AnmeldungTest, StartTakesTheStoredUserOrFallsBackToTheFirst)
     const int anna = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
     const int bernd = person(QStringLiteral("Bernd"), QStringLiteral("Abele"));
     const int carla = person(QStringLiteral("Carla"), QStringLiteral("Zett"));
-    const int erster = nutzer(anna);
-    const int zweiter = nutzer(bernd);
-    const int geloescht = nutzer(carla);
+    const int erster = kat.nutzer(anna);
+    const int zweiter = kat.nutzer(bernd);
+    const int geloescht = kat.nutzer(carla);
     ASSERT_TRUE(dm().fctSQLAusfuehren(QStringLiteral("delete from nutzer where id=:N"), {{"N", geloescht}}));
 
     struct Fall {
@@ -96,7 +96,7 @@ TEST_F(AnmeldungTest, StartTakesTheStoredUserOrFallsBackToTheFirst)
 
 TEST_F(AnmeldungTest, PictureOnlyFromTheAvatarFolder)
 {
-    const int n = nutzer(person(QStringLiteral("Anna"), QStringLiteral("Berg")));
+    const int n = kat.nutzer(person(QStringLiteral("Anna"), QStringLiteral("Berg")));
     QDir(ordner().pfad()).mkpath(QStringLiteral("Avatare"));
     QImage bild(8, 8, QImage::Format_RGB32);
     bild.fill(Qt::red);

@@ -1,5 +1,6 @@
 #pragma once
 // Users in a fresh database, with the registry kept inside the test folder.
+#include "Katalog.h"
 #include "TestDm.h"
 #include "config/Registry.h"
 #include "db/lookup/Suche.h"
@@ -20,22 +21,16 @@ protected:
         wk::db::Sitzung::personId = 0;
         DmTest::TearDown();
     }
+    // Through the program's own service, which also fills the search columns.
     int person(const QString& vorname, const QString& name, const QString& spitzname = {})
     {
         const int id = wk::db::fctPersonAnlegen(vorname, name, spitzname);
         EXPECT_GT(id, 0);
         return id;
     }
-    int nutzer(int personId)
-    {
-        EXPECT_TRUE(dm().fctSQLAusfuehren(QStringLiteral("insert into nutzer (person, avatar) values (:P, 'F')"), {{"P", personId}}));
-        return nutzerVon(personId);
-    }
-    int nutzerVon(int personId)
-    {
-        return int(dm().fctSQLZahl(QStringLiteral("select coalesce(max(id), 0) from nutzer where person=:P"), {{"P", personId}}));
-    }
-    qint64 anzahlNutzer() { return dm().fctSQLZahl(QStringLiteral("select count(*) from nutzer")); }
+    qint64 anzahlNutzer() { return kat.zahl(QStringLiteral("select count(*) from nutzer")); }
+
+    Katalog kat;
 };
 
 } // namespace wk::test

@@ -63,9 +63,9 @@ TEST_F(VerwaltungTest, FirstUserFromANewPersonIsOfferedForLogin)
     zeigen(dlg);   // no user yet: the new-person flow starts at once
 
     EXPECT_EQ(aufrufe_, 1u);
-    ASSERT_GT(nutzerVon(anna), 0);
+    ASSERT_GT(kat.nutzerVon(anna), 0);
     EXPECT_EQ(Sitzung::personId, anna);
-    EXPECT_EQ(Sitzung::nutzerId, nutzerVon(anna));
+    EXPECT_EQ(Sitzung::nutzerId, kat.nutzerVon(anna));
     EXPECT_EQ(dialoge_->texte(),
               (QStringList{QStringLiteral("Möchtest du Anna Berg jetzt anmelden?"),
                            QStringLiteral("Anna Berg wurde angemeldet.\rWenn du jetzt keine weiteren Nutzer mehr anlegen möchtest,\r"
@@ -79,16 +79,13 @@ TEST_F(VerwaltungTest, AddChooseAndRemoveUsers)
 {
     const int anna = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
     const int bernd = person(QStringLiteral("Bernd"), QStringLiteral("Abele"));
-    nutzer(anna);
+    kat.nutzer(anna);
     ASSERT_TRUE(pcdNutzerAnmelden(anna));
     // Bernd has an ascent, which must outlive his user row.
     const int wegId = int(dm().fctSQLZahl(QStringLiteral("select first 1 id from wege order by id")));
     ASSERT_GT(wegId, 0);
-    const int beg = dm().fctNeueID(QStringLiteral("BEGEHUNGEN"));
-    ASSERT_TRUE(dm().fctSQLAusfuehren(QStringLiteral("insert into begehungen (id, weg_id, datum, du) values (:B, :W, '01.05.2020', 'F')"),
-                                      {{"B", beg}, {"W", wegId}}));
-    ASSERT_TRUE(dm().fctSQLAusfuehren(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, versuch) values (:B, :P, 1, 'F')"),
-                                      {{"B", beg}, {"P", bernd}}));
+    const int beg = kat.begehung(wegId, QDate(2020, 5, 1), {{bernd, wk::test::Katalog::Vorstieg}});
+    ASSERT_GT(beg, 0);
 
     TDLGNutzer dlg;
     zeigen(dlg);
@@ -105,7 +102,7 @@ TEST_F(VerwaltungTest, AddChooseAndRemoveUsers)
     auswahl->setCurrentIndex(iBernd);
     ASSERT_TRUE(knopf(dlg, "knopfZufuegen")->isEnabled());
     knopf(dlg, "knopfZufuegen")->click();
-    EXPECT_GT(nutzerVon(bernd), 0);
+    EXPECT_GT(kat.nutzerVon(bernd), 0);
     EXPECT_EQ(teil<QListWidget>(dlg, "listeNutzer")->count(), 2);
     EXPECT_LT(auswahl->findData(bernd), 0);
 
@@ -114,7 +111,7 @@ TEST_F(VerwaltungTest, AddChooseAndRemoveUsers)
     ASSERT_TRUE(knopf(dlg, "knopfAnmelden")->isEnabled());
     knopf(dlg, "knopfAnmelden")->click();
     EXPECT_EQ(Sitzung::personId, bernd);
-    EXPECT_EQ(Sitzung::nutzerId, nutzerVon(bernd));
+    EXPECT_EQ(Sitzung::nutzerId, kat.nutzerVon(bernd));
     EXPECT_FALSE(dlg.isVisible());
 
     // The current user cannot be removed.
@@ -123,17 +120,17 @@ TEST_F(VerwaltungTest, AddChooseAndRemoveUsers)
     teil<QListWidget>(dlg, "listeNutzer")->setCurrentRow(zeileVon(dlg, bernd));
     knopf(dlg, "knopfLoeschen")->click();
     EXPECT_EQ(dialoge_->letzterText(), TDLGNutzer::TextAktuellerLoeschen);
-    EXPECT_GT(nutzerVon(bernd), 0);
+    EXPECT_GT(kat.nutzerVon(bernd), 0);
 
     // Another user can; a "no" keeps him.
     teil<QListWidget>(dlg, "listeNutzer")->setCurrentRow(zeileVon(dlg, anna));
     dialoge_->antworten = {false};
     knopf(dlg, "knopfLoeschen")->click();
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Berg, Anna als Nutzer löschen?"));
-    EXPECT_GT(nutzerVon(anna), 0);
+    EXPECT_GT(kat.nutzerVon(anna), 0);
     dialoge_->antworten = {true};
     knopf(dlg, "knopfLoeschen")->click();
-    EXPECT_EQ(nutzerVon(anna), 0);
+    EXPECT_EQ(kat.nutzerVon(anna), 0);
     EXPECT_EQ(teil<QListWidget>(dlg, "listeNutzer")->count(), 1);
     EXPECT_GE(auswahl->findData(anna), 0);
 
@@ -145,7 +142,7 @@ TEST_F(VerwaltungTest, AddChooseAndRemoveUsers)
     teil<QListWidget>(dlg, "listeNutzer")->setCurrentRow(zeileVon(dlg, bernd));
     dialoge_->antworten = {true};
     knopf(dlg, "knopfLoeschen")->click();
-    EXPECT_EQ(nutzerVon(bernd), 0);
+    EXPECT_EQ(kat.nutzerVon(bernd), 0);
     EXPECT_EQ(dm().fctSQLZahl(QStringLiteral("select count(*) from personen where id=:P"), {{"P", bernd}}), 1);
     EXPECT_EQ(dm().fctSQLZahl(QStringLiteral("select count(*) from seilschaft where person_id=:P"), {{"P", bernd}}), 1);
 }
@@ -154,7 +151,7 @@ TEST_F(VerwaltungTest, NewPersonResults)
 {
     const int max = int(dm().fctSQLZahl(QStringLiteral("select first 1 id from personen order by id")));
     const int erika = person(QStringLiteral("Erika"), QStringLiteral("Klein"));
-    nutzer(erika);   // one user, so showing starts no flow by itself
+    kat.nutzer(erika);   // one user, so showing starts no flow by itself
     TDLGNutzer dlg;
     zeigen(dlg);
 
@@ -173,15 +170,15 @@ TEST_F(VerwaltungTest, NewPersonResults)
     knopf(dlg, "knopfPerson")->click();
     EXPECT_EQ(aufrufe_, 2u);
     EXPECT_EQ(dialoge_->texte(), QStringList{TDLGNutzer::TextPersonDoppelt});
-    EXPECT_GT(nutzerVon(neu), 0);
-    EXPECT_EQ(nutzerVon(max), 0);
+    EXPECT_GT(kat.nutzerVon(neu), 0);
+    EXPECT_EQ(kat.nutzerVon(max), 0);
 
     // "No, the same person": the existing one is taken.
     dialoge_->leeren();
     neuePersonen({-max});
     dialoge_->antworten = {false};
     knopf(dlg, "knopfPerson")->click();
-    EXPECT_GT(nutzerVon(max), 0);
+    EXPECT_GT(kat.nutzerVon(max), 0);
     EXPECT_EQ(anzahlNutzer(), 3);
     EXPECT_TRUE(dlg.isVisible());   // with more than one user nobody is offered for login
 
@@ -195,7 +192,7 @@ TEST_F(VerwaltungTest, NewPersonResults)
 
 TEST_F(VerwaltungTest, ClosingWithoutUserAsks)
 {
-    nutzer(person(QStringLiteral("Anna"), QStringLiteral("Berg")));
+    kat.nutzer(person(QStringLiteral("Anna"), QStringLiteral("Berg")));
     TDLGNutzer dlg;
     zeigen(dlg);
     EXPECT_TRUE(teil<QLabel>(dlg, "hinweisAnmelden")->isVisible());

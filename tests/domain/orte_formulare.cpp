@@ -83,7 +83,7 @@ TEST_F(OrteFormulare, RegionLaenderlisteUmschalten)
     EXPECT_EQ(wk::fctOption(QStringLiteral("OptAlleLänder@FrameRegion@Forms")), QStringLiteral("NEIN"));
     auto* land = qobject_cast<QComboBox*>(f.feld(QStringLiteral("LAND_ID")));
     const int typisch = land->count();
-    const int alle = int(zahl(QStringLiteral("select count(*) from land"))) + 1;
+    const int alle = int(kat.zahl(QStringLiteral("select count(*) from land"))) + 1;
     dialoge_->antworten.push_back(true);
     f.laenderEinstellung();
     EXPECT_TRUE(dialoge_->letzterText().startsWith(QStringLiteral("Derzeit werden nur typische Kletterländer")));
@@ -123,7 +123,7 @@ TEST_F(OrteFormulare, NeueGruppeAusDemGipfel)
     const int g = f.neueGruppe();
     ASSERT_GT(g, 0);
     ASSERT_EQ(angelegt.count(), 1);
-    EXPECT_EQ(zahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:G"), {{"G", g}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select gebiet_id from gipfelgruppen where id=:G"), {{"G", g}}), 1);
     TFrameGipfelgruppe gruppe;
     gruppe.anzeigen(g, {.neuerfassung = true});
     gruppe.namensfeldHervorheben();
@@ -149,7 +149,7 @@ TEST_F(OrteFormulare, AusgangspunktNeuUndWiederfinden)
         neu = dlg.gewaehlt();
     }
     ASSERT_GT(neu, 0);
-    EXPECT_EQ(zahl(QStringLiteral("select h from alporte where id=:ID"), {{"ID", neu}}), 2224);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select h from alporte where id=:ID"), {{"ID", neu}}), 2224);
     EXPECT_EQ(fctAusgangspunktSuchen(QStringLiteral("zsigmondyHÜTTE")), neu);
 
     TDLG_Orte dlg(neu);
@@ -158,7 +158,7 @@ TEST_F(OrteFormulare, AusgangspunktNeuUndWiederfinden)
     dlg.suchen(QStringLiteral("ZSIGMONDYHÜTTE"));
     dlg.accept();
     EXPECT_EQ(dlg.gewaehlt(), neu);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from alporte")), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from alporte")), 1);
 
     // A new place without a name is not kept.
     TDLG_Orte leer(0);
@@ -168,7 +168,7 @@ TEST_F(OrteFormulare, AusgangspunktNeuUndWiederfinden)
     EXPECT_EQ(dialoge_->letzterText(), TDLG_Orte::TextOhneName);
     EXPECT_EQ(leer.result(), int(QDialog::Rejected));
     leer.reject();
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from alporte")), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from alporte")), 1);
 }
 
 TEST_F(OrteFormulare, HoehleZeigtTiefe)

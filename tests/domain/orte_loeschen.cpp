@@ -30,14 +30,14 @@ TEST_F(OrteLoeschen, RegionMitEigenenUndFremdenBegehungen)
     EXPECT_FALSE(gibt("REGIONEN", 7));
     EXPECT_FALSE(gibt("GEBIETE", 5));
     EXPECT_FALSE(gibt("GIPFEL", 12));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where person_id in (:A, :B)"), {{"A", ich}, {"B", partner}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from seilschaft where person_id in (:A, :B)"), {{"A", ich}, {"B", partner}}), 0);
     // The rope-team triggers work again afterwards.
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name in ('SEILSCHAFT_AD0','SEILSCHAFT_BD0') "
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name in ('SEILSCHAFT_AD0','SEILSCHAFT_BD0') "
                                   "and rdb$trigger_inactive = 1")),
               0);
     // The user's numbering follows the removal of his ascent.
     const int b = besteigung(1, ich);
-    EXPECT_EQ(zahl(QStringLiteral("select begnr from seilschaft where begehung_id=:B"), {{"B", b}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select begnr from seilschaft where begehung_id=:B"), {{"B", b}}), 1);
 }
 
 TEST_F(OrteLoeschen, BegehungEinesAnderenNutzersVerhindert)
@@ -67,7 +67,7 @@ TEST_F(OrteLoeschen, BegehungEinesAnderenNutzersVerhindert)
 
 TEST_F(OrteLoeschen, GipfelLoeschenNummeriertDieGeschwister)
 {
-    sql(QStringLiteral("update gipfel set posnr=posnr*5 where gebiet_id=2"));
+    kat.sql(QStringLiteral("update gipfel set posnr=posnr*5 where gebiet_id=2"));
     dialoge_->antworten.push_back(true);
     TFrameGipfel f;
     f.anzeigen(5);
@@ -90,7 +90,7 @@ TEST_F(OrteLoeschen, GruppeOhneGipfelUndZuruecknehmbar)
     dialoge_->antworten.push_back(int(wk::Antwort::Abbrechen));
     f.knopfLoeschen->click();
     EXPECT_TRUE(gibt("GIPFELGRUPPEN", 2));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where gruppe_id=2")), 2);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from gipfel where gruppe_id=2")), 2);
     ASSERT_EQ(ergebnis.count(), 1);
     EXPECT_EQ(ergebnis.at(0).at(1).value<GruppeLoeschen>(), GruppeLoeschen::Zurueckgenommen);
 
@@ -101,6 +101,6 @@ TEST_F(OrteLoeschen, GruppeOhneGipfelUndZuruecknehmbar)
     EXPECT_FALSE(gibt("GIPFELGRUPPEN", 2));
     EXPECT_TRUE(gibt("GIPFEL", 5));
     EXPECT_TRUE(gibt("GIPFEL", 6));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where id in (5, 6) and gruppe_id is null")), 2);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from gipfel where id in (5, 6) and gruppe_id is null")), 2);
     EXPECT_EQ(dialoge_->letzterText(), TextGruppeBestaetigen);
 }

@@ -90,8 +90,8 @@ TEST_F(OrteSperrFormular, EingabeSpeichertTageUndZeigtSieWieder)
     Q_EMIT f.sperrBis->textEdited(f.sperrBis->text());
     f.bisVerlassen();
     ASSERT_TRUE(f.speichern());
-    EXPECT_EQ(zahl(QStringLiteral("select sperrdatab from gipfel where id=3")), 91);
-    EXPECT_EQ(zahl(QStringLiteral("select sperrdatbis from gipfel where id=3")), 90);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select sperrdatab from gipfel where id=3")), 91);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select sperrdatbis from gipfel where id=3")), 90);
 
     QString status;
     QObject::connect(&f, &TFrameOrt::statusText, [&](int panel, const QString& t) { if (panel == 1) status = t; });
@@ -112,8 +112,8 @@ TEST_F(OrteSperrFormular, NurEndeSetztAnfangAufNeujahr)
     f.bisVerlassen();
     EXPECT_EQ(f.sperrVon->text(), QStringLiteral("01.01."));
     ASSERT_TRUE(f.speichern());
-    EXPECT_EQ(zahl(QStringLiteral("select sperrdatab from gipfel where id=3")), 1);
-    EXPECT_EQ(zahl(QStringLiteral("select sperrdatbis from gipfel where id=3")), 89);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select sperrdatab from gipfel where id=3")), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select sperrdatbis from gipfel where id=3")), 89);
     // Emptying the start clears it at once; an unreadable end leaves the length.
     f.sperrVon->clear();
     f.vonVerlassen();
@@ -122,7 +122,7 @@ TEST_F(OrteSperrFormular, NurEndeSetztAnfangAufNeujahr)
     Q_EMIT f.sperrBis->textEdited(f.sperrBis->text());
     f.bisVerlassen();
     ASSERT_TRUE(f.speichern());
-    EXPECT_EQ(zahl(QStringLiteral("select sperrdatbis from gipfel where id=3")), 89);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select sperrdatbis from gipfel where id=3")), 89);
 }
 
 TEST_F(OrteSperrFormular, KommaLocaleSchreibtKommaUndSpeichertZahl)

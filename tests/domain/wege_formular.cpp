@@ -100,18 +100,18 @@ TEST_F(WegeFormular, EigenschaftsdialogUndMehrseillaengen)
     dlg.Ringe->setValue(2);
     ASSERT_TRUE(dlg.speichern());
     EXPECT_EQ(fctEigenschaftText(Eigenschaft::Sicherung, w), QStringLiteral("Ringe (2)"));
-    EXPECT_EQ(zahl(QStringLiteral("select nr from wege where id=:W"), {{"W", w}}), 2);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select nr from wege where id=:W"), {{"W", w}}), 2);
 
     form.mslBearbeiten();
     form.mslBearbeiten();
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from msl where weg_id=:W"), {{"W", w}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from msl where weg_id=:W"), {{"W", w}}), 1);
     EXPECT_TRUE(form.Tabs->isTabVisible(form.TabAlpin));
     QTest::keyClicks(form.MSL->EditNSL, QStringLiteral("5"));
     form.MSL->speichern();
-    EXPECT_EQ(zahl(QStringLiteral("select nsl from msl where weg_id=:W"), {{"W", w}}), 5);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select nsl from msl where weg_id=:W"), {{"W", w}}), 5);
 
     form.mslLoeschenKnopf();
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from msl where weg_id=:W"), {{"W", w}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from msl where weg_id=:W"), {{"W", w}}), 0);
     EXPECT_FALSE(form.Tabs->isTabVisible(form.TabAlpin));
 }
 
@@ -128,11 +128,11 @@ TEST_F(WegeFormular, ErstbegehungszeileMitUnsicheremDatum)
     form.show();
     for (const auto& f : faelle) {
         const int w = weg(g, QString::fromLatin1(f.datum));
-        const int b = id("BEGEHUNGEN");
-        sql(QStringLiteral("insert into begehungen (id, weg_id, datum, gez, x, du, du_text) values (:I, :W, :D, 1, 'F', 'T', :T)"),
+        const int b = kat.neu(QStringLiteral("BEGEHUNGEN"));
+        kat.sql(QStringLiteral("insert into begehungen (id, weg_id, datum, gez, x, du, du_text) values (:I, :W, :D, 1, 'F', 'T', :T)"),
             {{"I", b}, {"W", w}, {"D", QDate::fromString(QString::fromLatin1(f.datum), QStringLiteral("dd.MM.yyyy"))},
              {"T", f.duText ? QVariant(QString::fromLatin1(f.duText)) : QVariant()}});
-        sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, posnr) values (:B, :P, 1)"), {{"B", b}, {"P", p}});
+        kat.sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, posnr) values (:B, :P, 1)"), {{"B", b}, {"P", p}});
         form.wegZeigen(w);
         EXPECT_TRUE(form.EditErstbegehung->text().startsWith(QString::fromUtf8(f.erwartet)))
             << form.EditErstbegehung->text().toStdString();
@@ -172,7 +172,7 @@ TEST_F(WegeFormular, KlettersteigLoeschen)
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Soll dieser Klettersteig (Via delle Bocchette) gelöscht werden?"));
     ASSERT_EQ(geloescht.size(), 1);
     EXPECT_EQ(geloescht.first().at(0).toInt(), w);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 0);
 }
 
 TEST_F(WegeFormular, LeererNameWirdNichtGespeichertUndBleibtBearbeitbar)

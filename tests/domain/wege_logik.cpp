@@ -24,14 +24,14 @@ int eintrag(const QList<EigenschaftEintrag>& l, const QString& text)
 TEST_F(WegeLogik, SicherungstextMitRingen)
 {
     const int w = weg(gipfel(QStringLiteral("Elbtal"), 1), QStringLiteral("Alter Weg"));
-    sql(QStringLiteral("insert into vs (s, weg_id) values (4, :W)"), {{"W", w}});   // Bohrhaken
-    sql(QStringLiteral("insert into vs (s, weg_id) values (1, :W)"), {{"W", w}});   // Ring
+    kat.sql(QStringLiteral("insert into vs (s, weg_id) values (4, :W)"), {{"W", w}});   // Bohrhaken
+    kat.sql(QStringLiteral("insert into vs (s, weg_id) values (1, :W)"), {{"W", w}});   // Ring
     const struct {
         int nr;
         const char* text;
     } faelle[] = {{3, "Ringe (3), Bohrhaken"}, {1, "Ring (1), Bohrhaken"}, {0, "Ring, Bohrhaken"}};
     for (const auto& f : faelle) {
-        sql(QStringLiteral("update wege set nr=:N where id=:W"), {{"N", f.nr}, {"W", w}});
+        kat.sql(QStringLiteral("update wege set nr=:N where id=:W"), {{"N", f.nr}, {"W", w}});
         EXPECT_EQ(fctEigenschaftText(Eigenschaft::Sicherung, w), QString::fromUtf8(f.text)) << f.nr;
     }
     EXPECT_EQ(ringeAnfuegen({QStringLiteral("Bohrhaken"), QStringLiteral("Ring")}, 3), QStringLiteral("Bohrhaken, Ringe (3)"));
@@ -40,7 +40,7 @@ TEST_F(WegeLogik, SicherungstextMitRingen)
 TEST_F(WegeLogik, CheckListeSchreibtNurAenderungen)
 {
     const int w = weg(gipfel(QStringLiteral("Elbtal"), 1), QStringLiteral("Risskante"));
-    sql(QStringLiteral("insert into vc (c, weg_id) values (1, :W)"), {{"W", w}});   // Wand
+    kat.sql(QStringLiteral("insert into vc (c, weg_id) values (1, :W)"), {{"W", w}});   // Wand
 
     auto liste = eigenschaftListe(Eigenschaft::Charakter, w);
     const int wand = eintrag(liste, QStringLiteral("Wand"));
@@ -54,7 +54,7 @@ TEST_F(WegeLogik, CheckListeSchreibtNurAenderungen)
     liste[finger].an = true;
     liste[finger].an = false;
     ASSERT_TRUE(eigenschaftenSpeichern(Eigenschaft::Charakter, w, liste));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from vc where weg_id=:W"), {{"W", w}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from vc where weg_id=:W"), {{"W", w}}), 1);
 
     liste[finger].an = true;
     liste[wand].an = false;
@@ -78,7 +78,7 @@ TEST_F(WegeLogik, MehrseillaengenZweimalGeoeffnetEineZeile)
     EXPECT_GT(a, 0);
     EXPECT_EQ(mslAnlegen(w), a);
     EXPECT_EQ(mslAnzahl(w), 1);
-    sql(QStringLiteral("update msl set nsl=12, grdxuiaa=(select grdxuiaa from gradeuiaa where grduiaa='VI') where weg_id=:W"), {{"W", w}});
+    kat.sql(QStringLiteral("update msl set nsl=12, grdxuiaa=(select grdxuiaa from gradeuiaa where grduiaa='VI') where weg_id=:W"), {{"W", w}});
     EXPECT_EQ(mslZusammenfassung(w), QStringLiteral("12 Seillängen, VI"));
     mslLoeschen(w);
     EXPECT_EQ(mslAnzahl(w), 0);
@@ -93,7 +93,7 @@ TEST_F(WegeLogik, ErstbegehungWirdEinmalAngelegt)
     EXPECT_TRUE(neu);
     EXPECT_EQ(erstbegehungOeffnen(w, &neu), b);
     EXPECT_FALSE(neu);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where weg_id=:W and gez=1 and x='F' and du='F'"), {{"W", w}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from begehungen where weg_id=:W and gez=1 and x='F' and du='F'"), {{"W", w}}), 1);
 }
 
 TEST_F(WegeLogik, LoeschenMitBegehungenAndererNutzerVerweigert)
@@ -107,7 +107,7 @@ TEST_F(WegeLogik, LoeschenMitBegehungenAndererNutzerVerweigert)
     dialoge_->antworten.push_back(true);
     EXPECT_FALSE(wegLoeschen(w, false));
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Es gibt noch Begehungen anderer Nutzer zu diesem Weg!"));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 1);
     db::Sitzung::personId = 0;
 }
 
@@ -121,13 +121,13 @@ TEST_F(WegeLogik, LoeschenFragtUndSchliesstVomImportAus)
 
     EXPECT_FALSE(wegLoeschen(behalten, false));   // answered "Nein"
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Soll dieser Weg (Bleibt) gelöscht werden?"));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", behalten}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", behalten}}), 1);
 
     dialoge_->antworten = {true, true};
     EXPECT_TRUE(wegLoeschen(w, false));
     EXPECT_TRUE(dialoge_->letzterText().startsWith(QStringLiteral("Der Weg (O'Neill-Weg) wurde mit WK online\n")));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 0);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wko_importausschluss where guid=:G and n_id=7"), {{"G", guid}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wko_importausschluss where guid=:G and n_id=7"), {{"G", guid}}), 1);
     db::Sitzung::nutzerId = 0;
 }
 
@@ -143,8 +143,8 @@ TEST_F(WegeLogik, GescheitertesLoeschenSchliesstNichtAus)
     dm().commitRetaining();
     dialoge_->antworten = {true, true};
     EXPECT_THROW(wegLoeschen(w, false), db::DbFehler);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 1);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wko_importausschluss where guid=:G"), {{"G", guid}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wege where id=:W"), {{"W", w}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wko_importausschluss where guid=:G"), {{"G", guid}}), 0);
     db::Sitzung::nutzerId = 0;
 }
 

@@ -1,6 +1,6 @@
 // Small files through both stages of the import: what lands in the log, and
 // what the protocol says about the lines it could not take.
-#include "ImportFixture.h"
+#include "import_fixture.h"
 
 #include "db/DM1.h"
 

@@ -1,5 +1,5 @@
 // The import window, driven through its buttons.
-#include "ImportFixture.h"
+#include "import_fixture.h"
 #include "import/ui/FormImportSonderformate.h"
 
 #include <QCheckBox>

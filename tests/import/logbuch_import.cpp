@@ -1,6 +1,6 @@
 // Logbooks of other sites, written here in each site's format, through the
 // preview and the import into a real logbook.
-#include "ImportFixture.h"
+#include "import_fixture.h"
 
 #include "db/DM1.h"
 #include "import/fremd/ImportLogbuch.h"

@@ -1,7 +1,7 @@
 // Data updates: signed, shown, backed up, run in one unit of work, measured
 // by the program, kept or undone, refused when unsafe; fetched through a link
 // of the list page.
-#include "OnlineFixture.h"
+#include "online_fixture.h"
 
 #include "online/Datenupdate.h"
 #include "online/Signatur.h"

@@ -1,6 +1,6 @@
 // Database updates from the scripts file: in order, one transaction each,
 // the version checked, a failure rolled back and reported.
-#include "OnlineFixture.h"
+#include "online_fixture.h"
 
 #include "online/DbUpdates.h"
 

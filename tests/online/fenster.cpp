@@ -1,5 +1,5 @@
 // The question before the program goes online, as a user meets it.
-#include "OnlineFixture.h"
+#include "online_fixture.h"
 
 #include "online/Datenupdate.h"
 #include "online/ui/DlgOnline.h"

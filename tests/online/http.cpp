@@ -1,5 +1,5 @@
 // HTTP GET against the test's own server: answers, faults and character sets.
-#include "OnlineFixture.h"
+#include "online_fixture.h"
 
 #include "online/DbUpdates.h"
 

@@ -1,7 +1,7 @@
 // "Online auf Updates prüfen": consent, the version answer, the program's
 // download page, and a downloaded scripts file that runs only when confirmed
 // and after a backup.
-#include "OnlineFixture.h"
+#include "online_fixture.h"
 
 #include "online/DbUpdates.h"
 

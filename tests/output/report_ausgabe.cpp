@@ -1,6 +1,6 @@
 // Reports as files: PDF read back with pdftotext, RTF and HTML as written,
 // a missing template; the summit list archive and its way back as a filter.
-#include "ReportFixture.h"
+#include "report_fixture.h"
 
 #include "db/DM1.h"
 #include "config/Fortschritt.h"

@@ -1,5 +1,5 @@
-// The reports' prepared data on the hand-made log of ReportFixture.
-#include "ReportFixture.h"
+// The reports' prepared data on the hand-made log of report_fixture.
+#include "report_fixture.h"
 
 #include "db/DM1.h"
 #include "config/Einstellungen.h"

@@ -1,5 +1,5 @@
 // The report window and the export dialog, driven through their buttons.
-#include "ReportFixture.h"
+#include "report_fixture.h"
 
 #include "config/Einstellungen.h"
 #include "db/DM1.h"

@@ -1,6 +1,6 @@
 // The statistics view of the tree on the hand-made log of statistik_log.h:
 // the topic tree, the entries topics add below themselves, and clicks.
-#include "statistik_log.h"
+#include "statistik_fixture.h"
 
 #include "config/Fortschritt.h"
 #include "stats/Statistik.h"

@@ -1,6 +1,6 @@
 // The diagram frame on the hand-made log of statistik_log.h: which chart each
 // topic draws with which figures, and when a chart is drawn again.
-#include "statistik_log.h"
+#include "statistik_fixture.h"
 
 #include "db/Aenderungen.h"
 #include "stats/Blickwinkel.h"

@@ -1,6 +1,6 @@
 // The figures of every statistics topic on the hand-made log of
 // statistik_log.h; each expected row is worked out by hand from its table.
-#include "statistik_log.h"
+#include "statistik_fixture.h"
 
 #include "config/Fortschritt.h"
 #include "db/Aenderungen.h"

@@ -6,11 +6,12 @@ namespace wk::test {
 
 using wk::db::dm1;
 
+wk::db::FbVerbindung& Katalog::verbindung() { return db_ ? *db_ : dm1().verbindung(); }
+
 void Katalog::sql(const QString& text, const wk::db::Parameter& p)
 {
     try {
-        dm1().verbindung();
-        wk::db::FbAbfrage q(dm1().verbindung());
+        wk::db::FbAbfrage q(verbindung());
         q.setSql(text);
         for (const auto& [name, wert] : p) q.param(name, wert);
         q.ausfuehren();
@@ -19,9 +20,25 @@ void Katalog::sql(const QString& text, const wk::db::Parameter& p)
     }
 }
 
-qint64 Katalog::zahl(const QString& text, const wk::db::Parameter& p) { return dm1().fctSQLZahl(text, p); }
+qint64 Katalog::zahl(const QString& text, const wk::db::Parameter& p)
+{
+    if (!db_) return dm1().fctSQLZahl(text, p);
+    try {
+        wk::db::FbAbfrage q(*db_);
+        q.setSql(text);
+        for (const auto& [name, wert] : p) q.param(name, wert);
+        q.oeffnen();
+        return q.eof() ? 0 : q.wert(0).toLongLong();
+    } catch (const wk::db::DbFehler& e) {
+        ADD_FAILURE() << text.toStdString() << "\n" << e.text().toStdString();
+        return 0;
+    }
+}
 
-int Katalog::neu(const char* tabelle) { return dm1().fctNeueID(QString::fromLatin1(tabelle)); }
+int Katalog::neu(const QString& tabelle)
+{
+    return db_ ? int(db_->generator(QStringLiteral("GEN_") + tabelle + QStringLiteral("_ID"))) : dm1().fctNeueID(tabelle);
+}
 
 int Katalog::ich()
 {
@@ -50,7 +67,7 @@ int Katalog::land(const QString& nkz)
 
 int Katalog::region(const QString& name, const QString& kuerzel, int landId)
 {
-    const int id = neu("REGIONEN");
+    const int id = neu(QStringLiteral("REGIONEN"));
     sql(QStringLiteral("insert into regionen (id, region, land_id, b, region_mid) values (:ID, :R, :L, 'F', :M)"),
         {{"ID", id}, {"R", name}, {"L", landId > 0 ? QVariant(landId) : QVariant()},
          {"M", kuerzel.isEmpty() ? QVariant() : QVariant(kuerzel)}});
@@ -59,7 +76,7 @@ int Katalog::region(const QString& name, const QString& kuerzel, int landId)
 
 int Katalog::gebiet(int regionId, const QString& name, int skala, int posnr)
 {
-    const int id = neu("GEBIETE");
+    const int id = neu(QStringLiteral("GEBIETE"));
     sql(QStringLiteral("insert into gebiete (id, region_id, gebiet, skala, b, x, posnr) values (:ID, :R, :G, :S, 'F', 'F', :P)"),
         {{"ID", id}, {"R", regionId}, {"G", name}, {"S", skala > 0 ? QVariant(skala) : QVariant()},
          {"P", posnr > 0 ? QVariant(posnr) : QVariant()}});
@@ -68,7 +85,7 @@ int Katalog::gebiet(int regionId, const QString& name, int skala, int posnr)
 
 int Katalog::gruppe(int gebietId, const QString& name)
 {
-    const int id = neu("GIPFELGRUPPEN");
+    const int id = neu(QStringLiteral("GIPFELGRUPPEN"));
     sql(QStringLiteral("insert into gipfelgruppen (id, gebiet_id, gruppe, b) values (:ID, :G, :N, 'F')"),
         {{"ID", id}, {"G", gebietId}, {"N", name}});
     return id;
@@ -76,7 +93,7 @@ int Katalog::gruppe(int gebietId, const QString& name)
 
 int Katalog::gipfel(int gebietId, const QString& name, int posnr, int gruppeId, int typ)
 {
-    const int id = neu("GIPFEL");
+    const int id = neu(QStringLiteral("GIPFEL"));
     sql(QStringLiteral("insert into gipfel (id, gip_guid, gebiet_id, gruppe_id, gipfel, posnr, typ, status, b, x, privat) "
                        "values (:ID, :U, :G, :GR, :N, :P, :T, 0, 'F', 'F', 'F')"),
         {{"ID", id}, {"U", wk::db::TDM1::fctNeueGUID()}, {"G", gebietId},
@@ -87,7 +104,7 @@ int Katalog::gipfel(int gebietId, const QString& name, int posnr, int gruppeId, 
 
 int Katalog::weg(int gipfelId, const QString& name, int grdx, int posnr, int typ)
 {
-    const int id = neu("WEGE");
+    const int id = neu(QStringLiteral("WEGE"));
     sql(QStringLiteral("insert into wege (id, weg_guid, gipfel_id, weg, posnr, typ, grdx, b, x, privat, status) "
                        "values (:ID, :U, :G, :N, :P, :T, :X, 'F', 'F', 'F', 0)"),
         {{"ID", id}, {"U", wk::db::TDM1::fctNeueGUID()}, {"G", gipfelId}, {"N", name},
@@ -95,24 +112,31 @@ int Katalog::weg(int gipfelId, const QString& name, int grdx, int posnr, int typ
     return id;
 }
 
-int Katalog::person(const QString& name, const QString& vorname)
+int Katalog::person(const QString& name, const QString& vorname, const QString& spitzname)
 {
-    const int id = neu("PERSONEN");
-    sql(QStringLiteral("insert into personen (id, name, vorname, x) values (:ID, :N, :V, 'F')"),
-        {{"ID", id}, {"N", name}, {"V", vorname.isEmpty() ? QVariant() : QVariant(vorname)}});
+    const int id = neu(QStringLiteral("PERSONEN"));
+    sql(QStringLiteral("insert into personen (id, name, vorname, spitzname, x) values (:ID, :N, :V, :S, 'F')"),
+        {{"ID", id}, {"N", name}, {"V", vorname.isEmpty() ? QVariant() : QVariant(vorname)},
+         {"S", spitzname.isEmpty() ? QVariant() : QVariant(spitzname)}});
     return id;
 }
 
 int Katalog::nutzerPerson(const QString& name, const QString& vorname)
 {
     const int p = person(name, vorname);
-    sql(QStringLiteral("insert into nutzer (person, avatar) values (:P, 'F')"), {{"P", p}});
+    nutzer(p);
     return p;
+}
+
+int Katalog::nutzer(int personId)
+{
+    sql(QStringLiteral("insert into nutzer (person, avatar) values (:P, 'F')"), {{"P", personId}});
+    return nutzerVon(personId);
 }
 
 int Katalog::nutzerVon(int personId)
 {
-    return int(zahl(QStringLiteral("select id from nutzer where person=:P"), {{"P", personId}}));
+    return int(zahl(QStringLiteral("select coalesce(max(id), 0) from nutzer where person=:P"), {{"P", personId}}));
 }
 
 int Katalog::art(bool vorstieg)
@@ -127,17 +151,17 @@ int Katalog::art(bool vorstieg)
 
 int Katalog::begehungMit(int wegId, const QVariant& datum, bool unsicher, const QVariant& duText, const QList<Teilnehmer>& team)
 {
-    const int id = neu("BEGEHUNGEN");
+    const int id = neu(QStringLiteral("BEGEHUNGEN"));
     sql(QStringLiteral("insert into begehungen (id, beg_guid, weg_id, datum, du, du_text, x) values (:ID, :G, :W, :D, :U, :T, 'F')"),
         {{"ID", id}, {"G", wk::db::TDM1::fctNeueGUID()}, {"W", wegId}, {"D", datum},
          {"U", unsicher ? QStringLiteral("T") : QStringLiteral("F")}, {"T", duText}});
     const QList<Teilnehmer> alle = team.isEmpty() ? QList<Teilnehmer>{{ich(), Vorstieg}} : team;
     int pos = 0;
     for (const Teilnehmer& t : alle) {
-        const bool vor = t.rolle == Vorstieg;
+        const bool vor = t.rolle == Vorstieg || t.rolle == VersuchterVorstieg;
         sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch, posnr) values (:B, :P, :A, :V, :X, :N)"),
             {{"B", id}, {"P", t.person}, {"A", art(vor)}, {"V", vor ? QStringLiteral("T") : QStringLiteral("F")},
-             {"X", t.rolle == Versuch ? QStringLiteral("T") : QStringLiteral("F")}, {"N", ++pos}});
+             {"X", t.rolle == Versuch || t.rolle == VersuchterVorstieg ? QStringLiteral("T") : QStringLiteral("F")}, {"N", ++pos}});
     }
     return id;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The shared test builder: regions, areas, groups, summits, routes, persons,
 // users and ascents written straight into the test's database through the
-// process-wide data module (a DmTest installs it). Every method returns the
-// new key and fails the test when the database refuses.
+// process-wide data module (a DmTest installs it), or through a bare
+// connection (DbTest) when given one. Every method returns the new key and
+// fails the test when the database refuses.
 //
 //   Katalog k;
 //   const int gipfel = k.gipfel(k.gebiet(k.region("Sächsische Schweiz", "SSZ"), "Bielatal"), "Kanzel");
@@ -18,7 +19,11 @@ namespace wk::test {
 
 class Katalog {
 public:
-    enum Rolle { Vorstieg, Nachstieg, Versuch };
+    Katalog() = default;
+    explicit Katalog(wk::db::FbVerbindung& db) : db_(&db) {}
+
+    // VersuchterVorstieg: led, but an attempt.
+    enum Rolle { Vorstieg, Nachstieg, Versuch, VersuchterVorstieg };
     struct Teilnehmer {
         int person;
         Rolle rolle = Nachstieg;
@@ -36,9 +41,11 @@ public:
     int gipfel(int gebietId, const QString& name, int posnr = 0, int gruppeId = 0, int typ = 1);
     // grdx: 1..24, 0 none.
     int weg(int gipfelId, const QString& name, int grdx = 0, int posnr = 0, int typ = 0);
-    int person(const QString& name, const QString& vorname = {});
+    int person(const QString& name, const QString& vorname = {}, const QString& spitzname = {});
     // A person who is also a user of the program; returns the person key.
     int nutzerPerson(const QString& name, const QString& vorname = {});
+    // Makes an existing person a user; returns the user key.
+    int nutzer(int personId);
     int nutzerVon(int personId);
 
     // An ascent with its rope team in that order. Without a team: ich() leads.
@@ -50,12 +57,15 @@ public:
     // A kind of ascent (BEGART) that leads or not.
     int art(bool vorstieg);
 
+    // Rows the builder has no method for: a statement, a count, a new key.
     void sql(const QString& text, const wk::db::Parameter& p = {});
     qint64 zahl(const QString& text, const wk::db::Parameter& p = {});
+    int neu(const QString& tabelle);
 
 private:
-    int neu(const char* tabelle);
     int begehungMit(int wegId, const QVariant& datum, bool unsicher, const QVariant& duText, const QList<Teilnehmer>& team);
+    wk::db::FbVerbindung& verbindung();
+    wk::db::FbVerbindung* db_ = nullptr;
     int ich_ = 0;
     int ichNutzer_ = 0;
 };

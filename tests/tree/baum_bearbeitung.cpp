@@ -2,7 +2,7 @@
 // record makes exactly its row and ends selected, the edit lock, the context
 // menu of every node kind, drops that reorder (and stay after a restart),
 // drops that are refused or fail, and merging by two clicks.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "db/Aenderungen.h"
 #include "tree/Bearbeitung.h"
@@ -21,6 +21,7 @@
 #include <QTest>
 
 using namespace wk::tree;
+using wk::test::Katalog;
 
 namespace {
 
@@ -31,16 +32,16 @@ protected:
     void SetUp() override
     {
         BaumTest::SetUp();
-        tl_ = land(QStringLiteral("TL"));
-        r_ = region(tl_, QStringLiteral("Testregion"), QStringLiteral("TRG"));
-        andereRegion_ = region(tl_, QStringLiteral("Andere Region"), QStringLiteral("ARG"));
-        g_ = gebiet(r_, QStringLiteral("Testgebiet"), 1);
-        fremdesGebiet_ = gebiet(andereRegion_, QStringLiteral("Fremdes Gebiet"), 1);
-        gruppe_ = gruppe(g_, QStringLiteral("Gruppe"));
-        s1_ = gipfel(g_, QStringLiteral("Turm"), 1);
-        s2_ = gipfel(g_, QStringLiteral("Nadel"), 2);
-        sg_ = gipfel(g_, QStringLiteral("Gruppengipfel"), 3, gruppe_);
-        for (int i = 1; i <= 5; ++i) w_[i] = weg(s1_, QStringLiteral("W%1").arg(i), i);
+        tl_ = kat.land(QStringLiteral("TL"));
+        r_ = kat.region(QStringLiteral("Testregion"), QStringLiteral("TRG"), tl_);
+        andereRegion_ = kat.region(QStringLiteral("Andere Region"), QStringLiteral("ARG"), tl_);
+        g_ = kat.gebiet(r_, QStringLiteral("Testgebiet"), 0, 1);
+        fremdesGebiet_ = kat.gebiet(andereRegion_, QStringLiteral("Fremdes Gebiet"), 0, 1);
+        gruppe_ = kat.gruppe(g_, QStringLiteral("Gruppe"));
+        s1_ = kat.gipfel(g_, QStringLiteral("Turm"), 1);
+        s2_ = kat.gipfel(g_, QStringLiteral("Nadel"), 2);
+        sg_ = kat.gipfel(g_, QStringLiteral("Gruppengipfel"), 3, gruppe_);
+        for (int i = 1; i <= 5; ++i) w_[i] = kat.weg(s1_, QStringLiteral("W%1").arg(i), 7, i);
         baum_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(baum_.get()));
         baum_->pcdGeografischeWurzel();
@@ -106,7 +107,7 @@ TEST_F(Bearbeitung, JederNeueDatensatzEntstehtEinmalUndWirdGewaehlt)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         const QString tabelle = QString::fromLatin1(f.tabelle);
-        const qint64 vorher = zahl(QStringLiteral("select count(*) from ") + tabelle);
+        const qint64 vorher = kat.zahl(QStringLiteral("select count(*) from ") + tabelle);
         QSignalSpy formular(&b(), &TBaumBearbeitung::neuesFormular);
         f.starten();
         ASSERT_EQ(formular.size(), 1);
@@ -116,7 +117,7 @@ TEST_F(Bearbeitung, JederNeueDatensatzEntstehtEinmalUndWirdGewaehlt)
         EXPECT_TRUE(b().gesperrt());
         EXPECT_FALSE(baum_->isEnabled());
         // Nothing is stored before the form saves.
-        EXPECT_EQ(zahl(QStringLiteral("select count(*) from ") + tabelle), vorher);
+        EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from ") + tabelle), vorher);
 
         // The form saves what the user typed.
         wk::db::Datensatz* ds = f.typ == typ::Region ? &dm1.SetRegion()
@@ -127,7 +128,7 @@ TEST_F(Bearbeitung, JederNeueDatensatzEntstehtEinmalUndWirdGewaehlt)
         // Its notice alone ends the lock and selects the new node.
         ds->post();
 
-        EXPECT_EQ(zahl(QStringLiteral("select count(*) from ") + tabelle), vorher + 1);
+        EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from ") + tabelle), vorher + 1);
         EXPECT_FALSE(b().gesperrt());
         EXPECT_TRUE(baum_->isEnabled());
         ASSERT_TRUE(baum_->ausgewaehlt());
@@ -135,14 +136,14 @@ TEST_F(Bearbeitung, JederNeueDatensatzEntstehtEinmalUndWirdGewaehlt)
         EXPECT_EQ(baum_->ausgewaehlt()->id(), id);
     }
     // The fixed fields of the new rows.
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where gipfel='Neu Gipfel in der Gruppe' and gruppe_id=:G"), {{"G", gruppe_}}), 1);
-    EXPECT_EQ(zahl(QStringLiteral("select typ from wege where weg='Neu Klettersteig'")), 30);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from wege where weg='Neu Weg' and typ=0 and x='F' and b='F' and a_haupt='F' "
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from gipfel where gipfel='Neu Gipfel in der Gruppe' and gruppe_id=:G"), {{"G", gruppe_}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select typ from wege where weg='Neu Klettersteig'")), 30);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from wege where weg='Neu Weg' and typ=0 and x='F' and b='F' and a_haupt='F' "
                                   "and a_kkf='F' and privat='F' and gipfel_id=:G"),
                    {{"G", s2_}}),
               1);
-    EXPECT_EQ(zahl(QStringLiteral("select land_id from regionen where region='Neu Region'")), tl_);
-    EXPECT_EQ(zahl(QStringLiteral("select region_id from gebiete where gebiet='Neu Gebiet'")), r_);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select land_id from regionen where region='Neu Region'")), tl_);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select region_id from gebiete where gebiet='Neu Gebiet'")), r_);
 }
 
 TEST_F(Bearbeitung, VerworfenerNeuerGipfelLaesstNichtsZurueck)
@@ -151,12 +152,12 @@ TEST_F(Bearbeitung, VerworfenerNeuerGipfelLaesstNichtsZurueck)
     b().pcdNeuenGipfelEinfuegen(zu(typ::Gipfel, s2_));
     ASSERT_EQ(formular.size(), 1);
     const int id = formular[0][1].toInt();
-    EXPECT_EQ(zahl(QStringLiteral("select posnr from gipfel where id=:S"), {{"S", s2_}}), 3);   // the gap
+    EXPECT_EQ(kat.zahl(QStringLiteral("select posnr from gipfel where id=:S"), {{"S", s2_}}), 3);   // the gap
     dm().SetGipfel().abbrechen();
     b().pcdVerworfen(typ::Gipfel, id);
     EXPECT_FALSE(b().gesperrt());
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where id=:S"), {{"S", id}}), 0);
-    EXPECT_EQ(zahl(QStringLiteral("select posnr from gipfel where id=:S"), {{"S", s2_}}), 2);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from gipfel where id=:S"), {{"S", id}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select posnr from gipfel where id=:S"), {{"S", s2_}}), 2);
 }
 
 TEST_F(Bearbeitung, KontextmenueJeKnotenart)
@@ -179,7 +180,7 @@ TEST_F(Bearbeitung, KontextmenueJeKnotenart)
          {e(k::InternetRecherche), e(k::RechercheTeufelsturm), e(k::Eigenschaften)}},
         {typ::Weg, w_[1], {e(k::NeueBegehung), e(k::VarianteZu), e(k::Zusammenfuehren)}, {e(k::Eigenschaften)}},
     };
-    sql(QStringLiteral("insert into ttkataloggipfel (id, ttgipfel, wkgipfel) values ((select coalesce(max(id), 0) + 1 from ttkataloggipfel), 'Turm', 'Turm')"));
+    kat.sql(QStringLiteral("insert into ttkataloggipfel (id, ttgipfel, wkgipfel) values ((select coalesce(max(id), 0) + 1 from ttkataloggipfel), 'Turm', 'Turm')"));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.typ);
         TKnoten* n = f.typ == typ::Land ? kind(nullptr, typ::Land, f.id) : zu(f.typ, f.id);
@@ -204,8 +205,8 @@ TEST_F(Bearbeitung, KontextmenueJeKnotenart)
     QMenu menue;
     baum_->kontextmenueFuellen(menue, zu(typ::Gipfel, s1_));
     EXPECT_FALSE(kontextEintrag(menue, e(k::NeuerKlettersteig)));
-    sql(QStringLiteral("update gipfel set typ=2 where id=:S"), {{"S", s2_}});
-    sql(QStringLiteral("update wege set var_zu=:A where id=:B"), {{"A", w_[1]}, {"B", w_[2]}});
+    kat.sql(QStringLiteral("update gipfel set typ=2 where id=:S"), {{"S", s2_}});
+    kat.sql(QStringLiteral("update wege set var_zu=:A where id=:B"), {{"A", w_[1]}, {"B", w_[2]}});
     baum_->pcdGeografischeWurzel();
     QMenu m2;
     baum_->kontextmenueFuellen(m2, zu(typ::Gipfel, s2_));
@@ -252,14 +253,14 @@ TEST_F(Bearbeitung, ZiehenOrdnetUmUndBleibtNachNeustart)
 
 TEST_F(Bearbeitung, AbgelehnteAblageAendertNichts)
 {
-    const int b1 = begehung(w_[1], QDate(2023, 4, 1), true);
+    const int b1 = kat.begehung(w_[1], QDate(2023, 4, 1), {{ich_, Katalog::Vorstieg}});
     TKnoten* s = zu(typ::Gipfel, s1_);
     baum_->expandieren(s);
     baum_->expandieren(kind(s, typ::Weg, w_[1]));
     const auto stand = [this] {
         return QStringList{wegReihe(s1_).join(','), wegReihe(s2_).join(','),
-                           QString::number(zahl(QStringLiteral("select count(*) from gipfel where gebiet_id=:G"), {{"G", g_}})),
-                           QString::number(zahl(QStringLiteral("select region_id from gebiete where id=:G"), {{"G", g_}}))};
+                           QString::number(kat.zahl(QStringLiteral("select count(*) from gipfel where gebiet_id=:G"), {{"G", g_}})),
+                           QString::number(kat.zahl(QStringLiteral("select region_id from gebiete where id=:G"), {{"G", g_}}))};
     };
     const QStringList vorher = stand();
     struct Fall {
@@ -297,8 +298,8 @@ TEST_F(Bearbeitung, GescheiterteAblageZeigtDenWahrenStand)
 {
     // The dragged route's variant has a namesake on the target summit: the
     // database refuses, all is taken back, the nodes stay where they were.
-    const int kante = weg(s2_, QStringLiteral("W2"), 1);
-    sql(QStringLiteral("update wege set var_zu=:A where id=:B"), {{"A", w_[1]}, {"B", w_[2]}});
+    const int kante = kat.weg(s2_, QStringLiteral("W2"), 7, 1);
+    kat.sql(QStringLiteral("update wege set var_zu=:A where id=:B"), {{"A", w_[1]}, {"B", w_[2]}});
     TKnoten* s = zu(typ::Gipfel, s1_);
     baum_->expandieren(s);
     TKnoten* n = zu(typ::Gipfel, s2_);
@@ -317,17 +318,17 @@ TEST_F(Bearbeitung, GescheiterteAblageZeigtDenWahrenStand)
 
 TEST_F(Bearbeitung, GipfelInGruppeUndBegehungZuWeg)
 {
-    const int b1 = begehung(w_[1], QDate(2023, 4, 1), true);
+    const int b1 = kat.begehung(w_[1], QDate(2023, 4, 1), {{ich_, Katalog::Vorstieg}});
     TKnoten* ziel0 = zu(typ::Gipfel, sg_);
     ASSERT_TRUE(ziehen(zu(typ::Gipfel, s2_), ziel0));
-    EXPECT_EQ(zahl(QStringLiteral("select gruppe_id from gipfel where id=:S"), {{"S", s2_}}), gruppe_);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select gruppe_id from gipfel where id=:S"), {{"S", s2_}}), gruppe_);
     TKnoten* neu = baum_->ausgewaehlt();
     ASSERT_TRUE(neu);
     EXPECT_EQ(neu->id(), s2_);
     ASSERT_TRUE(neu->eltern());
     EXPECT_EQ(neu->eltern()->typ(), typ::Gruppe);
 
-    const int ziel = weg(s2_, QStringLiteral("Zielweg"), 1);
+    const int ziel = kat.weg(s2_, QStringLiteral("Zielweg"), 7, 1);
     TKnoten* s = zu(typ::Gipfel, s1_);
     baum_->expandieren(s);
     TKnoten* w = kind(s, typ::Weg, w_[1]);
@@ -335,7 +336,7 @@ TEST_F(Bearbeitung, GipfelInGruppeUndBegehungZuWeg)
     TKnoten* zielGipfel = zu(typ::Gipfel, s2_);
     baum_->expandieren(zielGipfel);
     ASSERT_TRUE(ziehen(kind(w, typ::Begehung, b1), kind(zielGipfel, typ::Weg, ziel)));
-    EXPECT_EQ(zahl(QStringLiteral("select weg_id from begehungen where id=:B"), {{"B", b1}}), ziel);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select weg_id from begehungen where id=:B"), {{"B", b1}}), ziel);
     ASSERT_TRUE(baum_->ausgewaehlt());
     EXPECT_EQ(baum_->ausgewaehlt()->typ(), typ::Begehung);
     EXPECT_EQ(baum_->ausgewaehlt()->daten.BezugID, ziel);
@@ -344,9 +345,9 @@ TEST_F(Bearbeitung, GipfelInGruppeUndBegehungZuWeg)
 
 TEST_F(Bearbeitung, ZusammenfuehrenMitZweiKlicks)
 {
-    const int doppelt = gipfel(g_, QStringLiteral("Turm (doppelt)"), 4);
-    const int dw = weg(doppelt, QStringLiteral("W1"), 1);
-    const int b1 = begehung(dw, QDate(2022, 1, 2), true);
+    const int doppelt = kat.gipfel(g_, QStringLiteral("Turm (doppelt)"), 4);
+    const int dw = kat.weg(doppelt, QStringLiteral("W1"), 7, 1);
+    const int b1 = kat.begehung(dw, QDate(2022, 1, 2), {{ich_, Katalog::Vorstieg}});
     TKnoten* quelle = zu(typ::Gipfel, doppelt);
     b().pcdZusammenfuehrenBeginnen(quelle);
     EXPECT_TRUE(b().zweiKlickAktiv());
@@ -355,14 +356,14 @@ TEST_F(Bearbeitung, ZusammenfuehrenMitZweiKlicks)
     baum_->TreeMainClick();
     EXPECT_FALSE(b().zweiKlickAktiv());
     EXPECT_EQ(dialoge_->texte().first(), QStringLiteral("Turm (doppelt)\rzusammenführen mit\rTurm?"));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where id=:D"), {{"D", doppelt}}), 0);
-    EXPECT_EQ(zahl(QStringLiteral("select weg_id from begehungen where id=:B"), {{"B", b1}}), w_[1]);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from gipfel where id=:D"), {{"D", doppelt}}), 0);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select weg_id from begehungen where id=:B"), {{"B", b1}}), w_[1]);
     EXPECT_FALSE(baum_->fctKnotenFinden(typ::Gipfel, doppelt));
     ASSERT_TRUE(baum_->ausgewaehlt());
     EXPECT_EQ(baum_->ausgewaehlt()->id(), s1_);
 
     // Variant mode: a route of another summit cannot be chosen.
-    const int anderer = weg(s2_, QStringLiteral("Fremd"), 1);
+    const int anderer = kat.weg(s2_, QStringLiteral("Fremd"), 7, 1);
     b().pcdVarianteBeginnen(zu(typ::Weg, w_[3]));
     dialoge_->leeren();
     baum_->setCurrentItem(zu(typ::Weg, anderer));
@@ -399,17 +400,17 @@ TEST_F(Bearbeitung, ZusammenfuehrenMitZweiKlicks)
 
 TEST_F(Bearbeitung, PersonenAnsichtFolgtLoeschenUndZusammenfuehren)
 {
-    const int anna = person(QStringLiteral("Anna"));
-    const int anna2 = person(QStringLiteral("Anne"));
-    const int zora = person(QStringLiteral("Zora"));
-    begehung(w_[1], QDate(2022, 1, 1), true);
-    const int gemeinsam = begehung(w_[2], QDate(2022, 1, 2), true);
-    sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
-        {{"B", gemeinsam}, {"P", anna}, {"A", artId(false)}});
+    const int anna = kat.person(QStringLiteral("Anna"));
+    const int anna2 = kat.person(QStringLiteral("Anne"));
+    const int zora = kat.person(QStringLiteral("Zora"));
+    kat.begehung(w_[1], QDate(2022, 1, 1), {{ich_, Katalog::Vorstieg}});
+    const int gemeinsam = kat.begehung(w_[2], QDate(2022, 1, 2), {{ich_, Katalog::Vorstieg}});
+    kat.sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
+        {{"B", gemeinsam}, {"P", anna}, {"A", kat.art(false)}});
     for (int p : {anna2, zora}) {
-        const int bg = begehung(w_[3], QDate(2022, 2, p % 20 + 1), true);
-        sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
-            {{"B", bg}, {"P", p}, {"A", artId(false)}});
+        const int bg = kat.begehung(w_[3], QDate(2022, 2, p % 20 + 1), {{ich_, Katalog::Vorstieg}});
+        kat.sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
+            {{"B", bg}, {"P", p}, {"A", kat.art(false)}});
     }
     baum_->pcdAnsichtWechseln(ansicht::Personen);
     const auto personen = [this] {
@@ -417,22 +418,22 @@ TEST_F(Bearbeitung, PersonenAnsichtFolgtLoeschenUndZusammenfuehren)
         for (int i = 0; i < baum_->topLevelItemCount(); ++i) r << baum_->topLevelItem(i)->text(0);
         return r.join(',');
     };
-    EXPECT_EQ(personen(), QStringLiteral("A,Anna,Anne,I,Ich,Z,Zora"));
+    EXPECT_EQ(personen(), QStringLiteral("A,Anna,Anne,T,Tester, Ich,Z,Zora"));
 
     b().pcdZusammenfuehrenBeginnen(kind(nullptr, typ::Person, anna2));
     dialoge_->antworten.push_back(true);
     baum_->setCurrentItem(kind(nullptr, typ::Person, anna));
     baum_->TreeMainClick();
-    EXPECT_EQ(personen(), QStringLiteral("A,Anna,I,Ich,Z,Zora"));
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where person_id=:A"), {{"A", anna}}), 2);
+    EXPECT_EQ(personen(), QStringLiteral("A,Anna,T,Tester, Ich,Z,Zora"));
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from seilschaft where person_id=:A"), {{"A", anna}}), 2);
 
     // The last person under a letter takes the letter along; the next one is selected.
     baum_->setCurrentItem(kind(nullptr, typ::Person, zora));
     wk::db::Arbeitsschritt s;
-    sql(QStringLiteral("delete from personen where id=:Z"), {{"Z", zora}});
+    kat.sql(QStringLiteral("delete from personen where id=:Z"), {{"Z", zora}});
     wk::db::melden(wk::db::Satzart::Person, zora, wk::db::Vorgang::Geloescht);
     s.abschliessen();
-    EXPECT_EQ(personen(), QStringLiteral("A,Anna,I,Ich"));
+    EXPECT_EQ(personen(), QStringLiteral("A,Anna,T,Tester, Ich"));
     ASSERT_TRUE(baum_->ausgewaehlt());
     EXPECT_EQ(baum_->ausgewaehlt()->typ(), typ::Person);
 }

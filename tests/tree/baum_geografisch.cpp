@@ -1,9 +1,10 @@
 // The geographic view: what each level shows, its expand buttons and climbed
 // states, and that collapsing drops the children so the next expansion reads
 // the database again.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 using namespace wk::tree;
+using wk::test::Katalog;
 
 namespace {
 
@@ -11,9 +12,9 @@ class Geografisch : public wk::test::BaumTest {};
 
 TEST_F(Geografisch, RegionsWithoutCountryFollowTheCountries)
 {
-    const int tl = land(QStringLiteral("TL"));
-    const int mitLand = region(tl, QStringLiteral("Testregion"), QStringLiteral("TRG"));
-    const int ohne = region(0, QStringLiteral("Niemandsland"), QStringLiteral("NML"));
+    const int tl = kat.land(QStringLiteral("TL"));
+    const int mitLand = kat.region(QStringLiteral("Testregion"), QStringLiteral("TRG"), tl);
+    const int ohne = kat.region(QStringLiteral("Niemandsland"), QStringLiteral("NML"));
     baum_->pcdGeografischeWurzel();
 
     TKnoten* land = kind(nullptr, typ::Land, tl);
@@ -42,16 +43,16 @@ TEST_F(Geografisch, RegionsWithoutCountryFollowTheCountries)
 
 TEST_F(Geografisch, EmptyPlacesHaveNoExpandButton)
 {
-    const int tl = land(QStringLiteral("TL"));
-    const int leer = region(tl, QStringLiteral("Leere Region"), QStringLiteral("LR"));
-    const int voll = region(tl, QStringLiteral("Volle Region"), QStringLiteral("VR"));
-    const int gebietLeer = gebiet(voll, QStringLiteral("Leeres Gebiet"));
-    const int gebietVoll = gebiet(voll, QStringLiteral("Gebiet"));
-    const int gipfelLeer = gipfel(gebietVoll, QStringLiteral("Kahler Turm"), 1);
-    const int mitKommentar = gipfel(gebietVoll, QStringLiteral("Besprochener Turm"), 2);
-    kommentar(6, mitKommentar, 1);
-    const int mitWeg = gipfel(gebietVoll, QStringLiteral("Turm"), 3);
-    weg(mitWeg, QStringLiteral("Alter Weg"));
+    const int tl = kat.land(QStringLiteral("TL"));
+    const int leer = kat.region(QStringLiteral("Leere Region"), QStringLiteral("LR"), tl);
+    const int voll = kat.region(QStringLiteral("Volle Region"), QStringLiteral("VR"), tl);
+    const int gebietLeer = kat.gebiet(voll, QStringLiteral("Leeres Gebiet"));
+    const int gebietVoll = kat.gebiet(voll, QStringLiteral("Gebiet"));
+    const int gipfelLeer = kat.gipfel(gebietVoll, QStringLiteral("Kahler Turm"), 1);
+    const int mitKommentar = kat.gipfel(gebietVoll, QStringLiteral("Besprochener Turm"), 2);
+    kat.kommentar(6, mitKommentar, 1);
+    const int mitWeg = kat.gipfel(gebietVoll, QStringLiteral("Turm"), 3);
+    kat.weg(mitWeg, QStringLiteral("Alter Weg"), 7);
 
     baum_->pcdGeografischeWurzel();
     TKnoten* l = kind(nullptr, typ::Land, tl);
@@ -72,17 +73,17 @@ TEST_F(Geografisch, EmptyPlacesHaveNoExpandButton)
 
 TEST_F(Geografisch, GroupStandsAtItsFirstSummit)
 {
-    const int r = region(land(QStringLiteral("TL")), QStringLiteral("Region"), QStringLiteral("RG"));
-    const int a = gebiet(r, QStringLiteral("Gebiet"));
-    const int g = gruppe(a, QStringLiteral("Gruppe G"));
-    const int s1 = gipfel(a, QStringLiteral("Eins"), 1, g);
-    const int s2 = gipfel(a, QStringLiteral("Zwei"), 2, g);
-    gipfel(a, QStringLiteral("Drei"), 3);
-    gipfel(a, QStringLiteral("Vier"), 4);
-    const int s5 = gipfel(a, QStringLiteral("Fünf"), 5, g);
+    const int r = kat.region(QStringLiteral("Region"), QStringLiteral("RG"), kat.land(QStringLiteral("TL")));
+    const int a = kat.gebiet(r, QStringLiteral("Gebiet"));
+    const int g = kat.gruppe(a, QStringLiteral("Gruppe G"));
+    const int s1 = kat.gipfel(a, QStringLiteral("Eins"), 1, g);
+    const int s2 = kat.gipfel(a, QStringLiteral("Zwei"), 2, g);
+    kat.gipfel(a, QStringLiteral("Drei"), 3);
+    kat.gipfel(a, QStringLiteral("Vier"), 4);
+    const int s5 = kat.gipfel(a, QStringLiteral("Fünf"), 5, g);
 
     baum_->pcdGeografischeWurzel();
-    TKnoten* gebietKnoten = baum_->fctKnotenFinden(typ::Land, land(QStringLiteral("TL")));
+    TKnoten* gebietKnoten = baum_->fctKnotenFinden(typ::Land, kat.land(QStringLiteral("TL")));
     gebietKnoten = baum_->fctKindFinden(gebietKnoten, typ::Region, r);
     gebietKnoten = baum_->fctKindFinden(gebietKnoten, typ::Gebiet, a);
     ASSERT_TRUE(gebietKnoten);
@@ -104,18 +105,18 @@ TEST_F(Geografisch, GroupStandsAtItsFirstSummit)
 
 TEST_F(Geografisch, ClimbedStatesOfSummitsAndRoutes)
 {
-    const int r = region(land(QStringLiteral("TL")), QStringLiteral("Region"), QStringLiteral("RG"));
-    const int a = gebiet(r, QStringLiteral("Gebiet"));
-    const int s = gipfel(a, QStringLiteral("Turm"));
-    const int gefuehrt = weg(s, QStringLiteral("Vorstiegsweg"), 1);
-    const int nachgestiegen = weg(s, QStringLiteral("Nachstiegsweg"), 2);
-    const int versucht = weg(s, QStringLiteral("Sack"), 3);
-    const int fremd = weg(s, QStringLiteral("Fremder Weg"), 4);
-    begehung(gefuehrt, QDate(2020, 5, 1), true);
-    begehung(nachgestiegen, QDate(2020, 5, 2), false);
-    begehung(nachgestiegen, QDate(2021, 6, 3), false);
-    begehung(versucht, QDate(2021, 6, 4), false, true);
-    begehung(fremd, QDate(2021, 6, 5), true, false, person(QStringLiteral("Andere")));
+    const int r = kat.region(QStringLiteral("Region"), QStringLiteral("RG"), kat.land(QStringLiteral("TL")));
+    const int a = kat.gebiet(r, QStringLiteral("Gebiet"));
+    const int s = kat.gipfel(a, QStringLiteral("Turm"));
+    const int gefuehrt = kat.weg(s, QStringLiteral("Vorstiegsweg"), 7, 1);
+    const int nachgestiegen = kat.weg(s, QStringLiteral("Nachstiegsweg"), 7, 2);
+    const int versucht = kat.weg(s, QStringLiteral("Sack"), 7, 3);
+    const int fremd = kat.weg(s, QStringLiteral("Fremder Weg"), 7, 4);
+    kat.begehung(gefuehrt, QDate(2020, 5, 1), {{ich_, Katalog::Vorstieg}});
+    kat.begehung(nachgestiegen, QDate(2020, 5, 2), {{ich_, Katalog::Nachstieg}});
+    kat.begehung(nachgestiegen, QDate(2021, 6, 3), {{ich_, Katalog::Nachstieg}});
+    kat.begehung(versucht, QDate(2021, 6, 4), {{ich_, Katalog::Versuch}});
+    kat.begehung(fremd, QDate(2021, 6, 5), {{kat.person(QStringLiteral("Andere")), Katalog::Vorstieg}});
     gipfelZaehlen(s);
 
     baum_->pcdGeografischeWurzel();
@@ -140,12 +141,12 @@ TEST_F(Geografisch, ClimbedStatesOfSummitsAndRoutes)
 
 TEST_F(Geografisch, CollapseDropsChildrenAndReExpansionReadsAgain)
 {
-    const int r = region(land(QStringLiteral("TL")), QStringLiteral("Region"), QStringLiteral("RG"));
-    const int s = gipfel(gebiet(r, QStringLiteral("Gebiet")), QStringLiteral("Turm"));
-    const int w = weg(s, QStringLiteral("Weg"));
-    begehung(w, QDate(2022, 7, 1), true);
-    kommentar(7, w, 2);
-    kommentar(7, w, 3);
+    const int r = kat.region(QStringLiteral("Region"), QStringLiteral("RG"), kat.land(QStringLiteral("TL")));
+    const int s = kat.gipfel(kat.gebiet(r, QStringLiteral("Gebiet")), QStringLiteral("Turm"));
+    const int w = kat.weg(s, QStringLiteral("Weg"), 7);
+    kat.begehung(w, QDate(2022, 7, 1), {{ich_, Katalog::Vorstieg}});
+    kat.kommentar(7, w, 2);
+    kat.kommentar(7, w, 3);
 
     baum_->pcdGeografischeWurzel();
     TKnoten* wk_ = baum_->fctZumDatensatz(typ::Weg, w);
@@ -161,13 +162,13 @@ TEST_F(Geografisch, CollapseDropsChildrenAndReExpansionReadsAgain)
     EXPECT_EQ(gruppe->childCount(), 2);
 
     // A comment group keeps what it was made with.
-    sql(QStringLiteral("delete from kommentare where ziel_typ=7 and ziel_id=:W"), {{"W", w}});
+    kat.sql(QStringLiteral("delete from kommentare where ziel_typ=7 and ziel_id=:W"), {{"W", w}});
     baum_->expandieren(gruppe);
     gruppe->setExpanded(false);
     baum_->expandieren(gruppe);
     EXPECT_EQ(gruppe->childCount(), 2);
 
-    begehung(w, QDate(2023, 8, 2), false);
+    kat.begehung(w, QDate(2023, 8, 2), {{ich_, Katalog::Nachstieg}});
     wk_->setExpanded(false);
     EXPECT_EQ(wk_->childCount(), 0);
     EXPECT_TRUE(wk_->hatKinder());
@@ -179,9 +180,9 @@ TEST_F(Geografisch, CollapseDropsChildrenAndReExpansionReadsAgain)
 
 TEST_F(Geografisch, SingleCommentHangsDirectlyUnderTheRoute)
 {
-    const int r = region(land(QStringLiteral("TL")), QStringLiteral("Region"), QStringLiteral("RG"));
-    const int w = weg(gipfel(gebiet(r, QStringLiteral("Gebiet")), QStringLiteral("Turm")), QStringLiteral("Weg"));
-    const int k = kommentar(7, w, 1);
+    const int r = kat.region(QStringLiteral("Region"), QStringLiteral("RG"), kat.land(QStringLiteral("TL")));
+    const int w = kat.weg(kat.gipfel(kat.gebiet(r, QStringLiteral("Gebiet")), QStringLiteral("Turm")), QStringLiteral("Weg"), 7);
+    const int k = kat.kommentar(7, w, 1);
     baum_->pcdGeografischeWurzel();
     TKnoten* wk_ = baum_->fctZumDatensatz(typ::Weg, w);
     ASSERT_TRUE(wk_);
@@ -199,9 +200,9 @@ namespace {
 
 TEST_F(Geografisch, RefreshRebuildsARouteAndItsSummitInPlace)
 {
-    const int r = region(land(QStringLiteral("TL")), QStringLiteral("Region"), QStringLiteral("RG"));
-    const int s = gipfel(gebiet(r, QStringLiteral("Gebiet")), QStringLiteral("Turm"));
-    const int w = weg(s, QStringLiteral("Alter Name"));
+    const int r = kat.region(QStringLiteral("Region"), QStringLiteral("RG"), kat.land(QStringLiteral("TL")));
+    const int s = kat.gipfel(kat.gebiet(r, QStringLiteral("Gebiet")), QStringLiteral("Turm"));
+    const int w = kat.weg(s, QStringLiteral("Alter Name"), 7);
     baum_->pcdGeografischeWurzel();
     TKnoten* wk_ = baum_->fctZumDatensatz(typ::Weg, w);
     ASSERT_TRUE(wk_);
@@ -209,8 +210,8 @@ TEST_F(Geografisch, RefreshRebuildsARouteAndItsSummitInPlace)
     EXPECT_FALSE(wk_->hatKinder());
     EXPECT_EQ(sk->daten.Begangen, 0);
 
-    sql(QStringLiteral("update wege set weg='Neuer Name' where id=:W"), {{"W", w}});
-    begehung(w, QDate(2024, 4, 1), true);
+    kat.sql(QStringLiteral("update wege set weg='Neuer Name' where id=:W"), {{"W", w}});
+    kat.begehung(w, QDate(2024, 4, 1), {{ich_, Katalog::Vorstieg}});
     gipfelZaehlen(s);
     QList<TKnoten*> geloescht;
     QObject::connect(baum_.get(), &TBaum::knotenGeloescht, [&](TKnoten* k) { geloescht << k; });
@@ -223,7 +224,7 @@ TEST_F(Geografisch, RefreshRebuildsARouteAndItsSummitInPlace)
     EXPECT_TRUE(geloescht.isEmpty());
     EXPECT_EQ(baum_->currentItem(), wk_);
 
-    sql(QStringLiteral("delete from wege where id=:W"), {{"W", w}});
+    kat.sql(QStringLiteral("delete from wege where id=:W"), {{"W", w}});
     EXPECT_FALSE(baum_->pcdKnotenAktualisieren(wk_));
 }
 

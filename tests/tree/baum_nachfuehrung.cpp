@@ -2,7 +2,7 @@
 // open: new records appear under their open parents, changed ones are read
 // again, deleted ones go with the selection moving to the parent, and a batch
 // rebuilds the view.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "db/Aenderungen.h"
 #include "db/Fb.h"
@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 
 using namespace wk::tree;
+using wk::test::Katalog;
 using wk::db::Satzart;
 using wk::db::Vorgang;
 
@@ -29,11 +30,11 @@ protected:
     // An open summit below land, region and area, and its node.
     TKnoten* offenerGipfel(int& gipfelId, int& gebietId)
     {
-        const int tl = land(QStringLiteral("TL"));
-        const int r = region(tl, QStringLiteral("Region"), QStringLiteral("TRG"));
-        gebietId = gebiet(r, QStringLiteral("Gebiet"));
-        gipfelId = gipfel(gebietId, QStringLiteral("Turm"), 1);
-        weg(gipfelId, QStringLiteral("Alter Weg"), 1);
+        const int tl = kat.land(QStringLiteral("TL"));
+        const int r = kat.region(QStringLiteral("Region"), QStringLiteral("TRG"), tl);
+        gebietId = kat.gebiet(r, QStringLiteral("Gebiet"));
+        gipfelId = kat.gipfel(gebietId, QStringLiteral("Turm"), 1);
+        kat.weg(gipfelId, QStringLiteral("Alter Weg"), 7, 1);
         baum_->pcdGeografischeWurzel();
         return baum_->fctZumDatensatz(typ::Gipfel, gipfelId);
     }
@@ -87,7 +88,7 @@ TEST_F(Nachfuehrung, StapelBautDieAnsichtNeuUndBehaeltDieAuswahl)
     TKnoten* g = offenerGipfel(gipfelId, gebietId);
     ASSERT_TRUE(g);
     baum_->setCurrentItem(g);
-    const int zweiter = gipfel(gebietId, QStringLiteral("Zweiter Turm"), 2);
+    const int zweiter = kat.gipfel(gebietId, QStringLiteral("Zweiter Turm"), 2);
     {
         wk::db::Arbeitsschritt s(wk::db::Arbeitsschritt::Art::Stapel);
         wk::db::melden(Satzart::Gipfel, zweiter, Vorgang::Angelegt, gebietId);
@@ -103,8 +104,8 @@ TEST_F(Nachfuehrung, NeueBegehungErscheintUnterDemOffenenWeg)
     int gipfelId = 0, gebietId = 0;
     TKnoten* g = offenerGipfel(gipfelId, gebietId);
     ASSERT_TRUE(g);
-    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
-    begehung(wegId, QDate(2024, 5, 1), true);
+    const int wegId = int(kat.zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    kat.begehung(wegId, QDate(2024, 5, 1), {{ich_, Katalog::Vorstieg}});
     TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
     ASSERT_TRUE(w);
     baum_->expandieren(w);
@@ -113,7 +114,7 @@ TEST_F(Nachfuehrung, NeueBegehungErscheintUnterDemOffenenWeg)
     // As the ascent form makes it: the ascent, then the user's rope-team row.
     const int neu = wk::begehungen::fctNeueBegehung(wegId);
     ASSERT_GT(neu, 0);
-    ASSERT_GT(wk::begehungen::fctTeilnehmerZufuegen(neu, ich_, artId(true), QVariant()), 0);
+    ASSERT_GT(wk::begehungen::fctTeilnehmerZufuegen(neu, ich_, kat.art(true), QVariant()), 0);
     w = baum_->fctKnotenFinden(typ::Weg, wegId);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->childCount(), 2);
@@ -124,7 +125,7 @@ TEST_F(Nachfuehrung, NeueBegehungErscheintUnterDemOffenenWeg)
 // deletion, the selection moves up, and nothing can be made under it.
 TEST_F(Nachfuehrung, GeloeschterOrtOderWegVerschwindetSofort)
 {
-    const int tl = land(QStringLiteral("TL"));
+    const int tl = kat.land(QStringLiteral("TL"));
     struct Fall {
         const char* name;
         quint16 typ;
@@ -132,12 +133,12 @@ TEST_F(Nachfuehrung, GeloeschterOrtOderWegVerschwindetSofort)
                   {"Gipfel", typ::Gipfel}, {"Weg", typ::Weg},       {"Klettersteig", typ::Weg}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        const int r = region(tl, QStringLiteral("Region ") + QLatin1String(f.name), QStringLiteral("R") + QLatin1String(f.name).left(3));
-        const int ge = gebiet(r, QStringLiteral("Gebiet"));
-        const int gr = gruppe(ge, QStringLiteral("Gruppe"));
-        const int gi = gipfel(ge, QStringLiteral("Turm"), 1, gr);
+        const int r = kat.region(QStringLiteral("Region ") + QLatin1String(f.name), QStringLiteral("R") + QLatin1String(f.name).left(3), tl);
+        const int ge = kat.gebiet(r, QStringLiteral("Gebiet"));
+        const int gr = kat.gruppe(ge, QStringLiteral("Gruppe"));
+        const int gi = kat.gipfel(ge, QStringLiteral("Turm"), 1, gr);
         const bool steig = QLatin1String(f.name) == QLatin1String("Klettersteig");
-        const int w = weg(gi, QStringLiteral("Weg"), 1, steig ? 30 : 0);
+        const int w = kat.weg(gi, QStringLiteral("Weg"), 7, 1, steig ? 30 : 0);
         const int id = f.typ == typ::Region ? r : f.typ == typ::Gebiet ? ge : f.typ == typ::Gruppe ? gr : f.typ == typ::Gipfel ? gi : w;
         baum_->pcdGeografischeWurzel();
         TKnoten* k = baum_->fctZumDatensatz(f.typ, id);
@@ -182,13 +183,13 @@ TEST_F(Nachfuehrung, GeloeschteBegehungVerschwindetInJederAnsicht)
 {
     int gipfelId = 0, gebietId = 0;
     ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
-    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
-    const int partner = person(QStringLiteral("Partner"));
+    const int wegId = int(kat.zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    const int partner = kat.person(QStringLiteral("Partner"));
     for (const int ansicht : {ansicht::Geografisch, ansicht::Personen}) {
         SCOPED_TRACE(ansicht);
-        const int id = begehung(wegId, QDate(2016, 7, 3), true);
-        sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
-            {{"B", id}, {"P", partner}, {"A", artId(false)}});
+        const int id = kat.begehung(wegId, QDate(2016, 7, 3), {{ich_, Katalog::Vorstieg}});
+        kat.sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
+            {{"B", id}, {"P", partner}, {"A", kat.art(false)}});
         baum_->pcdAnsichtWechseln(ansicht);
         TKnoten* k = nullptr;
         if (ansicht == ansicht::Geografisch) {
@@ -217,26 +218,26 @@ TEST_F(Nachfuehrung, BegehungLoeschenScheitertGanz)
 {
     int gipfelId = 0, gebietId = 0;
     ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
-    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
-    const int id = begehung(wegId, QDate(2016, 7, 3), true);
-    sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
-        {{"B", id}, {"P", person(QStringLiteral("Partner"))}, {"A", artId(false)}});
-    sql(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'"));
-    sql(QStringLiteral("create trigger test_loeschsperre for begehungen before delete position 99 as "
+    const int wegId = int(kat.zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    const int id = kat.begehung(wegId, QDate(2016, 7, 3), {{ich_, Katalog::Vorstieg}});
+    kat.sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, 'F', 'F')"),
+        {{"B", id}, {"P", kat.person(QStringLiteral("Partner"))}, {"A", kat.art(false)}});
+    kat.sql(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'"));
+    kat.sql(QStringLiteral("create trigger test_loeschsperre for begehungen before delete position 99 as "
                        "begin exception test_loeschsperre; end"));
     dm().commitRetaining();
     TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
     ASSERT_TRUE(w);
     baum_->expandieren(w);
     ASSERT_TRUE(kind(w, typ::Begehung, id));
-    const qint64 team = zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", id}});
+    const qint64 team = kat.zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", id}});
     ASSERT_GT(team, 0);
 
     QSignalSpy notizen(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert);
     dialoge_->antworten.push_back(true);
     EXPECT_THROW(wk::begehungen::fctBegehungLoeschen(id), wk::db::DbFehler);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from begehungen where id=:B"), {{"B", id}}), 1);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", id}}), team);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from begehungen where id=:B"), {{"B", id}}), 1);
+    EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", id}}), team);
     EXPECT_EQ(notizen.count(), 0);
     w = baum_->fctKnotenFinden(typ::Weg, wegId);
     ASSERT_TRUE(w);
@@ -250,11 +251,11 @@ TEST_F(Nachfuehrung, OrtLoeschenScheitertGanz)
 {
     int gipfelId = 0, gebietId = 0;
     ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
-    gipfel(gebietId, QStringLiteral("Zweiter Turm"), 2);   // numbered afresh once the first goes
-    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
-    begehung(wegId, QDate(2016, 7, 3), true);
-    const int regionId = int(zahl(QStringLiteral("select region_id from gebiete where id=:G"), {{"G", gebietId}}));
-    sql(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'"));
+    kat.gipfel(gebietId, QStringLiteral("Zweiter Turm"), 2);   // numbered afresh once the first goes
+    const int wegId = int(kat.zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    kat.begehung(wegId, QDate(2016, 7, 3), {{ich_, Katalog::Vorstieg}});
+    const int regionId = int(kat.zahl(QStringLiteral("select region_id from gebiete where id=:G"), {{"G", gebietId}}));
+    kat.sql(QStringLiteral("create exception test_loeschsperre 'Test: gesperrt'"));
     struct Fall {
         const char* name;
         int art;
@@ -275,7 +276,7 @@ TEST_F(Nachfuehrung, OrtLoeschenScheitertGanz)
         "from rdb$database");
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        sql(QString::fromLatin1(f.trigger));
+        kat.sql(QString::fromLatin1(f.trigger));
         dm().commitRetaining();
         ASSERT_TRUE(baum_->fctZumDatensatz(f.art, f.id));
         const QString vorher = dm().fctSQLErsterWert(stand, {{"G", gebietId}}).toString();
@@ -286,7 +287,7 @@ TEST_F(Nachfuehrung, OrtLoeschenScheitertGanz)
         EXPECT_EQ(dm().fctSQLErsterWert(stand, {{"G", gebietId}}).toString(), vorher);
         EXPECT_EQ(notizen.count(), 0);
         EXPECT_TRUE(baum_->fctKnotenFinden(f.art, f.id)) << "der Knoten ging, die Zeile blieb";
-        sql(QStringLiteral("drop trigger test_loeschsperre"));
+        kat.sql(QStringLiteral("drop trigger test_loeschsperre"));
         dm().commitRetaining();
     }
 }
@@ -296,18 +297,18 @@ TEST_F(Nachfuehrung, GeloeschteMarkierungVerschwindet)
 {
     int gipfelId = 0, gebietId = 0;
     ASSERT_TRUE(offenerGipfel(gipfelId, gebietId));
-    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
-    const int tag = int(zahl(QStringLiteral("select first 1 id from tags order by id")));
+    const int wegId = int(kat.zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    const int tag = int(kat.zahl(QStringLiteral("select first 1 id from tags order by id")));
     ASSERT_GT(tag, 0);
-    const int vtag = neu(QStringLiteral("VTAG"));
-    sql(QStringLiteral("insert into vtag (id, ziel_typ, ziel_id, nutzer_id, tag_id, zeitstempel) "
+    const int vtag = kat.neu(QStringLiteral("VTAG"));
+    kat.sql(QStringLiteral("insert into vtag (id, ziel_typ, ziel_id, nutzer_id, tag_id, zeitstempel) "
                        "values (:ID, 7, :W, :N, :T, current_timestamp)"),
         {{"ID", vtag}, {"W", wegId}, {"N", nutzer_}, {"T", tag}});
     TKnoten* w = baum_->fctZumDatensatz(typ::Weg, wegId);
     ASSERT_TRUE(w);
     baum_->expandieren(w);
     ASSERT_TRUE(kind(w, typ::Markierung, vtag));
-    sql(QStringLiteral("delete from vtag where id=:ID"), {{"ID", vtag}});
+    kat.sql(QStringLiteral("delete from vtag where id=:ID"), {{"ID", vtag}});
     wk::db::melden(Satzart::Markierung, vtag, Vorgang::Geloescht, wegId);
     EXPECT_FALSE(kind(w, typ::Markierung, vtag));
 }
@@ -315,11 +316,11 @@ TEST_F(Nachfuehrung, GeloeschteMarkierungVerschwindet)
 // A "&" in a name is no shortcut mark in the context menu.
 TEST_F(Nachfuehrung, UndZeichenBleibtImKontextmenue)
 {
-    const int tl = land(QStringLiteral("TL"));
-    const int r = region(tl, QStringLiteral("Region"), QStringLiteral("TRG"));
-    const int ge = gebiet(r, QStringLiteral("Gebiet"));
-    const int gi = gipfel(ge, QStringLiteral("Mönch & Nonne"), 1);
-    const int w = weg(gi, QStringLiteral("Alter Weg"), 1);
+    const int tl = kat.land(QStringLiteral("TL"));
+    const int r = kat.region(QStringLiteral("Region"), QStringLiteral("TRG"), tl);
+    const int ge = kat.gebiet(r, QStringLiteral("Gebiet"));
+    const int gi = kat.gipfel(ge, QStringLiteral("Mönch & Nonne"), 1);
+    const int w = kat.weg(gi, QStringLiteral("Alter Weg"), 7, 1);
     baum_->pcdGeografischeWurzel();
     TKnoten* k = baum_->fctZumDatensatz(typ::Weg, w);
     ASSERT_TRUE(k);
@@ -338,8 +339,8 @@ TEST_F(Nachfuehrung, JedeAnsichtBehaeltOffeneKnotenUndAuswahl)
     int gipfelId = 0, gebietId = 0;
     TKnoten* g = offenerGipfel(gipfelId, gebietId);
     ASSERT_TRUE(g);
-    const int wegId = int(zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
-    begehung(wegId, QDate(2019, 9, 14), true);
+    const int wegId = int(kat.zahl(QStringLiteral("select id from wege where gipfel_id=:G"), {{"G", gipfelId}}));
+    kat.begehung(wegId, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
     baum_->expandieren(g);
     TKnoten* w = kind(g, typ::Weg, wegId);
     ASSERT_TRUE(w);
@@ -377,16 +378,16 @@ TEST_F(Nachfuehrung, JedeAnsichtBehaeltOffeneKnotenUndAuswahl)
 // stays selected at the new one.
 TEST_F(Nachfuehrung, GespeicherterNeuerElternteilVerschiebtDenKnoten)
 {
-    const int tl = land(QStringLiteral("TL"));
-    const int tx = land(QStringLiteral("TX"));
-    const int r1 = region(tl, QStringLiteral("Erste Region"), QStringLiteral("ER1"));
-    const int r2 = region(tl, QStringLiteral("Zweite Region"), QStringLiteral("ZR2"));
-    const int g1 = gebiet(r1, QStringLiteral("Erstes Gebiet"));
-    gebiet(r2, QStringLiteral("Zweites Gebiet"));
-    const int gr = gruppe(g1, QStringLiteral("Gruppe"));
-    const int s1 = gipfel(g1, QStringLiteral("Turm"), 1);
-    const int s2 = gipfel(g1, QStringLiteral("Nadel"), 2);
-    const int w = weg(s1, QStringLiteral("Kante"), 1);
+    const int tl = kat.land(QStringLiteral("TL"));
+    const int tx = kat.land(QStringLiteral("TX"));
+    const int r1 = kat.region(QStringLiteral("Erste Region"), QStringLiteral("ER1"), tl);
+    const int r2 = kat.region(QStringLiteral("Zweite Region"), QStringLiteral("ZR2"), tl);
+    const int g1 = kat.gebiet(r1, QStringLiteral("Erstes Gebiet"));
+    kat.gebiet(r2, QStringLiteral("Zweites Gebiet"));
+    const int gr = kat.gruppe(g1, QStringLiteral("Gruppe"));
+    const int s1 = kat.gipfel(g1, QStringLiteral("Turm"), 1);
+    const int s2 = kat.gipfel(g1, QStringLiteral("Nadel"), 2);
+    const int w = kat.weg(s1, QStringLiteral("Kante"), 7, 1);
     baum_->pcdGeografischeWurzel();
     struct Fall {
         const char* name;

@@ -1,11 +1,12 @@
 // Locating records from a cold tree, the view switch, the start's standard
 // places and what a click shows.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace wk::tree;
+using wk::test::Katalog;
 
 namespace {
 
@@ -15,19 +16,19 @@ protected:
     {
         BaumTest::SetUp();
         if (HasFatalFailure()) return;
-        tl_ = land(QStringLiteral("TL"));
-        r_ = region(tl_, QStringLiteral("Elbtal"), QStringLiteral("ELB"));
-        a_ = gebiet(r_, QStringLiteral("Schrammsteine"));
-        g_ = gruppe(a_, QStringLiteral("Falkensteingruppe"));
-        gipfel(a_, QStringLiteral("Vorgipfel"), 1);
-        gs_ = gipfel(a_, QStringLiteral("Falkenstein"), 2, g_);
-        s_ = gipfel(a_, QStringLiteral("Hoher Turm"), 3);
-        weg(s_, QStringLiteral("Nordweg"), 1);
-        w_ = weg(s_, QStringLiteral("Südriss"), 2);
-        gw_ = weg(gs_, QStringLiteral("Turnerweg"), 1);
-        b_ = begehung(w_, QDate(2019, 9, 14), true);
-        fremd_ = begehung(w_, QDate(2019, 9, 15), true, false, person(QStringLiteral("Andere")));
-        ohneLand_ = region(0, QStringLiteral("Insel"), QStringLiteral("INS"));
+        tl_ = kat.land(QStringLiteral("TL"));
+        r_ = kat.region(QStringLiteral("Elbtal"), QStringLiteral("ELB"), tl_);
+        a_ = kat.gebiet(r_, QStringLiteral("Schrammsteine"));
+        g_ = kat.gruppe(a_, QStringLiteral("Falkensteingruppe"));
+        kat.gipfel(a_, QStringLiteral("Vorgipfel"), 1);
+        gs_ = kat.gipfel(a_, QStringLiteral("Falkenstein"), 2, g_);
+        s_ = kat.gipfel(a_, QStringLiteral("Hoher Turm"), 3);
+        kat.weg(s_, QStringLiteral("Nordweg"), 7, 1);
+        w_ = kat.weg(s_, QStringLiteral("Südriss"), 7, 2);
+        gw_ = kat.weg(gs_, QStringLiteral("Turnerweg"), 7, 1);
+        b_ = kat.begehung(w_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
+        fremd_ = kat.begehung(w_, QDate(2019, 9, 15), {{kat.person(QStringLiteral("Andere")), Katalog::Vorstieg}});
+        ohneLand_ = kat.region(QStringLiteral("Insel"), QStringLiteral("INS"));
         baum_->pcdGeografischeWurzel();
     }
 
@@ -127,11 +128,11 @@ TEST_F(Navigation, ViewSwitchClearsTheFilterAndRebuildsTheCountries)
 TEST_F(Navigation, StartOpensAndSelectsTheStandardRegion)
 {
     // The sample catalogue may bring its own home region.
-    int ssz = int(zahl(QStringLiteral("select first 1 r.id from regionen r join land l on l.id=r.land_id "
+    int ssz = int(kat.zahl(QStringLiteral("select first 1 r.id from regionen r join land l on l.id=r.land_id "
                                       "where r.mid_r='SSZ' and l.nkz='D' order by r.posnr")));
     if (ssz == 0) {
-        ssz = region(land(QStringLiteral("D")), QStringLiteral("Sächsische Schweiz"), QStringLiteral("SSZ"));
-        gebiet(ssz, QStringLiteral("Bielatal"));
+        ssz = kat.region(QStringLiteral("Sächsische Schweiz"), QStringLiteral("SSZ"), kat.land(QStringLiteral("D")));
+        kat.gebiet(ssz, QStringLiteral("Bielatal"));
     }
     QSignalSpy formular(baum_.get(), &TBaum::formularAnzeigen);
     baum_->pcdBaumAufbauen();
@@ -158,7 +159,7 @@ TEST_F(Navigation, ClickShowsFormOrPageByTheRememberedMode)
     baum_->setzeUmgebung(&u);
     QSignalSpy formular(baum_.get(), &TBaum::formularAnzeigen);
     QSignalSpy seite(baum_.get(), &TBaum::htmlAnzeigen);
-    const int steig = weg(s_, QStringLiteral("Klettersteig"), 3, 30);
+    const int steig = kat.weg(s_, QStringLiteral("Klettersteig"), 7, 3, 30);
 
     TKnoten* w = baum_->fctZumDatensatz(typ::Weg, steig);
     ASSERT_TRUE(w);
@@ -223,7 +224,7 @@ TEST_F(Navigation, ExpandAllAndReduceDepth)
 
 TEST_F(Navigation, AlphabeticalOrderLastsUntilCollapse)
 {
-    weg(s_, QStringLiteral("Alte Kante"), 3);
+    kat.weg(s_, QStringLiteral("Alte Kante"), 7, 3);
     TKnoten* s = baum_->fctZumDatensatz(typ::Gipfel, s_);
     ASSERT_TRUE(s);
     baum_->expandieren(s);

@@ -1,6 +1,6 @@
 // The calendar view: years, months and days of the user's log, uncertain
 // dates one level higher, day notes in the captions, locating a date.
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "domain/begehungen/Begehungen.h"
 #include "tree/Kalender.h"
@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 using namespace wk::tree;
+using wk::test::Katalog;
 
 namespace {
 
@@ -17,19 +18,19 @@ protected:
     {
         BaumTest::SetUp();
         if (HasFatalFailure()) return;
-        const int l = land(QStringLiteral("TL"));
-        const int r = region(l, QStringLiteral("Elbtal"), QStringLiteral("ELB"));
-        const int a = gebiet(r, QStringLiteral("Schrammsteine"));
-        g_ = gipfel(a, QStringLiteral("Falkenstein"));
-        w_ = weg(g_, QStringLiteral("Turnerweg"));
-        w2_ = weg(g_, QStringLiteral("Südriss"));
+        const int l = kat.land(QStringLiteral("TL"));
+        const int r = kat.region(QStringLiteral("Elbtal"), QStringLiteral("ELB"), l);
+        const int a = kat.gebiet(r, QStringLiteral("Schrammsteine"));
+        g_ = kat.gipfel(a, QStringLiteral("Falkenstein"));
+        w_ = kat.weg(g_, QStringLiteral("Turnerweg"), 7);
+        w2_ = kat.weg(g_, QStringLiteral("Südriss"), 7);
     }
 
     // An ascent with an uncertain date (stored as 31.12. or as the first of the month).
     int unsicher(const QDate& d)
     {
-        const int id = begehung(w_, d, false);
-        sql(QStringLiteral("update begehungen set du='T' where id=:ID"), {{"ID", id}});
+        const int id = kat.begehung(w_, d, {{ich_, Katalog::Nachstieg}});
+        kat.sql(QStringLiteral("update begehungen set du='T' where id=:ID"), {{"ID", id}});
         return id;
     }
 
@@ -84,13 +85,13 @@ TEST(KalenderText, AscentCaptions)
 
 TEST_F(Kalender, YearsMonthsAndDaysOfTheLog)
 {
-    begehung(w_, QDate(2019, 9, 14), true);
-    begehung(w2_, QDate(2019, 9, 14), false);
-    begehung(w_, QDate(2019, 9, 20), false, true);   // an attempt still makes its day
-    begehung(w_, QDate(2020, 2, 29), false);
-    const int ohne = begehung(w_, QDate(2000, 1, 1), false);
-    sql(QStringLiteral("update begehungen set datum=null where id=:ID"), {{"ID", ohne}});
-    begehung(w_, QDate(2018, 5, 1), false, false, person(QStringLiteral("Andere")));   // not the user's
+    kat.begehung(w_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
+    kat.begehung(w2_, QDate(2019, 9, 14), {{ich_, Katalog::Nachstieg}});
+    kat.begehung(w_, QDate(2019, 9, 20), {{ich_, Katalog::Versuch}});   // an attempt still makes its day
+    kat.begehung(w_, QDate(2020, 2, 29), {{ich_, Katalog::Nachstieg}});
+    const int ohne = kat.begehung(w_, QDate(2000, 1, 1), {{ich_, Katalog::Nachstieg}});
+    kat.sql(QStringLiteral("update begehungen set datum=null where id=:ID"), {{"ID", ohne}});
+    kat.begehung(w_, QDate(2018, 5, 1), {{kat.person(QStringLiteral("Andere")), Katalog::Nachstieg}});   // not the user's
 
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
     EXPECT_EQ(texte(nullptr), (QStringList{"ohne Datum", "2019", "2020"}));
@@ -129,8 +130,8 @@ TEST_F(Kalender, UncertainDatesSitOneLevelHigher)
 {
     const int nurJahr = unsicher(QDate(2010, 12, 31));
     const int nurMonat = unsicher(QDate(2010, 5, 1));
-    begehung(w2_, QDate(2010, 5, 1), true);   // a certain ascent on the same first
-    begehung(w2_, QDate(2010, 5, 7), true);
+    kat.begehung(w2_, QDate(2010, 5, 1), {{ich_, Katalog::Vorstieg}});   // a certain ascent on the same first
+    kat.begehung(w2_, QDate(2010, 5, 7), {{ich_, Katalog::Vorstieg}});
 
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
     TKnoten* jahr = kind(nullptr, typ::Jahr, 2010);
@@ -169,9 +170,9 @@ TEST_F(Kalender, DayNotesInTheDayCaption)
                   {18, nullptr, nullptr, "18."}};
     for (const Fall& f : faelle) {
         const QDate d(2021, 6, f.tag);
-        begehung(w_, d, true);
+        kat.begehung(w_, d, {{ich_, Katalog::Vorstieg}});
         if (f.tag == 18) continue;   // no note at all
-        sql(QStringLiteral("insert into tagesnotiz (nutzer, datum, titel, notiz) values (:N, :D, :T, :X)"),
+        kat.sql(QStringLiteral("insert into tagesnotiz (nutzer, datum, titel, notiz) values (:N, :D, :T, :X)"),
             {{"N", nutzer_},
              {"D", d},
              {"T", f.titel ? QVariant(QString::fromUtf8(f.titel)) : QVariant()},
@@ -189,8 +190,8 @@ TEST_F(Kalender, DayNotesInTheDayCaption)
 
 TEST_F(Kalender, LocatesADateFromAColdTree)
 {
-    begehung(w_, QDate(2019, 9, 14), true);
-    begehung(w_, QDate(2020, 3, 2), true);
+    kat.begehung(w_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
+    kat.begehung(w_, QDate(2020, 3, 2), {{ich_, Katalog::Vorstieg}});
     EXPECT_EQ(baum_->fctZumDatum(QDate(2019, 9, 14)), nullptr);   // not in the calendar view
 
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
@@ -210,14 +211,14 @@ namespace {
 TEST_F(Kalender, GradeCountsUnderYearAndMonth)
 {
     // The rope-team row takes its grade from the route.
-    const int w9 = weg(g_, QStringLiteral("Kante"));
-    sql(QStringLiteral("update wege set grdx=9 where id=:ID"), {{"ID", w9}});
-    const int a = begehung(w_, QDate(2019, 9, 14), true);
-    const int b = begehung(w2_, QDate(2019, 10, 3), true);
-    const int c = begehung(w9, QDate(2019, 10, 4), false);
-    begehung(w9, QDate(2019, 10, 5), false, true);   // an attempt does not count
+    const int w9 = kat.weg(g_, QStringLiteral("Kante"), 7);
+    kat.sql(QStringLiteral("update wege set grdx=9 where id=:ID"), {{"ID", w9}});
+    const int a = kat.begehung(w_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
+    const int b = kat.begehung(w2_, QDate(2019, 10, 3), {{ich_, Katalog::Vorstieg}});
+    const int c = kat.begehung(w9, QDate(2019, 10, 4), {{ich_, Katalog::Nachstieg}});
+    kat.begehung(w9, QDate(2019, 10, 5), {{ich_, Katalog::Versuch}});   // an attempt does not count
     unsicher(QDate(2019, 12, 31));                   // grade 7, counts in the year only
-    begehung(w_, QDate(2020, 1, 1), true);
+    kat.begehung(w_, QDate(2020, 1, 1), {{ich_, Katalog::Vorstieg}});
     const QString g7 = dm().fctSQLWert(QStringLiteral("select grdr from grade where grdx=7"), QStringLiteral("GRDR")).toString().trimmed();
     const QString g9 = dm().fctSQLWert(QStringLiteral("select grdr from grade where grdx=9"), QStringLiteral("GRDR")).toString().trimmed();
     ASSERT_FALSE(g7.isEmpty());
@@ -250,10 +251,10 @@ TEST_F(Kalender, GradeCountsUnderYearAndMonth)
 // known only by its year (stored as 31.12.) stays out of December.
 TEST_F(Kalender, DecemberGradesLeaveOutYearOnlyAscents)
 {
-    const int dezember = begehung(w_, QDate(2019, 12, 20), true);
+    const int dezember = kat.begehung(w_, QDate(2019, 12, 20), {{ich_, Katalog::Vorstieg}});
     unsicher(QDate(2019, 12, 31));
-    begehung(w_, QDate(2018, 12, 31), true);   // the day before the range
-    begehung(w_, QDate(2020, 1, 1), true);     // the day after it
+    kat.begehung(w_, QDate(2018, 12, 31), {{ich_, Katalog::Vorstieg}});   // the day before the range
+    kat.begehung(w_, QDate(2020, 1, 1), {{ich_, Katalog::Vorstieg}});     // the day after it
     const QString g7 = dm().fctSQLWert(QStringLiteral("select grdr from grade where grdx=7"), QStringLiteral("GRDR")).toString().trimmed();
 
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
@@ -273,8 +274,8 @@ TEST_F(Kalender, DecemberGradesLeaveOutYearOnlyAscents)
 
 TEST_F(Kalender, ContextMenuShowsSummitAndRoute)
 {
-    const int b = begehung(w2_, QDate(2019, 9, 14), true);
-    sql(QStringLiteral("update wege set typ=30 where id=:ID"), {{"ID", w2_}});
+    const int b = kat.begehung(w2_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
+    kat.sql(QStringLiteral("update wege set typ=30 where id=:ID"), {{"ID", w2_}});
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
     TKnoten* tag = baum_->fctZumDatum(QDate(2019, 9, 14));
     ASSERT_TRUE(tag);
@@ -296,16 +297,16 @@ TEST_F(Kalender, ContextMenuShowsSummitAndRoute)
     eintrag("WegAnzeigen")->trigger();
     ASSERT_EQ(formular.size(), 2);
     EXPECT_EQ(formular[0][0].value<Formular>(), Formular::Gipfel);
-    EXPECT_EQ(formular[0][1].toInt(), int(zahl(QStringLiteral("select gipfel_id from wege where id=:ID"), {{"ID", w2_}})));
+    EXPECT_EQ(formular[0][1].toInt(), int(kat.zahl(QStringLiteral("select gipfel_id from wege where id=:ID"), {{"ID", w2_}})));
     EXPECT_EQ(formular[1][0].value<Formular>(), Formular::Klettersteig);
     EXPECT_EQ(formular[1][1].toInt(), w2_);
 }
 
 TEST_F(Kalender, FolgtGeloeschtenUndUmdatiertenBegehungen)
 {
-    const int sep = begehung(w_, QDate(2019, 9, 14), true);
-    const int okt = begehung(w2_, QDate(2019, 10, 2), true);
-    begehung(w_, QDate(2021, 3, 1), true);
+    const int sep = kat.begehung(w_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
+    const int okt = kat.begehung(w2_, QDate(2019, 10, 2), {{ich_, Katalog::Vorstieg}});
+    kat.begehung(w_, QDate(2021, 3, 1), {{ich_, Katalog::Vorstieg}});
 
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
     TKnoten* j2019 = kind(nullptr, typ::Jahr, 2019);
@@ -339,7 +340,7 @@ TEST_F(Kalender, FolgtGeloeschtenUndUmdatiertenBegehungen)
 TEST_F(Kalender, UnsicheresDatumMachtKeinenTag)
 {
     // December has a certain ascent; the year-only one must not show as "31." too.
-    begehung(w2_, QDate(2010, 12, 5), true);
+    kat.begehung(w2_, QDate(2010, 12, 5), {{ich_, Katalog::Vorstieg}});
     const int nurJahr = unsicher(QDate(2010, 12, 31));
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
     TKnoten* jahr = kind(nullptr, typ::Jahr, 2010);
@@ -361,11 +362,11 @@ namespace {
 // copies; the calendar must not touch them afterwards.
 TEST_F(Kalender, AlleinigeBegehungVerlaesstTagMonatUndJahr)
 {
-    begehung(w2_, QDate(2021, 3, 1), true);   // another year stays
+    kat.begehung(w2_, QDate(2021, 3, 1), {{ich_, Katalog::Vorstieg}});   // another year stays
     enum class Art { Loeschen, Umdatieren, AusDerSeilschaft };
     for (const Art art : {Art::Loeschen, Art::Umdatieren, Art::AusDerSeilschaft}) {
         SCOPED_TRACE(int(art));
-        const int id = begehung(w_, QDate(2015, 5, 14), true);
+        const int id = kat.begehung(w_, QDate(2015, 5, 14), {{ich_, Katalog::Vorstieg}});
         baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
         TKnoten* jahr = kind(nullptr, typ::Jahr, 2015);
         ASSERT_TRUE(jahr);
@@ -401,7 +402,7 @@ TEST_F(Kalender, AlleinigeBegehungVerlaesstTagMonatUndJahr)
             break;
         }
         case Art::AusDerSeilschaft: {
-            const int zeile = int(zahl(QStringLiteral("select id from seilschaft where begehung_id=:B and person_id=:P"),
+            const int zeile = int(kat.zahl(QStringLiteral("select id from seilschaft where begehung_id=:B and person_id=:P"),
                                        {{"B", id}, {"P", ich_}}));
             dialoge_->antworten.push_back(true);
             ASSERT_TRUE(wk::begehungen::fctTeilnehmerLoeschen(zeile));

@@ -1,10 +1,11 @@
 // The person view: partners by initial letter, their first ascents and
 // other ascents, "Nur gemeinsame Begehungen".
-#include "BaumTestKatalog.h"
+#include "baum_fixture.h"
 
 #include "tree/Personen.h"
 
 using namespace wk::tree;
+using wk::test::Katalog;
 
 namespace {
 
@@ -14,24 +15,24 @@ protected:
     {
         BaumTest::SetUp();
         if (HasFatalFailure()) return;
-        const int l = land(QStringLiteral("TL"));
-        const int r = region(l, QStringLiteral("Elbtal"), QStringLiteral("ELB"));
-        const int a = gebiet(r, QStringLiteral("Schrammsteine"));
-        const int g = gipfel(a, QStringLiteral("Falkenstein"));
-        w_ = weg(g, QStringLiteral("Turnerweg"));
-        w2_ = weg(g, QStringLiteral("Südriss"));
+        const int l = kat.land(QStringLiteral("TL"));
+        const int r = kat.region(QStringLiteral("Elbtal"), QStringLiteral("ELB"), l);
+        const int a = kat.gebiet(r, QStringLiteral("Schrammsteine"));
+        const int g = kat.gipfel(a, QStringLiteral("Falkenstein"));
+        w_ = kat.weg(g, QStringLiteral("Turnerweg"), 7);
+        w2_ = kat.weg(g, QStringLiteral("Südriss"), 7);
     }
     void wesen(int id, const char* name, const char* vorname, const char* spitz)
     {
         const auto v = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
-        sql(QStringLiteral("update personen set name=:N, vorname=:V, spitzname=:S where id=:ID"),
+        kat.sql(QStringLiteral("update personen set name=:N, vorname=:V, spitzname=:S where id=:ID"),
             {{"N", v(name)}, {"V", v(vorname)}, {"S", v(spitz)}, {"ID", id}});
     }
     // Adds a partner to an ascent.
     void dabei(int begehungId, int personId, bool vorstieg = false)
     {
-        sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, :V, 'F')"),
-            {{"B", begehungId}, {"P", personId}, {"A", artId(vorstieg)}, {"V", vorstieg ? "T" : "F"}});
+        kat.sql(QStringLiteral("insert into seilschaft (begehung_id, person_id, art, v, versuch) values (:B, :P, :A, :V, 'F')"),
+            {{"B", begehungId}, {"P", personId}, {"A", kat.art(vorstieg)}, {"V", vorstieg ? "T" : "F"}});
     }
     int w_ = 0, w2_ = 0;
 };
@@ -50,21 +51,21 @@ TEST(PersonenText, CaptionRules)
 
 TEST_F(Personen, PartnersByLetterWithTheirAscents)
 {
-    const int zahn = person(QStringLiteral("P1"));
+    const int zahn = kat.person(QStringLiteral("P1"));
     wesen(zahn, "Zahn", "Otto", nullptr);
-    const int zwerg = person(QStringLiteral("P2"));
+    const int zwerg = kat.person(QStringLiteral("P2"));
     wesen(zwerg, nullptr, nullptr, "Zwerg");
-    const int fremd = person(QStringLiteral("P3"));
+    const int fremd = kat.person(QStringLiteral("P3"));
     wesen(fremd, "Adler", "Ida", nullptr);
     wesen(ich_, "Ich", "Selbst", nullptr);
 
-    const int gemeinsam = begehung(w_, QDate(2019, 9, 14), true);
+    const int gemeinsam = kat.begehung(w_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
     dabei(gemeinsam, zahn);
     dabei(gemeinsam, zwerg);
-    const int erst = begehung(w2_, QDate(1920, 5, 1), true, false, zahn);   // first ascent without the user
-    sql(QStringLiteral("update begehungen set gez=1 where id=:ID"), {{"ID", erst}});
-    begehung(w_, QDate(2020, 6, 1), false, false, zahn);                      // Zahn without the user
-    begehung(w_, QDate(2020, 6, 2), false, false, fremd);                     // never with the user
+    const int erst = kat.begehung(w2_, QDate(1920, 5, 1), {{zahn, Katalog::Vorstieg}});   // first ascent without the user
+    kat.sql(QStringLiteral("update begehungen set gez=1 where id=:ID"), {{"ID", erst}});
+    kat.begehung(w_, QDate(2020, 6, 1), {{zahn, Katalog::Nachstieg}});                      // Zahn without the user
+    kat.begehung(w_, QDate(2020, 6, 2), {{fremd, Katalog::Nachstieg}});                     // never with the user
 
     baum_->pcdAnsichtWechseln(ansicht::Personen);
     EXPECT_EQ(texte(nullptr), (QStringList{"I", "Ich, Selbst", "Z", "Zahn, Otto", "Zwerg"}));
@@ -105,23 +106,23 @@ TEST_F(Personen, PartnersByLetterWithTheirAscents)
 // nickname, and the shared-only switch keeps the user's own list whole.
 TEST_F(Personen, PartnersOfEverySharedAscent)
 {
-    const int auge = person(QStringLiteral("P1"));
+    const int auge = kat.person(QStringLiteral("P1"));
     wesen(auge, "", "Ida", "Adlerauge");
-    const int ohne = person(QStringLiteral("P2"));
+    const int ohne = kat.person(QStringLiteral("P2"));
     wesen(ohne, "Berg", "Bert", nullptr);
-    const int nie = person(QStringLiteral("P3"));
+    const int nie = kat.person(QStringLiteral("P3"));
     wesen(nie, "Alt", "Anna", nullptr);
     wesen(ich_, "Ich", "Selbst", nullptr);
 
-    const int versuch = begehung(w_, QDate(2019, 9, 14), true, true);
+    const int versuch = kat.begehung(w_, QDate(2019, 9, 14), {{ich_, Katalog::VersuchterVorstieg}});
     dabei(versuch, auge);
-    sql(QStringLiteral("update seilschaft set versuch='T' where begehung_id=:ID"), {{"ID", versuch}});
-    const int undatiert = begehung(w2_, QDate(2000, 1, 1), false);
-    sql(QStringLiteral("update begehungen set datum=null where id=:ID"), {{"ID", undatiert}});
+    kat.sql(QStringLiteral("update seilschaft set versuch='T' where begehung_id=:ID"), {{"ID", versuch}});
+    const int undatiert = kat.begehung(w2_, QDate(2000, 1, 1), {{ich_, Katalog::Nachstieg}});
+    kat.sql(QStringLiteral("update begehungen set datum=null where id=:ID"), {{"ID", undatiert}});
     dabei(undatiert, ohne);
-    const int allein = begehung(w_, QDate(2020, 6, 1), true);
-    begehung(w_, QDate(2020, 6, 2), false, false, nie);
-    const int bertAllein = begehung(w2_, QDate(2020, 7, 1), false, false, ohne);
+    const int allein = kat.begehung(w_, QDate(2020, 6, 1), {{ich_, Katalog::Vorstieg}});
+    kat.begehung(w_, QDate(2020, 6, 2), {{nie, Katalog::Nachstieg}});
+    const int bertAllein = kat.begehung(w2_, QDate(2020, 7, 1), {{ohne, Katalog::Nachstieg}});
 
     baum_->pcdAnsichtWechseln(ansicht::Personen);
     EXPECT_EQ(texte(nullptr), (QStringList{"A", "Ida (Adlerauge)", "B", "Berg, Bert", "I", "Ich, Selbst"}));
@@ -156,11 +157,11 @@ TEST_F(Personen, PartnersOfEverySharedAscent)
 
 TEST_F(Personen, FirstAscentOpensTheUsersOwnAscents)
 {
-    const int zahn = person(QStringLiteral("P1"));
+    const int zahn = kat.person(QStringLiteral("P1"));
     wesen(zahn, "Zahn", nullptr, nullptr);
-    const int erst = begehung(w2_, QDate(1920, 5, 1), true, false, zahn);
-    sql(QStringLiteral("update begehungen set gez=1 where id=:ID"), {{"ID", erst}});
-    const int meine = begehung(w2_, QDate(2019, 9, 14), true);
+    const int erst = kat.begehung(w2_, QDate(1920, 5, 1), {{zahn, Katalog::Vorstieg}});
+    kat.sql(QStringLiteral("update begehungen set gez=1 where id=:ID"), {{"ID", erst}});
+    const int meine = kat.begehung(w2_, QDate(2019, 9, 14), {{ich_, Katalog::Vorstieg}});
     dabei(meine, zahn);
 
     baum_->pcdAnsichtWechseln(ansicht::Personen);

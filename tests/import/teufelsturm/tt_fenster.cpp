@@ -1,6 +1,6 @@
 // The window "TT Import" as a user works it: connect, the download starts by
 // itself, the closing message, the window ends; the mode needs a new connection.
-#include "TTFixture.h"
+#include "tt_fixture.h"
 #include "import/teufelsturm/ui/FormTTImport.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The Teufelsturm import over pages served by the test's own web server:
 // routes linked and created, comments stored once, pages that cannot be read
 // reported, pause and resume, and the network going away.
-#include "TTFixture.h"
+#include "tt_fixture.h"
 #include "domain/grade/Grade.h"
 
 #include <QUrlQuery>
