@@ -152,9 +152,10 @@ void Markierungen::einrichten()
     f_.verbinden(QLatin1String(menue::FilterAufheben), [this] { filterAufheben(true); });
     // A route filter by a tag type that was deleted would show nothing: lifted.
     connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this, [this](const wk::db::Aenderung& a) {
-        if (!a.betrifft(wk::db::Satzart::Tagtyp) || !b_.filter().aktiv || !filterName_.startsWith(PraefixTag)) return;
+        if (!a.betrifft(wk::db::Satzart::Markierungstyp) || !b_.filter().aktiv || !filterName_.startsWith(PraefixTag))
+            return;
         try {
-            if (wk::tags::tagTyp(filterName_.mid(PraefixTag.size()).toInt()).id == 0) filterAufheben(false);
+            if (wk::tags::markierungstypVon(filterName_.mid(PraefixTag.size()).toInt()).id == 0) filterAufheben(false);
         } catch (const wk::db::DbFehler&) {
         }
     });
@@ -275,7 +276,7 @@ void Markierungen::tagFilterMenueAufbauen()
     QMenu* m = f_.menue(QLatin1String(menue::MenueFilterMarkierungenWege));
     if (!m) return;
     m->clear();
-    for (const wk::tags::TagTyp& t : wk::tags::routenTags()) {
+    for (const wk::tags::Markierungstyp& t : wk::tags::routenMarkierungstypen()) {
         QAction* a = m->addAction(wk::aktionsText(t.titel));
         const QString name = PraefixTag + QString::number(t.id);
         a->setObjectName(name);

@@ -92,10 +92,10 @@ void onlineEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         wk::setzeAbbruch(false);
         pcdUpdatesOnlinePruefen(true);
     }));
-    const std::pair<const char*, const char*> seiten[] = {{menue::HilfeInternet, ziel::ProgrammInfo},
-                                                          {menue::HilfeDownloadseite, ziel::Downloads},
-                                                          {menue::HilfeFeedback, ziel::FeedBack},
-                                                          {menue::HilfeBugtracking, ziel::BugTrack}};
+    const std::pair<const char*, const char*> seiten[] = {{menue::HilfeInternet, zweck::ProgrammInfo},
+                                                          {menue::HilfeDownloadseite, zweck::Downloads},
+                                                          {menue::HilfeFeedback, zweck::FeedBack},
+                                                          {menue::HilfeBugtracking, zweck::BugTrack}};
     for (const auto& [eintrag, ziel] : seiten) {
         const QString z = QLatin1String(ziel);
         f.verbinden(QLatin1String(eintrag), sicher([&f, z] {

@@ -16,7 +16,7 @@
 #include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
 #include "app/EinbindungSuche.h"
-#include "app/EinbindungTagtypen.h"
+#include "app/EinbindungMarkierungstypen.h"
 #include "app/EinbindungWartung.h"
 #include "app/EinbindungWege.h"
 #include "app/EinbindungZeichnen.h"
@@ -144,7 +144,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     karteEinbinden(f_, *baum_);
     zeichnenEinbinden(f_, *baum_);
     markierungenEinbinden(f_, *baum_);
-    tagtypenEinbinden(f_, *baum_);
+    markierungstypenEinbinden(f_, *baum_);
     importEinbinden(f_);
     statistikEinbinden(f_, *baum_);
     eigenschaftenEinbinden(f_, *baum_);

@@ -180,8 +180,11 @@ void TScriptFrontend::commit()
         wk::db::Aenderung a;
         a.art = wk::db::Satzart::Katalog;
         a.vorgang = wk::db::Vorgang::Stapel;
-        for (int s : {2, 3, 4, 5, 6, 7, 8}) a.arten.insert(wk::db::Satzart(s));
-        for (int s = int(wk::db::Satzart::Seilschaft); s <= int(wk::db::Satzart::Katalog); ++s) a.arten.insert(wk::db::Satzart(s));
+        using wk::db::Satzart;
+        a.arten = {Satzart::Land, Satzart::Region, Satzart::Gebiet, Satzart::Gruppe, Satzart::Gipfel, Satzart::Weg,
+                   Satzart::Begehung, Satzart::Kommentar, Satzart::Markierung, Satzart::Markierungstyp, Satzart::Person,
+                   Satzart::Tag, Satzart::Seilschaft, Satzart::Nutzer, Satzart::Lesezeichen, Satzart::Tagesnotiz,
+                   Satzart::Eigenschaft, Satzart::Stil, Satzart::Startpunkt, Satzart::Statistik, Satzart::Katalog};
         wk::db::Aenderungen::instanz().melden(a);
     } catch (const wk::db::DbFehler& e) {
         // A failed commit (a deferred constraint, say) leaves nothing half-kept.

@@ -17,7 +17,9 @@ namespace wk::db {
 
 class TDM1;
 
-// What was changed. Places, routes and ascents carry the tree's type codes.
+// What was changed: the one code set for record kinds. A kind that is stored
+// (node types, ZIEL_TYP of tags, comments, bookmarks and links) keeps its stored
+// code; kinds only notices use start at 1000.
 enum class Satzart : int {
     Land = 2,
     Region = 3,
@@ -26,19 +28,20 @@ enum class Satzart : int {
     Gipfel = 6,
     Weg = 7,
     Begehung = 8,
-    Seilschaft = 100,   // a rope-team row; eltern: the ascent
-    Person,
+    Kommentar = 40,
+    Markierung = 45,        // a tag assignment (VTAG)
+    Markierungstyp = 46,    // a tag type (TAGS)
+    Person = 50,
+    Tag = 104,              // a calendar day as the target of a tag
+    Seilschaft = 1000,      // a rope-team row; eltern: the ascent
     Nutzer,
-    Kommentar,
-    Markierung,         // a tag assignment
-    Tagtyp,
     Lesezeichen,
     Tagesnotiz,
     Eigenschaft,
     Stil,
-    Ort,                // alpine start points
+    Startpunkt,             // alpine start points (ALPORTE)
     Statistik,
-    Katalog,            // anything else of the catalogue (lookups, dictionaries)
+    Katalog,                // anything else of the catalogue (lookups, dictionaries)
 };
 
 enum class Vorgang {

@@ -503,7 +503,7 @@ void TDM1::datensaetzeAnlegen()
                                    true, false, {}, Satzart::Person});
     setNutzer_ = neuerDatensatz({"SetNutzer", "NUTZER", "", L({"PERSON", "SYMBOLNR", "BILDDATEI", "SYMBOL", "INFO", "DBNAME", "AVATAR"}),
                                  true, false, "ID", Satzart::Nutzer});
-    setOrte_ = neuerDatensatz({"SetOrte", "ALPORTE", "ID", L({"ID", "TYP", "ORT", "H", "ZUGANG", "NOTIZ", "TZ"}), false, false, {}, Satzart::Ort});
+    setOrte_ = neuerDatensatz({"SetOrte", "ALPORTE", "ID", L({"ID", "TYP", "ORT", "H", "ZUGANG", "NOTIZ", "TZ"}), false, false, {}, Satzart::Startpunkt});
     setTagesnotiz_ = neuerDatensatz({"SetTagesnotiz", "TAGESNOTIZ", "ID",
                                      L({"DATUM", "NUTZER", "NOTIZ", "TITEL", "DRUCKEN", "PRIVAT"}), true, false, {}, Satzart::Tagesnotiz});
 

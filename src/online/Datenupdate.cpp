@@ -286,7 +286,7 @@ QUrl datenupdateAdresse(const QString& guid)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{32}$"));
     if (!re.match(guid).hasMatch()) return {};
-    const QUrl liste(urlOhneMeldung(QLatin1String(ziel::Datenupdates)));
+    const QUrl liste(urlOhneMeldung(QLatin1String(zweck::Datenupdates)));
     if (!liste.isValid() || liste.host().isEmpty()) return {};
     QUrl u;
     u.setScheme(liste.scheme());
@@ -299,7 +299,7 @@ QUrl datenupdateAdresse(const QString& guid)
 HttpAntwort datenupdateSeiteHolen(bool erlaubnisPruefen)
 {
     if (erlaubnisPruefen && fctOnlineErlaubt(true) != 2) return {};
-    const QString adresse = fctURL(QLatin1String(ziel::Datenupdates));
+    const QString adresse = fctURL(QLatin1String(zweck::Datenupdates));
     if (adresse.isEmpty() || !adresseFreigeben(QUrl(adresse))) return {};
     wk::einstellung::OnlineLetztesDatenupdate.setzen(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     return fctHTTPHolenMitFortschritt(QUrl(adresse), QStringLiteral("Liste der Datenupdates wird geladen ..."));
@@ -309,7 +309,7 @@ DatenupdateErgebnis datenupdateLaden(const QString& guid)
 {
     const QUrl adresse = datenupdateAdresse(guid);
     if (!adresse.isValid()) {
-        wk::dialoge().fehler(QStringLiteral("Die passende URL (") + QLatin1String(ziel::Datenupdates)
+        wk::dialoge().fehler(QStringLiteral("Die passende URL (") + QLatin1String(zweck::Datenupdates)
                              + QStringLiteral(") wurde nicht gefunden."));
         return DatenupdateErgebnis::KeineDaten;
     }

@@ -402,7 +402,7 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
     bool herunterGeladen = false;
 
     if (fctOnlineErlaubt(true) == 2) {
-        const QString adresse = fctURL(QLatin1String(ziel::CheckVersion));
+        const QString adresse = fctURL(QLatin1String(zweck::CheckVersion));
         if (!adresse.isEmpty() && adresseFreigeben(QUrl(adresse))) {
             o.online = true;
             const HttpAntwort a = fctHTTPHolenMitFortschritt(mitSitzung(adresse), QStringLiteral("Updates prüfen..."));
@@ -421,7 +421,7 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
                     o.neueDbUpdates = true;
                     if (anzeigen) wk::dialoge().info(QStringLiteral("Es sind online neue Updates für die Datenbank vorhanden."));
                     splash(QStringLiteral("Download von Updates..."));
-                    const QString quelle = fctURL(QLatin1String(ziel::DownloadDbUpdate));
+                    const QString quelle = fctURL(QLatin1String(zweck::DownloadDbUpdate));
                     const bool frei = !quelle.isEmpty() && adresseFreigeben(QUrl(quelle));
                     const HttpAntwort d = !frei ? HttpAntwort{}
                                                 : fctHTTPHolenMitFortschritt(QUrl(quelle), QStringLiteral("Download von Updates..."));
@@ -464,7 +464,7 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
                         if (anzeigen) {
                             o.liste << QStringLiteral("Es sind online neue Updates für das Programm verfügbar.");
                             if (g_umgebung.formulareVerbergen) g_umgebung.formulareVerbergen();
-                            const QString seite = urlOhneMeldung(QLatin1String(ziel::Downloads));
+                            const QString seite = urlOhneMeldung(QLatin1String(zweck::Downloads));
                             browserOeffnen(seite.isEmpty() ? QUrl(Herstellerseite) : mitSitzung(seite));
                         }
                     }
@@ -478,7 +478,7 @@ OnlinePruefung pcdUpdatesOnlinePruefen(bool anzeigen)
             } else {
                 QString text = a.fehler;
                 if (a.status == 404 || text.contains(QLatin1String("404")))
-                    text = QStringLiteral("Webseite nicht gefunden. (") + urlOhneMeldung(QLatin1String(ziel::CheckDbVersion))
+                    text = QStringLiteral("Webseite nicht gefunden. (") + urlOhneMeldung(QLatin1String(zweck::CheckDbVersion))
                            + QLatin1Char(')');
                 wk::dialoge().info(QStringLiteral("Überprüfung auf Updates war nicht möglich:\r") + text);
             }

@@ -16,20 +16,20 @@ std::function<void(const QUrl&)> g_browser;
 QString g_installationsId;
 } // namespace
 
-QString urlOhneMeldung(const QString& ziel)
+QString urlOhneMeldung(const QString& zweck)
 {
     return wk::db::dm1()
         .fctSQLWert(QStringLiteral("SELECT URL FROM DB_URL WHERE ZIEL=:ZIEL"), QStringLiteral("URL"),
-                    {{QStringLiteral("ZIEL"), ziel}})
+                    {{QStringLiteral("ZIEL"), zweck}})
         .toString()
         .trimmed();
 }
 
-QString fctURL(const QString& ziel)
+QString fctURL(const QString& zweck)
 {
-    const QString url = urlOhneMeldung(ziel);
+    const QString url = urlOhneMeldung(zweck);
     if (url.isEmpty())
-        wk::dialoge().fehler(QStringLiteral("Die passende URL (") + ziel + QStringLiteral(") wurde nicht gefunden."));
+        wk::dialoge().fehler(QStringLiteral("Die passende URL (") + zweck + QStringLiteral(") wurde nicht gefunden."));
     return url;
 }
 

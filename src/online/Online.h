@@ -9,7 +9,7 @@
 namespace wk::online {
 
 // Purposes of DB_URL.ZIEL.
-namespace ziel {
+namespace zweck {
 inline constexpr char CheckVersion[] = "CHECK_VERSION";
 inline constexpr char CheckDbVersion[] = "CHECK_DBVERSION";
 inline constexpr char DownloadDbUpdate[] = "DOWNLOAD_DBUPDATE";
@@ -18,12 +18,12 @@ inline constexpr char ProgrammInfo[] = "ProgrammInfo";
 inline constexpr char Downloads[] = "DOWNLOADS";
 inline constexpr char BugTrack[] = "BugTrack";
 inline constexpr char FeedBack[] = "FeedBack";
-} // namespace ziel
+} // namespace zweck
 
 // The address of a purpose; empty (after the error box) when the table has none.
-QString fctURL(const QString& ziel);
+QString fctURL(const QString& zweck);
 // The same without the error box.
-QString urlOhneMeldung(const QString& ziel);
+QString urlOhneMeldung(const QString& zweck);
 
 // 2: go online, 0: not now or never, 1: ask (only when fragen is false),
 // -1: the setting cannot be read. With "1" and fragen the online question is

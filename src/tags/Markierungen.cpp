@@ -32,9 +32,9 @@ qint64 anzahl(const char* zusatz, const char* verbindung, int zielTyp, qint64 zi
     return zaehlen(sql, p);
 }
 
-TagTyp typAus(const QVariantMap& z)
+Markierungstyp typAus(const QVariantMap& z)
 {
-    TagTyp t;
+    Markierungstyp t;
     t.id = z.value(QStringLiteral("ID")).toInt();
     t.titel = z.value(QStringLiteral("TITEL")).toString();
     t.info = z.value(QStringLiteral("INFO")).toString();
@@ -52,13 +52,13 @@ const char* const TypSpalten =
     "when exists(select 1 from vtag v where v.tag_id=t.id and v.nutzer_id=:NID) then 1 else 0 end as kinder "
     "from tags t ";
 
-QVector<TagTyp> typen(const QString& bedingung, const Parameter& extra)
+QVector<Markierungstyp> typen(const QString& bedingung, const Parameter& extra)
 {
     Parameter p{{"NID", Sitzung::nutzerId}};
     p.insert(p.end(), extra.begin(), extra.end());
-    QVector<TagTyp> r;
+    QVector<Markierungstyp> r;
     for (const QVariantMap& z : dm1().fctSQLZeilen(s(TypSpalten) + bedingung, p)) {
-        TagTyp t = typAus(z);
+        Markierungstyp t = typAus(z);
         t.hatKinder = z.value(QStringLiteral("KINDER")).toInt() > 0;
         r << t;
     }
@@ -96,18 +96,18 @@ bool fctVerwendbar(int tagId, int knotentyp)
                .toString() == QLatin1String("T");
 }
 
-QVector<TagTyp> tagsFuerZiel(int knotentyp)
+QVector<Markierungstyp> markierungstypenFuerZiel(int knotentyp)
 {
     const int t = gespeicherterTyp(knotentyp);
     auto& dm = dm1();
-    QVector<TagTyp> oben;
+    QVector<Markierungstyp> oben;
     for (const QVariantMap& z : dm.fctSQLZeilen(
              QStringLiteral("select tags.* from tags inner join v_tagtyp on v_tagtyp.tag=tags.id "
                             "where tags.parent_tag_id is null and v_tagtyp.zieltyp=:TYP and v_tagtyp.verwendbar='T' "
                             "order by tags.posnr, tags.titel"),
              {{"TYP", t}}))
         oben << typAus(z);
-    for (TagTyp& o : oben) {
+    for (Markierungstyp& o : oben) {
         for (const QVariantMap& z : dm.fctSQLZeilen(
                  QStringLiteral("select tags.* from tags inner join v_tagtyp on v_tagtyp.tag=tags.id "
                                 "where tags.parent_tag_id=:P and v_tagtyp.zieltyp=:TYP and v_tagtyp.verwendbar='T' "
@@ -177,17 +177,17 @@ Zuordnung fctZuordnung(int vtagId)
     return r;
 }
 
-QVector<TagTyp> tagTypenOben()
+QVector<Markierungstyp> markierungstypenOben()
 {
     return typen(QStringLiteral("where t.ebene=0 or t.parent_tag_id is null order by t.posnr, t.titel"), {});
 }
 
-QVector<TagTyp> tagTypenUnter(int tagId)
+QVector<Markierungstyp> markierungstypenUnter(int tagId)
 {
     return typen(QStringLiteral("where t.parent_tag_id=:P order by t.posnr, t.titel"), {{"P", tagId}});
 }
 
-TagTyp tagTyp(int tagId)
+Markierungstyp markierungstypVon(int tagId)
 {
     return typen(QStringLiteral("where t.id=:ID"), {{"ID", tagId}}).value(0);
 }
@@ -219,9 +219,9 @@ QVector<Eintrag> eintraege(int tagId)
     return r;
 }
 
-QVector<TagTyp> routenTags()
+QVector<Markierungstyp> routenMarkierungstypen()
 {
-    QVector<TagTyp> r;
+    QVector<Markierungstyp> r;
     for (const QVariantMap& z : dm1().fctSQLZeilen(
              QStringLiteral("select tags.id, titel, icon from tags inner join vtag on vtag.tag_id=tags.id "
                             "where vtag.ziel_typ=7 and vtag.nutzer_id=:NID group by tags.id, titel, icon "
@@ -284,7 +284,7 @@ bool pcdFehlendenGradMarkieren()
 {
     auto& dm = dm1();
     auto& dlg = wk::dialoge();
-    const Parameter p{{"NID", Sitzung::nutzerId}, {"TAG", tag::GradFehlt}};
+    const Parameter p{{"NID", Sitzung::nutzerId}, {"TAG", markierungstyp::GradFehlt}};
     const QString ohneGrad =
         QStringLiteral(" ((grdx is null) or (grdx = 0)) and ((grdsp is null) or (grdsp = 0)) and typ < 10 ");
     const QString markiert =
@@ -337,7 +337,7 @@ bool pcdNutzerunabhaengigUebertragen()
     dm.commitRetaining();
     Arbeitsschritt schritt(Arbeitsschritt::Art::Stapel);
     const qint64 n = dm.fctSQLZahl(QStringLiteral("SELECT MAX(N) AS N FROM WEGX_ZU_TAG(:TAG, :NID)"),
-                                   {{"TAG", tag::Nutzerunabhaengig}, {"NID", Sitzung::nutzerId}});
+                                   {{"TAG", markierungstyp::Nutzerunabhaengig}, {"NID", Sitzung::nutzerId}});
     const QString text = textUebertragen(n);
     if (n <= 0) {
         schritt.abschliessen();

@@ -5,39 +5,36 @@
 // set or remove many of them at once. Another user's assignments are never
 // touched. Every change runs in one unit of work and ends in a change notice
 // (Satzart::Markierung, eltern = the tagged record's key).
+#include "db/Aenderungen.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
 
 namespace wk::tags {
 
-// Target types of VTAG (the tree's node types 3..8, and 104 for a day).
-namespace ziel {
-inline constexpr int Region = 3;
-inline constexpr int Gebiet = 4;
-inline constexpr int Gruppe = 5;
-inline constexpr int Gipfel = 6;
-inline constexpr int Weg = 7;
-inline constexpr int Begehung = 8;
-inline constexpr int Tag = 104;
-inline constexpr int KalenderBegehung = 105;   // stored as Begehung
-} // namespace ziel
-
-// Tag keys the program uses as literals.
-namespace tag {
+// Keys of tag types (TAGS.ID) the program uses as literals.
+namespace markierungstyp {
 inline constexpr int Nachsteigen = 2;
 inline constexpr int Vorsteigen = 3;
 inline constexpr int GradFehlt = 46;
 inline constexpr int Nutzerunabhaengig = 51;
 inline constexpr int NeuerWeg = 68;
-} // namespace tag
+} // namespace markierungstyp
 
 // The default tag symbol (a tag without ICON, or ICON <= 0).
 inline constexpr int StandardSymbol = 124;
 inline int symbolVon(int icon) { return icon > 0 ? icon : StandardSymbol; }
 
-// The type an assignment is stored with: a calendar ascent counts as an ascent.
-inline int gespeicherterTyp(int knotentyp) { return knotentyp == ziel::KalenderBegehung ? ziel::Begehung : knotentyp; }
+// Target types (VTAG.ZIEL_TYP) are record kinds (db::Satzart: places, routes,
+// ascents, and Satzart::Tag for a calendar day). The tree's calendar ascent
+// node (tree::typ::KalenderBegehung, 105) is no record kind: its assignments
+// are stored on the ascent.
+inline constexpr int KnotentypKalenderBegehung = 105;
+inline int gespeicherterTyp(int knotentyp)
+{
+    return knotentyp == KnotentypKalenderBegehung ? int(db::Satzart::Begehung) : knotentyp;
+}
 
 // --- counts of the current user's assignments on a record (tagId 0: any tag)
 qint64 fctAnzahlMarkierungen(int zielTyp, qint64 zielId, int tagId = 0);
@@ -50,20 +47,20 @@ bool fctMarkierenMoeglich(int knotentyp);
 // A dragged tag may be dropped on a node of that type.
 bool fctVerwendbar(int tagId, int knotentyp);
 
-struct TagTyp {
+struct Markierungstyp {
     int id = 0;
     QString titel;
     QString info;
-    int icon = 0;              // as stored; symbolVon() for drawing
+    int icon = 0;                     // as stored; symbolVon() for drawing
     int ebene = 0;
-    int parent = 0;            // 0 on the top level
-    bool hatKinder = false;    // sub-types, or the user's assignments (tag view)
-    QVector<TagTyp> unter;     // chooser only: the usable sub-types
+    int parent = 0;                   // 0 on the top level
+    bool hatKinder = false;           // sub-types, or the user's assignments (tag view)
+    QVector<Markierungstyp> unter;    // chooser only: the usable sub-types
 };
 
 // The chooser: top-level types usable for the node type, each with its usable
 // sub-types (one level).
-QVector<TagTyp> tagsFuerZiel(int knotentyp);
+QVector<Markierungstyp> markierungstypenFuerZiel(int knotentyp);
 
 // --- setting and removing
 // Puts the tag on the record for the current user and returns the new
@@ -92,11 +89,11 @@ Zuordnung fctZuordnung(int vtagId);
 
 // --- the tag view
 // Top-level types in their order; hatKinder: sub-types or assignments of the user.
-QVector<TagTyp> tagTypenOben();
+QVector<Markierungstyp> markierungstypenOben();
 // Sub-types of a type; hatKinder: assignments of the user or sub-types.
-QVector<TagTyp> tagTypenUnter(int tagId);
-// One type as the tag view draws it (hatKinder as for tagTypenUnter); id 0 when gone.
-TagTyp tagTyp(int tagId);
+QVector<Markierungstyp> markierungstypenUnter(int tagId);
+// One type as the tag view draws it (hatKinder as for markierungstypenUnter); id 0 when gone.
+Markierungstyp markierungstypVon(int tagId);
 qint64 fctAnzahlEintraege(int tagId);   // the user's assignments of the type
 int tagVonZuordnung(int vtagId);         // 0 when the assignment is gone
 int gebietVonGruppe(int gruppeId);       // a group's summits open by its area
@@ -108,7 +105,7 @@ struct Eintrag {
 QVector<Eintrag> eintraege(int tagId);
 
 // --- route tag filter menu: the tags the user has put on routes
-QVector<TagTyp> routenTags();
+QVector<Markierungstyp> routenMarkierungstypen();
 
 // --- maintenance commands (they talk to the user through wk::dialoge())
 // "Alle Markierungen entfernen": Nichts when the user stopped at the first

@@ -59,7 +59,7 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
     // A notice must never take the tree down; what cannot be read stays as it was.
     try {
         if (a.vorgang == Vorgang::Stapel) {
-            if (a.arten.contains(Satzart::Markierung) || a.arten.contains(Satzart::Tagtyp) ||
+            if (a.arten.contains(Satzart::Markierung) || a.arten.contains(Satzart::Markierungstyp) ||
                 a.arten.contains(Satzart::Lesezeichen))
                 schmuckVerwerfen();
             if (betrifftKatalogOderLog(a)) pcdAnsichtAuffrischen();
@@ -85,7 +85,7 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
             schmuckVerwerfen();
             break;
         case Satzart::Markierung:
-        case Satzart::Tagtyp:
+        case Satzart::Markierungstyp:
             schmuckVerwerfen();
             // Assignment nodes show the tag's title and symbol; a removed
             // assignment takes its node along.
@@ -93,7 +93,7 @@ void TBaum::aenderungVerarbeiten(const Aenderung& a)
             if (a.art == Satzart::Markierung && a.vorgang == Vorgang::Geloescht)
                 for (TKnoten* kn : mit(typ::Markierung, a.id))
                     if (kn->eltern() && kn->eltern()->typ() != typ::Markierungstyp) delete kn;
-            if (a.art == Satzart::Tagtyp && a.vorgang == Vorgang::Geaendert)
+            if (a.art == Satzart::Markierungstyp && a.vorgang == Vorgang::Geaendert)
                 auffrischen(knotenMit([](const TKnoten* k) { return k->typ() == typ::Markierung; }));
             break;
 

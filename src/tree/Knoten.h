@@ -2,6 +2,8 @@
 // The record every tree node carries, the node type codes (also the target
 // types with which tags, comments, pictures, bookmarks and outside keys point
 // at a record) and the view codes of the tree.
+#include "db/Aenderungen.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
@@ -10,33 +12,37 @@
 
 namespace wk::tree {
 
-// Node type codes (TKnotenDaten::Knotentyp). 3 to 8 double as ZIEL_TYP.
+// Node type codes (TKnotenDaten::Knotentyp). A node of a record kind carries
+// that kind's code (db::Satzart), the code stored as ZIEL_TYP; the other codes
+// are levels and groupings of the tree only.
 namespace typ {
-inline constexpr quint16 Land = 2;
-inline constexpr quint16 Region = 3;
-inline constexpr quint16 Gebiet = 4;
-inline constexpr quint16 Gruppe = 5;
-inline constexpr quint16 Gipfel = 6;
-inline constexpr quint16 Weg = 7;
-inline constexpr quint16 Begehung = 8;
-inline constexpr quint16 Kommentar = 40;
+inline constexpr quint16 Land = quint16(db::Satzart::Land);
+inline constexpr quint16 Region = quint16(db::Satzart::Region);
+inline constexpr quint16 Gebiet = quint16(db::Satzart::Gebiet);
+inline constexpr quint16 Gruppe = quint16(db::Satzart::Gruppe);
+inline constexpr quint16 Gipfel = quint16(db::Satzart::Gipfel);
+inline constexpr quint16 Weg = quint16(db::Satzart::Weg);
+inline constexpr quint16 Begehung = quint16(db::Satzart::Begehung);
+inline constexpr quint16 Kommentar = quint16(db::Satzart::Kommentar);
 inline constexpr quint16 KommentarGruppe = 41;
-inline constexpr quint16 Markierung = 45;       // tag assignment (VTAG)
-inline constexpr quint16 Markierungstyp = 46;   // tag type (TAGS)
-inline constexpr quint16 Person = 50;
+inline constexpr quint16 Markierung = quint16(db::Satzart::Markierung);
+inline constexpr quint16 Markierungstyp = quint16(db::Satzart::Markierungstyp);
+inline constexpr quint16 Person = quint16(db::Satzart::Person);
 inline constexpr quint16 Erstbegehung = 51;
 inline constexpr quint16 GemeinsameBegehung = 53;
 inline constexpr quint16 Buchstabe = 59;
 inline constexpr quint16 Statistik = 60;
 inline constexpr quint16 Jahr = 102;
 inline constexpr quint16 Monat = 103;
-inline constexpr quint16 Tag = 104;
+inline constexpr quint16 Tag = quint16(db::Satzart::Tag);
 inline constexpr quint16 KalenderBegehung = 105;
 inline constexpr quint16 Grade = 500;
 inline constexpr quint16 Grad = 501;
 inline constexpr quint16 StatistikVon = 800;    // statistics entries 800..899
 inline constexpr quint16 StatistikBis = 899;
 } // namespace typ
+// A kind only notices know never looks like a node.
+static_assert(int(db::Satzart::Seilschaft) > typ::StatistikBis);
 
 // View codes of the tree (also LESEZEICHEN.ANSICHT).
 namespace ansicht {

@@ -19,10 +19,13 @@ using wk::db::Sitzung;
 
 namespace {
 
-// Node types of the tree that have pages or links (the tree's codes).
+// Node types of the tree that have pages or links: a record kind's node
+// carries the kind's code; comment groups and months are the tree's own.
 namespace knoten {
-constexpr int Region = 3, Gebiet = 4, Gruppe = 5, Gipfel = 6, Weg = 7, Begehung = 8, KommentarGruppe = 41, Markierung = 45,
-              Markierungstyp = 46, Monat = 103, Tag = 104;
+constexpr int Region = int(Satzart::Region), Gebiet = int(Satzart::Gebiet), Gruppe = int(Satzart::Gruppe),
+              Gipfel = int(Satzart::Gipfel), Weg = int(Satzart::Weg), Begehung = int(Satzart::Begehung),
+              KommentarGruppe = 41, Markierung = int(Satzart::Markierung), Markierungstyp = int(Satzart::Markierungstyp),
+              Monat = 103, Tag = int(Satzart::Tag);
 }
 
 QString txt(const QVariantMap& r, const char* feld) { return r.value(QLatin1String(feld)).toString(); }
@@ -645,7 +648,7 @@ void Seitenerzeuger::weg(Seite& s, int id, const QDate&)
 
 void Seitenerzeuger::markierung(Seite& s, int id, const QDate&)
 {
-    const auto r = kopfzeile(s, Satzart::Tagtyp, id, QStringLiteral("select * from tags where id = :ID"));
+    const auto r = kopfzeile(s, Satzart::Markierungstyp, id, QStringLiteral("select * from tags where id = :ID"));
     if (!r) return;
     s.bezug.art(Satzart::Markierung);
     auto& w = s.werte;

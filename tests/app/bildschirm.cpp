@@ -144,7 +144,7 @@ TEST_F(Bildschirm1024, DialogeHabenPlatzUndNichtsIstAbgeschnitten)
     seilschaft.verwerfen();
 }
 
-TEST_F(Bildschirm1024, TagtypenUndWoerterbuchHabenPlatz)
+TEST_F(Bildschirm1024, MarkierungstypenUndWoerterbuchHabenPlatz)
 {
     ASSERT_TRUE(starten());
     TFormMain& f = fenster();
@@ -152,7 +152,8 @@ TEST_F(Bildschirm1024, TagtypenUndWoerterbuchHabenPlatz)
     // The form of a tag type in the right half.
     wk::tree::TBaum& baum = module_->baum();
     baum.pcdAnsichtKnopf(wk::tree::ansicht::Markierungen);
-    baum.setCurrentItem(baum.fctKindFindenOhneOeffnen(nullptr, wk::tree::typ::Markierungstyp, wk::tags::tag::Vorsteigen));
+    baum.setCurrentItem(
+        baum.fctKindFindenOhneOeffnen(nullptr, wk::tree::typ::Markierungstyp, wk::tags::markierungstyp::Vorsteigen));
     baum.pcdAnzeigemodus(wk::tree::Anzeigemodus::Formular);
     baum.TreeMainClick();
     QApplication::processEvents();
@@ -162,7 +163,7 @@ TEST_F(Bildschirm1024, TagtypenUndWoerterbuchHabenPlatz)
     EXPECT_FALSE(rollbereich()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(abgeschnitten(f.sichtbaresFormular()), QStringList());
 
-    wk::tags::TDLG_NeuesTAG neu(wk::tags::tag::Vorsteigen, &f);
+    wk::tags::TDLG_NeuesTAG neu(wk::tags::markierungstyp::Vorsteigen, &f);
     wk::woerterbuch::TDLG_Spell spell(true, 0, &f);
     wk::woerterbuch::Umbenennung u;
     u.gipfel = QStringLiteral("Großer Zschirnstein");
@@ -174,7 +175,7 @@ TEST_F(Bildschirm1024, TagtypenUndWoerterbuchHabenPlatz)
     auto* tags = f.findChild<wk::tags::TForm_Tags*>();
     ASSERT_TRUE(tags);
     tags->show();
-    tags->bearbeiten(wk::tags::tag::Vorsteigen);
+    tags->bearbeiten(wk::tags::markierungstyp::Vorsteigen);
     const std::pair<QWidget*, const char*> fenster[] = {
         {&neu, "neues_tag"}, {&spell, "woerterbuch_eintrag"}, {&spelling, "spelling"}, {tags, "markierungstags"}};
     for (const auto& [w, name] : fenster) {

@@ -132,10 +132,11 @@ TEST_F(MarkierungenFenster, FilterSchnellsucheUndTagAnsichtImFenster)
     baum.kontextmenueFuellen(m, baum.ausgewaehlt());
     EXPECT_TRUE(m.findChild<QAction*>(QStringLiteral("Markieren")));
     EXPECT_TRUE(m.findChild<QAction*>(QStringLiteral("LesezeichenZufuegenKontext")));
-    wk::tags::fctMarkierungSetzen(wk::tags::tag::Vorsteigen, typ::Weg, weg_);
+    wk::tags::fctMarkierungSetzen(wk::tags::markierungstyp::Vorsteigen, typ::Weg, weg_);
     f.ButtonAnsicht60->click();
     EXPECT_EQ(baum.ansicht(), ansicht::Markierungen);
-    TKnoten* vorsteigen = baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, wk::tags::tag::Vorsteigen);
+    TKnoten* vorsteigen =
+        baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, wk::tags::markierungstyp::Vorsteigen);
     ASSERT_TRUE(vorsteigen);
     EXPECT_TRUE(vorsteigen->hatKinder());
     EXPECT_FALSE(f.Schnellsuche->isVisible());

@@ -9,6 +9,7 @@
 #include "app/FormInfo.h"
 #include "app/Module.h"
 #include "app/ScriptFrontend.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "tree/Baum.h"
 
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using wk::app::TFormMain;
@@ -210,8 +212,16 @@ TEST_F(Skriptfenster, NichtsBleibtOhneCommit)
     // Committed, it stays beyond a new connection.
     s.Input->setPlainText(QStringLiteral("insert into personen (name, vorname) values ('Skript', 'Probe')"));
     s.ButtonAusfuehren->click();
+    QSignalSpy spy(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert);
     s.ButtonCommit->click();
     EXPECT_TRUE(ausgabe(s).endsWith(QStringLiteral("Commit initiiert!")));
+    // The script may have written anything: every kind is read afresh.
+    ASSERT_FALSE(spy.isEmpty());
+    const auto a = spy.back()[0].value<wk::db::Aenderung>();
+    EXPECT_EQ(a.vorgang, wk::db::Vorgang::Stapel);
+    for (auto art : {wk::db::Satzart::Person, wk::db::Satzart::Kommentar, wk::db::Satzart::Markierung,
+                     wk::db::Satzart::Weg, wk::db::Satzart::Startpunkt, wk::db::Satzart::Katalog})
+        EXPECT_TRUE(a.betrifft(art)) << int(art);
     EXPECT_FALSE(s.ButtonCommit->isEnabled());
     dm().pcdDBVerbindungAbbauen();
     ASSERT_TRUE(dm().fctVerbinden(ordner().datenbankPfad()));

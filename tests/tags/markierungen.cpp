@@ -125,7 +125,7 @@ TEST_F(Markierungen, ProNutzerGesetztUndEntfernt)
     // "Alle Markierungen entfernen": mine go, the other user's stay; "No" at
     // the last question takes the deletes back.
     fctMarkierungSetzen(t, typ::Weg, weg);
-    fctMarkierungSetzen(tag::Vorsteigen, typ::Weg, weg);
+    fctMarkierungSetzen(markierungstyp::Vorsteigen, typ::Weg, weg);
     const qint64 fremde = vtag(andererNutzer);
     dialoge_->antworten = {true, false};
     EXPECT_EQ(pcdAlleMarkierungenEntfernen(), Ausgang::Verworfen);
@@ -146,16 +146,16 @@ TEST_F(Markierungen, ZaehlungenMitNotizUndOhneSymbol)
 {
     const int versteckt = neuerTag(QStringLiteral("Versteckt"), {7});
     k.sql(QStringLiteral("update tags set shk='F' where id=:ID"), {{"ID", versteckt}});
-    fctMarkierungSetzen(tag::Vorsteigen, typ::Weg, weg);
-    const int mitNotiz = fctMarkierungSetzen(tag::Nachsteigen, typ::Weg, weg);
+    fctMarkierungSetzen(markierungstyp::Vorsteigen, typ::Weg, weg);
+    const int mitNotiz = fctMarkierungSetzen(markierungstyp::Nachsteigen, typ::Weg, weg);
     k.sql(QStringLiteral("update vtag set notiz='Bald!' where id=:ID"), {{"ID", mitNotiz}});
     fctMarkierungSetzen(versteckt, typ::Weg, weg);
     alsAndere([&] { return fctMarkierungSetzen(versteckt, typ::Weg, weg); });
     EXPECT_EQ(fctAnzahlMarkierungen(typ::Weg, weg), 3);
-    EXPECT_EQ(fctAnzahlMarkierungen(typ::Weg, weg, tag::Vorsteigen), 1);
+    EXPECT_EQ(fctAnzahlMarkierungen(typ::Weg, weg, markierungstyp::Vorsteigen), 1);
     EXPECT_EQ(fctAnzahlMarkierungenMitNotiz(typ::Weg, weg), 1);
     EXPECT_EQ(fctAnzahlMarkierungenOhneSymbol(typ::Weg, weg), 1);
-    EXPECT_EQ(fctAnzahlMarkierungenOhneSymbol(typ::Weg, weg, tag::Vorsteigen), 0);
+    EXPECT_EQ(fctAnzahlMarkierungenOhneSymbol(typ::Weg, weg, markierungstyp::Vorsteigen), 0);
 }
 
 TEST_F(Markierungen, TagAnsichtZeigtTypenUndMarkierteEintraege)
@@ -227,7 +227,7 @@ TEST_F(Markierungen, GesetztImBaumErscheintUnterDemKnoten)
     w = knoten(typ::Weg, weg);
     baum->expandieren(w);
     const int vorher = w->childCount();
-    EXPECT_TRUE(pcdMarkierungSetzen(*baum, tag::Vorsteigen, w));
+    EXPECT_TRUE(pcdMarkierungSetzen(*baum, markierungstyp::Vorsteigen, w));
     EXPECT_EQ(baum->umgebung().statusText(1), QStringLiteral("Tag gesetzt"));
     EXPECT_EQ(w->childCount(), vorher + 1);
     TKnoten* neu = w->kind(w->childCount() - 1);
@@ -287,7 +287,7 @@ TEST_F(Markierungen, AuswahlZeigtVerwendbareTagsInPassenderHoehe)
     EXPECT_FALSE(fctMarkierenMoeglich(typ::Land));
     EXPECT_TRUE(fctMarkierenMoeglich(typ::Weg));
     EXPECT_FALSE(fctVerwendbar(oben, typ::Weg));
-    EXPECT_TRUE(fctVerwendbar(tag::Vorsteigen, typ::Weg));
+    EXPECT_TRUE(fctVerwendbar(markierungstyp::Vorsteigen, typ::Weg));
 }
 
 TEST_F(Markierungen, FehlendenGradMarkieren)
@@ -301,10 +301,10 @@ TEST_F(Markierungen, FehlendenGradMarkieren)
     QList<int> wege;
     for (int i = 0; i < 5; ++i) wege << k.weg(gipfel, QStringLiteral("Ohne Grad %1").arg(i));
     ASSERT_EQ(ohneGrad(), basis + 5);
-    fctMarkierungSetzen(tag::GradFehlt, typ::Weg, wege[0]);
-    fctMarkierungSetzen(tag::GradFehlt, typ::Weg, wege[1]);
-    fctMarkierungSetzen(tag::GradFehlt, typ::Weg, weg);   // has grade 7
-    alsAndere([&] { return fctMarkierungSetzen(tag::GradFehlt, typ::Weg, weg); });
+    fctMarkierungSetzen(markierungstyp::GradFehlt, typ::Weg, wege[0]);
+    fctMarkierungSetzen(markierungstyp::GradFehlt, typ::Weg, wege[1]);
+    fctMarkierungSetzen(markierungstyp::GradFehlt, typ::Weg, weg);   // has grade 7
+    alsAndere([&] { return fctMarkierungSetzen(markierungstyp::GradFehlt, typ::Weg, weg); });
     const qint64 neue = basis + 3;
     EXPECT_EQ(textFehlerMarkiert(5, 3), QStringLiteral("Derzeit sind 5 Fehler markiert.\rEs sind 3 weitere Fehler vorhanden."));
     EXPECT_EQ(textFehlerMarkiert(1, 0), QStringLiteral("Derzeit ist eine Fehler markiert.\rEs sind keine weiteren Fehler vorhanden."));
@@ -318,13 +318,13 @@ TEST_F(Markierungen, FehlendenGradMarkieren)
     EXPECT_EQ(dialoge_->eintraege[1].text, textVeraltet(1) + QStringLiteral("\rMöchtest du diese nicht mehr zutreffenden "
                                                                              "Markierungen jetzt entfernen?"));
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Alle Änderungen zurückgenommen!"));
-    EXPECT_EQ(fctAnzahlEintraege(tag::GradFehlt), 3);
+    EXPECT_EQ(fctAnzahlEintraege(markierungstyp::GradFehlt), 3);
 
     dialoge_->antworten = {true, true, true};
     EXPECT_TRUE(pcdFehlendenGradMarkieren());
-    EXPECT_EQ(fctAnzahlEintraege(tag::GradFehlt), basis + 5);
-    EXPECT_EQ(fctAnzahlMarkierungen(typ::Weg, weg, tag::GradFehlt), 0);
-    EXPECT_EQ(alsAndere([&] { return fctAnzahlMarkierungen(typ::Weg, weg, tag::GradFehlt); }), 1);
+    EXPECT_EQ(fctAnzahlEintraege(markierungstyp::GradFehlt), basis + 5);
+    EXPECT_EQ(fctAnzahlMarkierungen(typ::Weg, weg, markierungstyp::GradFehlt), 0);
+    EXPECT_EQ(alsAndere([&] { return fctAnzahlMarkierungen(typ::Weg, weg, markierungstyp::GradFehlt); }), 1);
 }
 
 TEST_F(Markierungen, NutzerunabhaengigeMarkierungUebertragen)
@@ -335,10 +335,10 @@ TEST_F(Markierungen, NutzerunabhaengigeMarkierungUebertragen)
     EXPECT_FALSE(pcdNutzerunabhaengigUebertragen());
     EXPECT_EQ(dialoge_->eintraege[0].text, textUebertragen(basis + 1) + QStringLiteral("\rMöchtest du diese Änderungen jetzt speichern?"));
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Änderungen wieder verworfen!"));
-    EXPECT_EQ(fctAnzahlEintraege(tag::Nutzerunabhaengig), 0);
+    EXPECT_EQ(fctAnzahlEintraege(markierungstyp::Nutzerunabhaengig), 0);
     dialoge_->antworten = {true};
     EXPECT_TRUE(pcdNutzerunabhaengigUebertragen());
-    EXPECT_EQ(fctAnzahlEintraege(tag::Nutzerunabhaengig), basis + 1);
+    EXPECT_EQ(fctAnzahlEintraege(markierungstyp::Nutzerunabhaengig), basis + 1);
     dialoge_->leeren();
     EXPECT_FALSE(pcdNutzerunabhaengigUebertragen());
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Keine Markierungen zuzufügen."));
@@ -347,8 +347,8 @@ TEST_F(Markierungen, NutzerunabhaengigeMarkierungUebertragen)
 
 TEST_F(Markierungen, FormularDerZuordnung)
 {
-    const int id = fctMarkierungSetzen(tag::Vorsteigen, typ::Weg, weg);
-    const int fremd = alsAndere([&] { return fctMarkierungSetzen(tag::Vorsteigen, typ::Weg, weg); });
+    const int id = fctMarkierungSetzen(markierungstyp::Vorsteigen, typ::Weg, weg);
+    const int fremd = alsAndere([&] { return fctMarkierungSetzen(markierungstyp::Vorsteigen, typ::Weg, weg); });
     auto ds = setTagsAnlegen();
     baum->weitererDatensatz(ds.get());
     TFrameTAGS frame(*ds);
@@ -392,7 +392,7 @@ TEST_F(Markierungen, FormularDerZuordnung)
     EXPECT_TRUE(frame.loeschen());
     EXPECT_EQ(fctAnzahlMarkierungen(typ::Weg, weg), 0);
     // Without a note, at once.
-    const int ohne = fctMarkierungSetzen(tag::Nachsteigen, typ::Weg, weg);
+    const int ohne = fctMarkierungSetzen(markierungstyp::Nachsteigen, typ::Weg, weg);
     ASSERT_TRUE(frame.pcdMarkierungZeigen(ohne));
     dialoge_->leeren();
     EXPECT_TRUE(frame.loeschen());

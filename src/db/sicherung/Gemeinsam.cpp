@@ -248,8 +248,8 @@ void stapelMelden()
     a.vorgang = Vorgang::Stapel;
     for (Satzart s : {Satzart::Land, Satzart::Region, Satzart::Gebiet, Satzart::Gruppe, Satzart::Gipfel, Satzart::Weg,
                       Satzart::Begehung, Satzart::Seilschaft, Satzart::Person, Satzart::Nutzer, Satzart::Kommentar,
-                      Satzart::Markierung, Satzart::Tagtyp, Satzart::Lesezeichen, Satzart::Tagesnotiz,
-                      Satzart::Eigenschaft, Satzart::Stil, Satzart::Ort, Satzart::Statistik, Satzart::Katalog})
+                      Satzart::Markierung, Satzart::Markierungstyp, Satzart::Lesezeichen, Satzart::Tagesnotiz,
+                      Satzart::Eigenschaft, Satzart::Stil, Satzart::Startpunkt, Satzart::Statistik, Satzart::Katalog})
         a.arten.insert(s);
     Aenderungen::instanz().melden(a);
 }

@@ -2,6 +2,8 @@
 // The places of the catalogue without widgets: the name rule, the closure
 // period of a summit, coordinates, the summit number of climbed summits and
 // the deletion of regions, areas, groups and summits.
+#include "db/Aenderungen.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -16,10 +18,10 @@ namespace wk::orte {
 
 // Place kinds as the tree and the tags count them.
 namespace art {
-inline constexpr int Region = 3;
-inline constexpr int Gebiet = 4;
-inline constexpr int Gruppe = 5;
-inline constexpr int Gipfel = 6;
+inline constexpr int Region = int(db::Satzart::Region);
+inline constexpr int Gebiet = int(db::Satzart::Gebiet);
+inline constexpr int Gruppe = int(db::Satzart::Gruppe);
+inline constexpr int Gipfel = int(db::Satzart::Gipfel);
 } // namespace art
 
 inline constexpr int GipfeltypHoehle = 101;

@@ -3,7 +3,7 @@
 #include "config/Dialoge.h"
 #include "db/Fb.h"
 #include "tags/Markierungen.h"
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 #include "tags/ui/Symbolwahl.h"
 #include "tags/ui/VerwendbarkeitListe.h"
 #include "tree/Symbole.h"
@@ -68,7 +68,7 @@ TDLG_NeuesTAG::TDLG_NeuesTAG(int parentId, QWidget* eltern) : QDialog(eltern), p
 
     try {
         Verwendbarkeit->fuellen(verwendbarkeit(0));
-        for (const TagTypDaten& t : obersteTagTypen()) {
+        for (const MarkierungstypDaten& t : obersteMarkierungstypen()) {
             CmbParent->addItem(wk::tree::symbol(symbolVon(t.icon)), t.titel, t.id);
             if (t.id == parentId_) {
                 setWindowTitle(QStringLiteral("Neues SubTAG zu ") + t.titel);
@@ -96,14 +96,14 @@ bool TDLG_NeuesTAG::speichern()
 {
     EdtTitel->setText(EdtTitel->text().trimmed());
     EdtInfo->setText(EdtInfo->text().trimmed());
-    TagTypDaten t;
+    MarkierungstypDaten t;
     t.titel = EdtTitel->text();
     t.info = EdtInfo->text();
     t.icon = Symbol->symbol();
     t.parent = CmbParent->currentData().toInt();
     QString fehler;
     try {
-        neueId_ = tagTypAnlegen(t, Verwendbarkeit->gewaehlt(), &fehler);
+        neueId_ = markierungstypAnlegen(t, Verwendbarkeit->gewaehlt(), &fehler);
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(QStringLiteral("TAG konnte nicht gespeichert werden!\r") + e.meldung());
         return false;

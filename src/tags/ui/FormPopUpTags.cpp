@@ -22,7 +22,7 @@ using wk::tree::TKnoten;
 namespace {
 constexpr int SchluesselRolle = TagSchluesselRolle;
 
-QTreeWidgetItem* eintrag(const TagTyp& t)
+QTreeWidgetItem* eintrag(const Markierungstyp& t)
 {
     auto* i = new QTreeWidgetItem(QStringList{t.titel});
     i->setIcon(0, wk::tree::symbol(symbolVon(t.icon)));
@@ -100,9 +100,9 @@ bool TForm_PopUpTAGS::zeigen(TKnoten* knoten, const QPoint& zeiger)
         return false;
     }
     try {
-        for (const TagTyp& t : tagsFuerZiel(knoten->typ())) {
+        for (const Markierungstyp& t : markierungstypenFuerZiel(knoten->typ())) {
             QTreeWidgetItem* o = eintrag(t);
-            for (const TagTyp& u : t.unter) o->addChild(eintrag(u));
+            for (const Markierungstyp& u : t.unter) o->addChild(eintrag(u));
             TreeTags->addTopLevelItem(o);
         }
     } catch (const std::exception&) {

@@ -5,7 +5,7 @@
 #include "db/Aenderungen.h"
 #include "db/Fb.h"
 #include "tags/Markierungen.h"
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 #include "tags/ui/FormPopUpTags.h"
 #include "tags/ui/Symbolwahl.h"
 #include "tags/ui/VerwendbarkeitListe.h"
@@ -27,7 +27,7 @@ namespace wk::tags {
 namespace {
 const QString FensterName = QStringLiteral("Form_Tags");
 
-QTreeWidgetItem* item(const TagTyp& t)
+QTreeWidgetItem* item(const Markierungstyp& t)
 {
     auto* i = new QTreeWidgetItem({t.titel});
     i->setIcon(0, wk::tree::symbol(symbolVon(t.icon)));
@@ -106,7 +106,7 @@ TForm_Tags::TForm_Tags(QWidget* eltern) : QWidget(eltern, Qt::Tool)
     });
     // Types changed anywhere show here at once.
     connect(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert, this, [this](const wk::db::Aenderung& a) {
-        if (isVisible() && a.betrifft(wk::db::Satzart::Tagtyp)) aufbauen();
+        if (isVisible() && a.betrifft(wk::db::Satzart::Markierungstyp)) aufbauen();
     });
     resize(300, 420);
 }
@@ -132,10 +132,10 @@ void TForm_Tags::aufbauen()
     TreeTags->clear();
     QTreeWidgetItem* wieder = nullptr;
     try {
-        for (const TagTyp& t : tagTypenOben()) {
+        for (const Markierungstyp& t : markierungstypenOben()) {
             QTreeWidgetItem* i = item(t);
             if (t.id == gewaehlt) wieder = i;
-            for (const TagTyp& u : tagTypenUnter(t.id)) {
+            for (const Markierungstyp& u : markierungstypenUnter(t.id)) {
                 QTreeWidgetItem* j = item(u);
                 if (u.id == gewaehlt) wieder = j;
                 i->addChild(j);
@@ -151,7 +151,7 @@ void TForm_Tags::aufbauen()
 
 void TForm_Tags::bearbeiten(int tagId)
 {
-    const TagTypDaten t = tagTypLesen(tagId);
+    const MarkierungstypDaten t = markierungstypLesen(tagId);
     if (!t.gefunden) return;
     laedt_ = true;
     panelTag_ = tagId;
@@ -171,13 +171,13 @@ void TForm_Tags::bearbeiten(int tagId)
 bool TForm_Tags::speichern()
 {
     if (panelTag_ <= 0) return false;
-    TagTypDaten t;
+    MarkierungstypDaten t;
     t.id = panelTag_;
     t.titel = EdtTitel->text();
     t.info = EdtInfo->text();
     t.icon = Symbol->symbol();
     try {
-        if (!tagTypSpeichern(t, Verwendbarkeit->gewaehlt())) {
+        if (!markierungstypSpeichern(t, Verwendbarkeit->gewaehlt())) {
             wk::dialoge().info(QStringLiteral("Es wurde kein Titel angegeben."));
             EdtTitel->setFocus();
             return false;
@@ -244,7 +244,7 @@ void TForm_Tags::loeschen()
     const int id = gewaehlterTag();
     if (id <= 0) return;
     try {
-        if (pcdTagTypLoeschen(id) && panelTag_ == id) panelSchliessen();
+        if (markierungstypLoeschen(id) && panelTag_ == id) panelSchliessen();
     } catch (const wk::db::DbFehler& e) {
         wk::dialoge().fehler(e.meldung());
     }

@@ -4,7 +4,7 @@
 #include "db/DM1.h"
 #include "db/Datensatz.h"
 #include "tags/Markierungen.h"
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 #include "tags/ui/Symbolwahl.h"
 #include "tags/ui/VerwendbarkeitListe.h"
 #include "tree/Symbole.h"
@@ -29,7 +29,7 @@ std::unique_ptr<wk::db::Datensatz> setTagAnlegen()
     d.auswahlSpalte = QStringLiteral("ID");
     d.spalten = {QStringLiteral("TITEL"), QStringLiteral("INFO"), QStringLiteral("NOTIZ"), QStringLiteral("SHK"), QStringLiteral("ICON")};
     d.nurAendern = true;
-    d.art = wk::db::Satzart::Tagtyp;
+    d.art = wk::db::Satzart::Markierungstyp;
     d.elternSpalte = QStringLiteral("PARENT_TAG_ID");
     return std::make_unique<wk::db::Datensatz>(wk::db::dm1().verbindung(), d);
 }
@@ -142,7 +142,7 @@ TFrameMainTAGs::TFrameMainTAGs(wk::db::Datensatz& ds, QWidget* eltern) : FormBas
     connect(BtnTyp, &QPushButton::clicked, this, [this] {
         const int id = tagId_;
         try {
-            if (!pcdTagTypLoeschen(id)) return;
+            if (!markierungstypLoeschen(id)) return;
         } catch (const wk::db::DbFehler& e) {
             wk::dialoge().fehler(e.meldung());
             return;

@@ -46,7 +46,7 @@ ZielDesKnotens zielVon(const TKnoten* k)
 
 namespace {
 
-TKnoten* typKnoten(TBaum& b, TKnoten* eltern, const TagTyp& t)
+TKnoten* typKnoten(TBaum& b, TKnoten* eltern, const Markierungstyp& t)
 {
     TKnotenDaten d;
     d.ID = t.id;
@@ -103,7 +103,7 @@ TKnoten* eintragKnoten(TBaum& b, int tagId, const Eintrag& e)
 bool nurMarkierungen(const Aenderung& a)
 {
     for (Satzart s : a.arten)
-        if (s != Satzart::Markierung && s != Satzart::Tagtyp && s != Satzart::Lesezeichen) return false;
+        if (s != Satzart::Markierung && s != Satzart::Markierungstyp && s != Satzart::Lesezeichen) return false;
     return true;
 }
 
@@ -112,11 +112,11 @@ bool nurMarkierungen(const Aenderung& a)
 bool tagAnsichtFolgen(TBaum& b, const Aenderung& a)
 {
     if (a.vorgang == Vorgang::Stapel) {
-        if ((a.arten.contains(Satzart::Markierung) || a.arten.contains(Satzart::Tagtyp)) && nurMarkierungen(a))
+        if ((a.arten.contains(Satzart::Markierung) || a.arten.contains(Satzart::Markierungstyp)) && nurMarkierungen(a))
             b.pcdAnsichtAuffrischen();
         return false;
     }
-    if (a.art == Satzart::Tagtyp) {
+    if (a.art == Satzart::Markierungstyp) {
         // A new or deleted type changes the order and the children of its level.
         if (a.vorgang == Vorgang::Angelegt || a.vorgang == Vorgang::Geloescht) {
             b.pcdAnsichtAuffrischen();
@@ -201,7 +201,7 @@ private:
 
 TKnoten* pcdMarkierungstypZeichnen(TBaum& b, TKnoten* knoten, TKnoten* eltern, int tagId)
 {
-    const TagTyp t = tagTyp(tagId);
+    const Markierungstyp t = markierungstypVon(tagId);
     if (t.id == 0) return nullptr;
     if (knoten) {
         knoten->setText(0, t.titel);
@@ -221,7 +221,7 @@ void pcdTagAnsichtAufbauen(TBaum& b)
 {
     b.clear();
     QList<QTreeWidgetItem*> neu;
-    for (const TagTyp& t : tagTypenOben()) neu << typKnoten(b, nullptr, t);
+    for (const Markierungstyp& t : markierungstypenOben()) neu << typKnoten(b, nullptr, t);
     b.addTopLevelItems(neu);
 }
 
@@ -230,7 +230,7 @@ void pcdTagKnotenExpandieren(TBaum& b, TKnoten* k)
     if (!k) return;
     const int tagId = k->id();
     QList<QTreeWidgetItem*> neu;
-    for (const TagTyp& t : tagTypenUnter(tagId)) {
+    for (const Markierungstyp& t : markierungstypenUnter(tagId)) {
         TKnoten* u = typKnoten(b, k, t);
         u->daten.BezugID = tagId;
         neu << u;

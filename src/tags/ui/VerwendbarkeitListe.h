@@ -1,7 +1,7 @@
 #pragma once
 // The record kinds a tag type may be put on: one checkable line per kind,
 // with "Alle" and "Keine".
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 
 #include "config/Dialoge.h"
 #include "db/Aenderungen.h"
@@ -21,8 +21,8 @@ QString v(const QVariantMap& z, const char* spalte) { return z.value(QLatin1Stri
 // and 3, the checks set 46 and 57, the imports 47 to 49, the route mark 51, new
 // routes 68 (made again at every start, so deleting it would only take the
 // users' assignments).
-constexpr int ProgrammTags[] = {tag::Nachsteigen, tag::Vorsteigen, tag::GradFehlt, 47, 48, 49,
-                                tag::Nutzerunabhaengig, 57, tag::NeuerWeg};
+constexpr int ProgrammTags[] = {markierungstyp::Nachsteigen, markierungstyp::Vorsteigen, markierungstyp::GradFehlt,
+                                47, 48, 49, markierungstyp::Nutzerunabhaengig, 57, markierungstyp::NeuerWeg};
 
 QString programmTagListe()
 {
@@ -33,16 +33,16 @@ QString programmTagListe()
 
 } // namespace
 
-bool istProgrammTag(int tagId)
+bool istProgrammMarkierungstyp(int tagId)
 {
     for (int t : ProgrammTags)
         if (t == tagId) return true;
     return false;
 }
 
-TagTypDaten tagTypLesen(int tagId)
+MarkierungstypDaten markierungstypLesen(int tagId)
 {
-    TagTypDaten t;
+    MarkierungstypDaten t;
     const QVariantMap z = dm1().fctSQLZeilen(QStringLiteral("select * from tags where id=:ID"), {{"ID", tagId}}).value(0);
     if (z.isEmpty()) return t;
     t.gefunden = true;
@@ -54,7 +54,7 @@ TagTypDaten tagTypLesen(int tagId)
     t.hinterKnoten = v(z, "SHK") != QLatin1String("F");
     t.parent = z.value(QStringLiteral("PARENT_TAG_ID")).toInt();
     t.ebene = z.value(QStringLiteral("EBENE")).toInt();
-    t.vorgabe = v(z, "VORGABE") == QLatin1String("T") || istProgrammTag(tagId);
+    t.vorgabe = v(z, "VORGABE") == QLatin1String("T") || istProgrammMarkierungstyp(tagId);
     return t;
 }
 
@@ -74,12 +74,12 @@ QVector<Verwendung> verwendbarkeit(int tagId)
     return r;
 }
 
-QVector<TagTypDaten> obersteTagTypen()
+QVector<MarkierungstypDaten> obersteMarkierungstypen()
 {
-    QVector<TagTypDaten> r;
+    QVector<MarkierungstypDaten> r;
     for (const QVariantMap& z : dm1().fctSQLZeilen(
              QStringLiteral("select id, titel, icon from tags where parent_tag_id is null order by posnr, titel"))) {
-        TagTypDaten t;
+        MarkierungstypDaten t;
         t.id = z.value(QStringLiteral("ID")).toInt();
         t.titel = v(z, "TITEL");
         t.icon = z.value(QStringLiteral("ICON")).toInt();
@@ -105,7 +105,7 @@ void verwendbarkeitSchreiben(int tagId, const QVector<int>& zieltypen)
 
 } // namespace
 
-int tagTypAnlegen(TagTypDaten t, const QVector<int>& zieltypen, QString* fehler)
+int markierungstypAnlegen(MarkierungstypDaten t, const QVector<int>& zieltypen, QString* fehler)
 {
     auto& dm = dm1();
     t.titel = t.titel.trimmed();
@@ -138,7 +138,7 @@ int tagTypAnlegen(TagTypDaten t, const QVector<int>& zieltypen, QString* fehler)
                    {"TITEL", t.titel},
                    {"SHK", t.hinterKnoten ? QStringLiteral("T") : QStringLiteral("F")}});
     verwendbarkeitSchreiben(id, zieltypen);
-    wk::db::melden(Satzart::Tagtyp, id, Vorgang::Angelegt, t.parent);
+    wk::db::melden(Satzart::Markierungstyp, id, Vorgang::Angelegt, t.parent);
     schritt.abschliessen();
     return id;
 }
@@ -148,11 +148,11 @@ void verwendbarkeitSpeichern(int tagId, const QVector<int>& zieltypen)
     Arbeitsschritt schritt;
     verwendbarkeitSchreiben(tagId, zieltypen);
     const int parent = int(dm1().fctSQLZahl(QStringLiteral("select parent_tag_id from tags where id=:ID"), {{"ID", tagId}}));
-    wk::db::melden(Satzart::Tagtyp, tagId, Vorgang::Geaendert, parent);
+    wk::db::melden(Satzart::Markierungstyp, tagId, Vorgang::Geaendert, parent);
     schritt.abschliessen();
 }
 
-bool tagTypSpeichern(const TagTypDaten& t, const QVector<int>& zieltypen)
+bool markierungstypSpeichern(const MarkierungstypDaten& t, const QVector<int>& zieltypen)
 {
     const QString titel = t.titel.trimmed(), info = t.info.trimmed();
     if (titel.isEmpty()) return false;
@@ -164,7 +164,7 @@ bool tagTypSpeichern(const TagTypDaten& t, const QVector<int>& zieltypen)
                       {"ID", t.id}});
     verwendbarkeitSchreiben(t.id, zieltypen);
     const int parent = int(dm1().fctSQLZahl(QStringLiteral("select parent_tag_id from tags where id=:ID"), {{"ID", t.id}}));
-    wk::db::melden(Satzart::Tagtyp, t.id, Vorgang::Geaendert, parent);
+    wk::db::melden(Satzart::Markierungstyp, t.id, Vorgang::Geaendert, parent);
     schritt.abschliessen();
     return true;
 }
@@ -177,11 +177,11 @@ qint64 anzahlZuordnungenAlle(int tagId, bool mitUnter)
                             {{"T", tagId}});
 }
 
-bool pcdTagTypLoeschen(int tagId)
+bool markierungstypLoeschen(int tagId)
 {
     auto& dm = dm1();
     auto& dlg = wk::dialoge();
-    const TagTypDaten t = tagTypLesen(tagId);
+    const MarkierungstypDaten t = markierungstypLesen(tagId);
     if (!t.gefunden) return false;
     // A built-in type, also one hanging below the type, stays.
     const qint64 vorgegeben = dm.fctSQLZahl(QStringLiteral("select count(id) from tags where (id=:T or parent_tag_id=:T) "
@@ -213,7 +213,7 @@ bool pcdTagTypLoeschen(int tagId)
     // references cascade), or nothing does.
     Arbeitsschritt schritt(Arbeitsschritt::Art::Stapel);
     if (dm.ausfuehrenAnzahl(QStringLiteral("delete from tags where id=:T"), {{"T", tagId}}) <= 0) return false;
-    wk::db::melden(Satzart::Tagtyp, tagId, Vorgang::Geloescht, t.parent);
+    wk::db::melden(Satzart::Markierungstyp, tagId, Vorgang::Geloescht, t.parent);
     if (alle > 0) wk::db::melden(Satzart::Markierung, 0, Vorgang::Geloescht);
     schritt.abschliessen();
     return true;
@@ -231,7 +231,7 @@ qint64 pcdZuordnungenLoeschen(int tagId, bool mitUnter)
 {
     auto& dm = dm1();
     auto& dlg = wk::dialoge();
-    const TagTypDaten t = tagTypLesen(tagId);
+    const MarkierungstypDaten t = markierungstypLesen(tagId);
     if (!t.gefunden) return 0;
     QString frage = QStringLiteral("Möchtest du alle gesetzten Markierungen \"") + t.titel + QStringLiteral("\" jetzt löschen?");
     if (mitUnter) frage += QStringLiteral("\r(Einschließlich Untereinträge!)");

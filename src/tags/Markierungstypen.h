@@ -3,7 +3,7 @@
 // with the record kinds it may be put on, creating top-level types and
 // sub-types, saving, deleting a type, and deleting the current user's
 // assignments of a type. Each change is one unit of work and ends in a
-// notice (Satzart::Tagtyp; eltern = the parent type, 0 on the top level).
+// notice (Satzart::Markierungstyp; eltern = the parent type, 0 on the top level).
 #include <QString>
 #include <QVector>
 
@@ -16,7 +16,7 @@ struct Verwendung {
     bool verwendbar = false;
 };
 
-struct TagTypDaten {
+struct MarkierungstypDaten {
     int id = 0;
     QString titel;
     QString info;
@@ -31,13 +31,13 @@ struct TagTypDaten {
 
 // Tag keys the program itself relies on (literals in imports, ascents, checks
 // and the start); they are never deleted, whatever VORGABE says.
-bool istProgrammTag(int tagId);
+bool istProgrammMarkierungstyp(int tagId);
 
-TagTypDaten tagTypLesen(int tagId);
+MarkierungstypDaten markierungstypLesen(int tagId);
 // Every tagable kind; for tagId 0 all unchecked.
 QVector<Verwendung> verwendbarkeit(int tagId);
 // Top-level types (for the parent list of the dialog), by position and title.
-QVector<TagTypDaten> obersteTagTypen();
+QVector<MarkierungstypDaten> obersteMarkierungstypen();
 
 // Creates a type with its usability (zieltypen: the kinds it may be put on)
 // and returns its key; 0 with the German reason in fehler for an empty title
@@ -45,10 +45,10 @@ QVector<TagTypDaten> obersteTagTypen();
 // top level ("Falsche Zuordnung! Übergeordneter Typ nicht korrekt!"). A type
 // without symbol gets the default symbol 124. Database errors are thrown
 // (wk::db::DbFehler) and leave nothing behind.
-int tagTypAnlegen(TagTypDaten t, const QVector<int>& zieltypen, QString* fehler = nullptr);
+int markierungstypAnlegen(MarkierungstypDaten t, const QVector<int>& zieltypen, QString* fehler = nullptr);
 // Saves title, information and symbol of a type with its usability (the
 // tags window); false when the title is empty (nothing written).
-bool tagTypSpeichern(const TagTypDaten& t, const QVector<int>& zieltypen);
+bool markierungstypSpeichern(const MarkierungstypDaten& t, const QVector<int>& zieltypen);
 // Writes the usability of every tagable kind (one unit of work with its notice).
 void verwendbarkeitSpeichern(int tagId, const QVector<int>& zieltypen);
 
@@ -59,7 +59,7 @@ qint64 anzahlZuordnungenAlle(int tagId, bool mitUnter);
 // assignments of all users that go with it (and the sub-types), deletes the
 // type, its sub-types and their assignments in one unit of work. True when
 // it was deleted.
-bool pcdTagTypLoeschen(int tagId);
+bool markierungstypLoeschen(int tagId);
 
 // "Markierungen": removes the current user's assignments of the type (and of
 // its sub-types when mitUnter) after asking; reports what went. Returns the

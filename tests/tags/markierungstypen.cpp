@@ -5,7 +5,7 @@
 #include "TestDm.h"
 #include "db/Aenderungen.h"
 #include "tags/Markierungen.h"
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 
 #include <QSignalSpy>
 
@@ -14,7 +14,7 @@ using wk::test::Katalog;
 
 namespace {
 
-class Tagtypen : public wk::test::DmTest {
+class Markierungstypen : public wk::test::DmTest {
 protected:
     void SetUp() override
     {
@@ -36,10 +36,10 @@ protected:
     }
     int neu(const QString& titel, int parent = 0, QVector<int> arten = {7})
     {
-        TagTypDaten t;
+        MarkierungstypDaten t;
         t.titel = titel;
         t.parent = parent;
-        return tagTypAnlegen(t, arten);
+        return markierungstypAnlegen(t, arten);
     }
     qint64 zahl(const QString& sql, const wk::db::Parameter& p = {}) { return k.zahl(sql, p); }
 
@@ -48,12 +48,12 @@ protected:
     QVector<int> wege;
 };
 
-TEST_F(Tagtypen, AnlegenMitVerwendbarkeitAufZweiEbenen)
+TEST_F(Markierungstypen, AnlegenMitVerwendbarkeitAufZweiEbenen)
 {
     QSignalSpy spy(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert);
     const int oben = neu(QStringLiteral("  Projekte  "), 0, {6, 7});
     ASSERT_GT(oben, 68);
-    TagTypDaten t = tagTypLesen(oben);
+    MarkierungstypDaten t = markierungstypLesen(oben);
     EXPECT_EQ(t.titel, QStringLiteral("Projekte"));
     EXPECT_EQ(t.ebene, 0);
     EXPECT_EQ(t.icon, StandardSymbol);   // no symbol chosen
@@ -63,24 +63,24 @@ TEST_F(Tagtypen, AnlegenMitVerwendbarkeitAufZweiEbenen)
     EXPECT_TRUE(fctVerwendbar(oben, 7));
     EXPECT_FALSE(fctVerwendbar(oben, 8));
     ASSERT_EQ(spy.size(), 1);
-    EXPECT_EQ(spy[0][0].value<wk::db::Aenderung>().art, wk::db::Satzart::Tagtyp);
+    EXPECT_EQ(spy[0][0].value<wk::db::Aenderung>().art, wk::db::Satzart::Markierungstyp);
 
     const int unter = neu(QStringLiteral("Sommer"), oben);
     ASSERT_GT(unter, 0);
-    EXPECT_EQ(tagTypLesen(unter).ebene, 1);
-    EXPECT_EQ(tagTypLesen(unter).parent, oben);
+    EXPECT_EQ(markierungstypLesen(unter).ebene, 1);
+    EXPECT_EQ(markierungstypLesen(unter).parent, oben);
 
     // No third level, no type without a title: nothing is written.
     const qint64 vorher = zahl(QStringLiteral("select count(*) from tags"));
     QString fehler;
-    TagTypDaten tief;
+    MarkierungstypDaten tief;
     tief.titel = QStringLiteral("zu tief");
     tief.parent = unter;
-    EXPECT_EQ(tagTypAnlegen(tief, {}, &fehler), 0);
+    EXPECT_EQ(markierungstypAnlegen(tief, {}, &fehler), 0);
     EXPECT_EQ(fehler, QStringLiteral("Falsche Zuordnung! Übergeordneter Typ nicht korrekt!"));
-    TagTypDaten leer;
+    MarkierungstypDaten leer;
     leer.titel = QStringLiteral("   ");
-    EXPECT_EQ(tagTypAnlegen(leer, {}, &fehler), 0);
+    EXPECT_EQ(markierungstypAnlegen(leer, {}, &fehler), 0);
     EXPECT_EQ(fehler, QStringLiteral("Es wurde kein Titel angegeben."));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from tags")), vorher);
 
@@ -90,30 +90,30 @@ TEST_F(Tagtypen, AnlegenMitVerwendbarkeitAufZweiEbenen)
     EXPECT_TRUE(fctVerwendbar(oben, 8));
 }
 
-TEST_F(Tagtypen, VorgegebeneTypenBleiben)
+TEST_F(Markierungstypen, VorgegebeneTypenBleiben)
 {
     // Built-in by their flag, and the keys the program uses even without it (68).
-    for (int id : {tag::Vorsteigen, tag::GradFehlt, tag::NeuerWeg}) {
+    for (int id : {markierungstyp::Vorsteigen, markierungstyp::GradFehlt, markierungstyp::NeuerWeg}) {
         SCOPED_TRACE(id);
-        if (id == tag::NeuerWeg)
+        if (id == markierungstyp::NeuerWeg)
             k.sql(QStringLiteral("update or insert into tags (id, titel, vorgabe) values (68, 'Neuer Weg', 'F') matching (id)"));
         setzen(id, wege[0], nutzer);
         dialoge_->leeren();
         dialoge_->antworten = {true};
-        EXPECT_FALSE(pcdTagTypLoeschen(id));
+        EXPECT_FALSE(markierungstypLoeschen(id));
         EXPECT_EQ(dialoge_->letzterText(),
                   QStringLiteral("Dieser Typ gehört zu den Grunddaten des Programms.\rDer Markierungstyp kann nicht gelöscht werden."));
         EXPECT_EQ(zahl(QStringLiteral("select count(*) from tags where id=:T"), {{"T", id}}), 1);
         EXPECT_EQ(zahl(QStringLiteral("select count(*) from vtag where tag_id=:T"), {{"T", id}}), 1);
     }
     // A type the user made below a built-in one can go.
-    const int unter = neu(QStringLiteral("bald"), tag::Vorsteigen);
+    const int unter = neu(QStringLiteral("bald"), markierungstyp::Vorsteigen);
     dialoge_->antworten = {true};
-    EXPECT_TRUE(pcdTagTypLoeschen(unter));
+    EXPECT_TRUE(markierungstypLoeschen(unter));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from tags where id=3")), 1);
 }
 
-TEST_F(Tagtypen, LoeschenFragtMitAllenZuordnungenUndNimmtSieMit)
+TEST_F(Markierungstypen, LoeschenFragtMitAllenZuordnungenUndNimmtSieMit)
 {
     const int oben = neu(QStringLiteral("Projekte"));
     const int unter = neu(QStringLiteral("Sommer"), oben);
@@ -125,7 +125,7 @@ TEST_F(Tagtypen, LoeschenFragtMitAllenZuordnungenUndNimmtSieMit)
 
     // No: everything stays.
     dialoge_->antworten = {false};
-    EXPECT_FALSE(pcdTagTypLoeschen(oben));
+    EXPECT_FALSE(markierungstypLoeschen(oben));
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Möchtest du den Markierungstyp \"Projekte\" jetzt löschen?"
                                                       "\r(Einschließlich eines Untertyps!)"
                                                       "\rDabei werden 3 gesetzte Markierungen gelöscht, davon 2 von anderen Nutzern."));
@@ -134,23 +134,23 @@ TEST_F(Tagtypen, LoeschenFragtMitAllenZuordnungenUndNimmtSieMit)
     // Yes: the type, its sub-type and every user's assignments go in one notice.
     QSignalSpy spy(&wk::db::Aenderungen::instanz(), &wk::db::Aenderungen::geaendert);
     dialoge_->antworten = {true};
-    EXPECT_TRUE(pcdTagTypLoeschen(oben));
+    EXPECT_TRUE(markierungstypLoeschen(oben));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from tags where id in (:A, :B)"), {{"A", oben}, {"B", unter}}), 0);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from vtag where tag_id in (:A, :B)"), {{"A", oben}, {"B", unter}}), 0);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from vtag where tag_id=:T"), {{"T", fremd}}), 1);
     ASSERT_EQ(spy.size(), 1);
     const auto a = spy[0][0].value<wk::db::Aenderung>();
     EXPECT_EQ(a.vorgang, wk::db::Vorgang::Stapel);
-    EXPECT_TRUE(a.arten.contains(wk::db::Satzart::Tagtyp));
+    EXPECT_TRUE(a.arten.contains(wk::db::Satzart::Markierungstyp));
     EXPECT_TRUE(a.arten.contains(wk::db::Satzart::Markierung));
 
     // A type nobody uses asks the plain question.
     dialoge_->antworten = {true};
-    EXPECT_TRUE(pcdTagTypLoeschen(neu(QStringLiteral("leer"))));
+    EXPECT_TRUE(markierungstypLoeschen(neu(QStringLiteral("leer"))));
     EXPECT_EQ(dialoge_->letzterText(), QStringLiteral("Möchtest du den Markierungstyp \"leer\" jetzt löschen?"));
 }
 
-TEST_F(Tagtypen, EigeneZuordnungenEntfernen)
+TEST_F(Markierungstypen, EigeneZuordnungenEntfernen)
 {
     const int oben = neu(QStringLiteral("Projekte"));
     const int unter = neu(QStringLiteral("Sommer"), oben);

@@ -11,6 +11,6 @@ class TBaum;
 namespace wk::app {
 class TFormMain;
 
-void tagtypenEinbinden(TFormMain& f, wk::tree::TBaum& baum);
+void markierungstypenEinbinden(TFormMain& f, wk::tree::TBaum& baum);
 
 } // namespace wk::app

@@ -13,7 +13,7 @@
 #include "domain/wege/Woerterbuch.h"
 #include "domain/wege/ui/DlgSpell.h"
 #include "tags/Markierungen.h"
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 #include "tags/ui/DlgNeuesTag.h"
 #include "tags/ui/FormPopUpTags.h"
 #include "tags/ui/FormTags.h"
@@ -63,7 +63,7 @@ template <typename D> void beimDialog(std::function<void(D*)> f)
     t->start();
 }
 
-class TagtypenFenster : public wk::test::ProgrammTest {
+class MarkierungstypenFenster : public wk::test::ProgrammTest {
 protected:
     void SetUp() override
     {
@@ -88,15 +88,15 @@ protected:
     QAction* aktion(const char* name) { return fenster().aktion(QLatin1String(name)); }
     int neuerTyp(const QString& titel)
     {
-        wk::tags::TagTypDaten t;
+        wk::tags::MarkierungstypDaten t;
         t.titel = titel;
-        return wk::tags::tagTypAnlegen(t, {7});
+        return wk::tags::markierungstypAnlegen(t, {7});
     }
 
     int gipfel_ = 0, weg_ = 0, anderer_ = 0;
 };
 
-TEST_F(TagtypenFenster, FormularSpeichertUndLegtUntertypenAn)
+TEST_F(MarkierungstypenFenster, FormularSpeichertUndLegtUntertypenAn)
 {
     ASSERT_TRUE(starten());
     TFormMain& f = fenster();
@@ -125,8 +125,8 @@ TEST_F(TagtypenFenster, FormularSpeichertUndLegtUntertypenAn)
     for (int i = 0; i < l->count(); ++i)
         if (l->item(i)->data(Qt::UserRole).toInt() == typ::Gipfel) l->item(i)->setCheckState(Qt::Checked);
     ASSERT_TRUE(form->speichern());
-    EXPECT_EQ(wk::tags::tagTypLesen(id).titel, QStringLiteral("Projekte 2026"));
-    EXPECT_EQ(wk::tags::tagTypLesen(id).icon, 140);
+    EXPECT_EQ(wk::tags::markierungstypLesen(id).titel, QStringLiteral("Projekte 2026"));
+    EXPECT_EQ(wk::tags::markierungstypLesen(id).icon, 140);
     EXPECT_TRUE(wk::tags::fctVerwendbar(id, typ::Gipfel));
     k = baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, id);
     ASSERT_TRUE(k);
@@ -147,7 +147,7 @@ TEST_F(TagtypenFenster, FormularSpeichertUndLegtUntertypenAn)
     ASSERT_TRUE(neu->eltern());
     EXPECT_EQ(neu->eltern()->id(), id);
     const int unter = neu->id();
-    EXPECT_EQ(wk::tags::tagTypLesen(unter).icon, wk::tags::StandardSymbol);
+    EXPECT_EQ(wk::tags::markierungstypLesen(unter).icon, wk::tags::StandardSymbol);
     // No sub-type below a sub-type, in the form and the context menu.
     EXPECT_FALSE(form->BtnUntermarkierung->isEnabled());
     QMenu m;
@@ -164,13 +164,14 @@ TEST_F(TagtypenFenster, FormularSpeichertUndLegtUntertypenAn)
     EXPECT_EQ(wk::db::dm1().fctSQLZahl(QStringLiteral("select count(*) from tags where id in (:A, :B)"), {{"A", id}, {"B", unter}}), 0);
 
     // A built-in type stays.
-    baum.setCurrentItem(baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, wk::tags::tag::Vorsteigen));
+    baum.setCurrentItem(
+        baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, wk::tags::markierungstyp::Vorsteigen));
     baum.TreeMainClick();
     ASSERT_TRUE(form->isVisible());
     dialoge_->leeren();
     form->BtnTyp->click();
     EXPECT_TRUE(dialoge_->letzterText().startsWith(QStringLiteral("Dieser Typ gehört zu den Grunddaten des Programms.")));
-    EXPECT_TRUE(baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, wk::tags::tag::Vorsteigen));
+    EXPECT_TRUE(baum.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, wk::tags::markierungstyp::Vorsteigen));
 
     // A route filter by a type is lifted when the type goes.
     const int gefiltert = neuerTyp(QStringLiteral("Filtertyp"));
@@ -181,11 +182,11 @@ TEST_F(TagtypenFenster, FormularSpeichertUndLegtUntertypenAn)
     eintrag->trigger();
     ASSERT_TRUE(baum.filter().aktiv);
     dialoge_->antworten = {true};
-    ASSERT_TRUE(wk::tags::pcdTagTypLoeschen(gefiltert));
+    ASSERT_TRUE(wk::tags::markierungstypLoeschen(gefiltert));
     EXPECT_FALSE(baum.filter().aktiv);
 }
 
-TEST_F(TagtypenFenster, FensterMarkierungstagsMitTippUndDetails)
+TEST_F(MarkierungstypenFenster, FensterMarkierungstagsMitTippUndDetails)
 {
     ASSERT_TRUE(starten(true));
     TFormMain& f = fenster();
@@ -262,8 +263,8 @@ TEST_F(TagtypenFenster, FensterMarkierungstagsMitTippUndDetails)
     w->Symbol->setzeSymbol(150);
     w->BtnSpeichern->click();
     EXPECT_FALSE(w->panelOffen());
-    EXPECT_EQ(wk::tags::tagTypLesen(id).titel, QStringLiteral("Vorhaben"));
-    EXPECT_EQ(wk::tags::tagTypLesen(id).icon, 150);
+    EXPECT_EQ(wk::tags::markierungstypLesen(id).titel, QStringLiteral("Vorhaben"));
+    EXPECT_EQ(wk::tags::markierungstypLesen(id).icon, 150);
     bool gefunden = false;
     for (int i = 0; i < w->TreeTags->topLevelItemCount(); ++i) gefunden |= w->TreeTags->topLevelItem(i)->text(0) == QStringLiteral("Vorhaben");
     EXPECT_TRUE(gefunden);
@@ -271,7 +272,7 @@ TEST_F(TagtypenFenster, FensterMarkierungstagsMitTippUndDetails)
     EXPECT_FALSE(wk::einstellung::FensterBreite.leer(QStringLiteral("Form_Tags")));
 }
 
-TEST_F(TagtypenFenster, WoerterbuchBearbeitenUndSpelling)
+TEST_F(MarkierungstypenFenster, WoerterbuchBearbeitenUndSpelling)
 {
     ASSERT_TRUE(starten(true));
     TFormMain& f = fenster();

@@ -1,4 +1,4 @@
-#include "app/EinbindungTagtypen.h"
+#include "app/EinbindungMarkierungstypen.h"
 
 #include "app/FormMain.h"
 #include "app/FormTipp.h"
@@ -8,7 +8,7 @@
 #include "db/Fb.h"
 #include "domain/wege/Woerterbuch.h"
 #include "domain/wege/ui/DlgSpell.h"
-#include "tags/Tagtypen.h"
+#include "tags/Markierungstypen.h"
 #include "tags/ui/DlgNeuesTag.h"
 #include "tags/ui/FormTags.h"
 #include "tags/ui/FrameMainTags.h"
@@ -30,9 +30,9 @@ namespace ansicht = wk::tree::ansicht;
 
 namespace {
 
-class Tagtypen : public QObject {
+class Markierungstypen : public QObject {
 public:
-    Tagtypen(TFormMain& f, TBaum& b) : QObject(&f), f_(f), b_(b) {}
+    Markierungstypen(TFormMain& f, TBaum& b) : QObject(&f), f_(f), b_(b) {}
     void einrichten();
 
 private:
@@ -48,7 +48,7 @@ private:
     wk::views::TFormPopUpHTML* liste_ = nullptr;
 };
 
-void Tagtypen::einrichten()
+void Markierungstypen::einrichten()
 {
     // The form of a tag type; its dataset is posted with the others on a tree click.
     auto ds = wk::tags::setTagAnlegen();
@@ -107,7 +107,7 @@ void Tagtypen::einrichten()
     f_.verbinden(QLatin1String(menue::Spelling), [this] { spelling(0); });
 }
 
-void Tagtypen::neuerTyp(int parentId)
+void Markierungstypen::neuerTyp(int parentId)
 {
     // A new top-level type is shown where it lands: in the tag view.
     if (parentId == 0 && b_.ansicht() != ansicht::Markierungen) {
@@ -119,13 +119,13 @@ void Tagtypen::neuerTyp(int parentId)
     zeigen(dlg.neueId());
 }
 
-void Tagtypen::zeigen(int tagId)
+void Markierungstypen::zeigen(int tagId)
 {
     if (b_.ansicht() != ansicht::Markierungen) return;
     TKnoten* k = b_.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, tagId);
     if (!k) {
         // A sub-type: below its parent, opened.
-        const int parent = wk::tags::tagTypLesen(tagId).parent;
+        const int parent = wk::tags::markierungstypLesen(tagId).parent;
         if (TKnoten* p = parent > 0 ? b_.fctKindFindenOhneOeffnen(nullptr, typ::Markierungstyp, parent) : nullptr) {
             p->setzeHatKinder(true);
             b_.expandieren(p);
@@ -138,7 +138,7 @@ void Tagtypen::zeigen(int tagId)
     if (frame_->isVisible()) frame_->EdtTitel->setFocus();
 }
 
-void Tagtypen::spelling(int eintragId)
+void Markierungstypen::spelling(int eintragId)
 {
     QVector<wk::woerterbuch::Umbenennung> liste;
     try {
@@ -160,7 +160,7 @@ void Tagtypen::spelling(int eintragId)
     }
 }
 
-bool Tagtypen::woerterbuchLink(bool wege, const QString& ziel)
+bool Markierungstypen::woerterbuchLink(bool wege, const QString& ziel)
 {
     const auto schluessel = [&ziel](const QString& praefix) {
         return ziel.startsWith(praefix) ? ziel.mid(praefix.size()).toInt() : 0;
@@ -182,9 +182,9 @@ bool Tagtypen::woerterbuchLink(bool wege, const QString& ziel)
 
 } // namespace
 
-void tagtypenEinbinden(TFormMain& f, TBaum& baum)
+void markierungstypenEinbinden(TFormMain& f, TBaum& baum)
 {
-    (new Tagtypen(f, baum))->einrichten();
+    (new Markierungstypen(f, baum))->einrichten();
 }
 
 } // namespace wk::app
