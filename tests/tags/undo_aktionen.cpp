@@ -27,6 +27,7 @@ struct Aktion {
     const char* name;
     std::function<void(UndoAktionenTest&)> tun;
 };
+void PrintTo(const Aktion& a, std::ostream* os) { *os << a.name; }
 
 class UndoAktionenTest : public wk::test::DmTest, public ::testing::WithParamInterface<Aktion> {
 public:
