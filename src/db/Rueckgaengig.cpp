@@ -650,7 +650,13 @@ bool Rueckgaengig::anwenden(TDM1& dm, bool rueck)
         }
 
         for (const Aenderung& n : meldungenFuer(dm, b)) Aenderungen::instanz().melden(n);
+        const int stapelVorher = int(von.size());
         schritt.abschliessen();
+        // Written back without a journal of its own (an older logbook): not to be redone.
+        if (int(von.size()) == stapelVorher) {
+            von.removeLast();
+            Q_EMIT geaendert();
+        }
         return true;
     } catch (const DbFehler& e) {
         wk::dialoge().fehler(wort + QStringLiteral(" nicht möglich: ") + e.meldung());
