@@ -61,24 +61,27 @@ TEST_F(RueckgaengigFensterTest, GeloeschteBegehungKommtMitStrgZZurueckInDenBaum)
     // The route's node shows the ascent; the tree has the focus.
     ASSERT_TRUE(baum().fctZumDatensatz(wk::tree::typ::Weg, weg));
     baum().TreeMainClick();
+    // Shortcuts reach an active window only.
+    fenster().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster()));
     baum().setFocus();
     EXPECT_FALSE(eintrag(wk::app::menue::Rueckgaengig)->isEnabled());
 
     dialoge_->antworten.push_back(true);
     ASSERT_TRUE(wk::begehungen::fctBegehungLoeschen(begehung));
-    QTRY_COMPARE(knoten(begehung), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return knoten(begehung) == 0; }));
     QAction* zurueck = eintrag(wk::app::menue::Rueckgaengig);
     EXPECT_TRUE(zurueck->isEnabled());
     EXPECT_EQ(zurueck->text(), QStringLiteral("Rückgängig: Begehung löschen"));
 
     QTest::keyClick(&baum(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(knoten(begehung), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return knoten(begehung) == 1; }));
     EXPECT_EQ(dm.fctSQLZahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", begehung}}), 1);
     EXPECT_EQ(eintrag(wk::app::menue::Wiederholen)->text(), QStringLiteral("Wiederholen: Begehung löschen"));
     EXPECT_FALSE(zurueck->isEnabled());
 
     QTest::keyClick(&baum(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE(knoten(begehung), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return knoten(begehung) == 0; }));
     EXPECT_EQ(dm.fctSQLZahl(QStringLiteral("select count(*) from begehungen where id=:B"), {{"B", begehung}}), 0);
 }
 
@@ -100,6 +103,8 @@ TEST_F(RueckgaengigFensterTest, StrgZImTextfeldNimmtNurDasGetippteZurueck)
     baum().TreeMainClick();
     auto* form = fenster().findChild<wk::begehungen::TFrameBegehung*>();
     ASSERT_TRUE(form && form->isVisible());
+    fenster().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster()));
     form->EdtNotiz->setFocus();
     QTest::keyClicks(form->EdtNotiz, QStringLiteral("Nebel"));
     QTest::keyClick(form->EdtNotiz, Qt::Key_Z, Qt::ControlModifier);
