@@ -100,6 +100,7 @@ bool TDLG_WKOZugang::eventFilter(QObject* o, QEvent* e)
 std::optional<Zugangsdaten> TDLG_WKOZugang::fragen(QWidget* eltern)
 {
     TDLG_WKOZugang d(eltern);
+    d.adjustSize();
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     Zugangsdaten z;
     z.name = d.EditName->text().trimmed();
