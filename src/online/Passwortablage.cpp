@@ -15,6 +15,7 @@ constexpr int Iterationen = 100000;
 Passwortablage* g_schluesselbund = nullptr;
 
 // Runs a keyring job to its end; a keyring that does not answer counts as none.
+// It may ask the user to unlock or create it first, so the wait is long.
 bool warten(QKeychain::Job& job)
 {
     job.setAutoDelete(false);
@@ -27,7 +28,7 @@ bool warten(QKeychain::Job& job)
     bool fertig = false;
     QObject::connect(&job, &QKeychain::Job::finished, &schleife, [&fertig] { fertig = true; });
     job.start();
-    zeit.start(5000);
+    zeit.start(120000);
     if (!fertig) schleife.exec();
     return fertig && job.error() == QKeychain::NoError;
 }

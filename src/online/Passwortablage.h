@@ -20,7 +20,8 @@ public:
     virtual void loeschen(const QString& schluessel) = 0;
 };
 
-// The desktop's keyring; every call waits for its answer (at most a few seconds).
+// The desktop's keyring; every call waits for its answer (it may ask the user
+// to unlock it; at most two minutes).
 class SchluesselbundAblage : public Passwortablage {
 public:
     bool speichern(const QString& schluessel, const QString& passwort) override;
