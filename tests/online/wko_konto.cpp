@@ -78,9 +78,16 @@ TEST_F(WkoKontoTest, PasswortNurImSchluesselbund)
     EXPECT_FALSE(bund.lesen(QStringLiteral("WKO ") + KontoGuid).has_value());
     EXPECT_FALSE(gespeichertesKonto(wk::db::Sitzung::nutzerId).vorhanden());
 
-    // The desktop's keyring, which this test machine does not have: a one-way
-    // hash in the logbook, the password only for this run.
-    setzeSchluesselbund(nullptr);
+    // No keyring: a one-way hash in the logbook, the password only for this
+    // run. Without a session bus the desktop's own keyring class refuses;
+    // where a desktop could answer (and ask its user), a store that refuses.
+    struct OhneSchluesselbund : Passwortablage {
+        bool speichern(const QString&, const QString&) override { return false; }
+        std::optional<QString> lesen(const QString&) override { return std::nullopt; }
+        void loeschen(const QString&) override {}
+    } ohne;
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) setzeSchluesselbund(nullptr);
+    else setzeSchluesselbund(&ohne);
     dialoge().antworten = {true};
     ASSERT_TRUE(fctWKONutzerdaten().vorhanden());
     const QString gespeichert = pwdSpalte();
