@@ -1,7 +1,7 @@
 // "Bearbeiten" > "Rückgängig" in the main window: a deleted ascent comes back
 // into the open tree with Ctrl+Z, Ctrl+Shift+Z deletes it again, and Ctrl+Z in
 // a text field of the form stays the field's own.
-#include "ProgrammFixture.h"
+#include "programm_fixture.h"
 
 #include "Katalog.h"
 #include "app/Menue.h"

@@ -1,7 +1,7 @@
 // "Datei" > "Import" > "Wandkladde 5" in the running program: the transfer of
 // an old data folder, the import with both mapping dialogs, and deleting the
 // staging data afterwards.
-#include "ProgrammFixture.h"
+#include "programm_fixture.h"
 #include "ParadoxSchreiber.h"
 
 #include "app/Menue.h"
