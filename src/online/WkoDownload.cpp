@@ -7,6 +7,7 @@
 #include "config/SyncZuordnung.h"
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
+#include "db/Rueckgaengig.h"
 #include "db/lookup/Suche.h"
 #include "online/Http.h"
 #include "online/Online.h"
@@ -389,6 +390,8 @@ bool fctKommentarAusXML(const QString& wegGuid, int wegId, const XmlElement& k)
 
 StapelErgebnis fctNeueWegeLaden(int start)
 {
+    // Downloaded batches are the service's data, like a data update: not undone one by one.
+    wk::db::OhneRueckgaengig ohne(QStringLiteral("Synchronisation"));
     StapelErgebnis e;
     auto& dm = dm1();
     dm.commitRetaining();
@@ -566,6 +569,7 @@ void pcdWegeSynchronisieren()
 
 InfosErgebnis pcdInfosLaden()
 {
+    wk::db::OhneRueckgaengig ohne(QStringLiteral("Synchronisation"));
     InfosErgebnis e;
     const QDateTime letzte = QDateTime::fromString(wk::einstellung::OnlineLetzterDownloadInfowege.lesen().trimmed(),
                                                    QStringLiteral("dd.MM.yyyy HH:mm:ss"));

@@ -5,6 +5,7 @@
 
 #include "config/SyncZuordnung.h"
 #include "online/WkoDownload.h"
+#include "db/Rueckgaengig.h"
 
 #include <QUrlQuery>
 
@@ -84,6 +85,9 @@ TEST_F(WkoDownloadTest, DreiStapelAbgerissenUndFortgesetzt)
     EXPECT_EQ(zahl(QStringLiteral("select count(distinct weg_guid) from wege where gipfel_id=%1").arg(gipfel)), 203);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from vtag where tag_id=49 and ziel_typ=7")), 203);
     EXPECT_EQ(wk::einstellung::OnlineLetzterSyncWegePosition.lesen(), QStringLiteral("0"));
+    // Downloaded batches are not undone one by one (the position would no longer match).
+    EXPECT_FALSE(wk::db::Rueckgaengig::instanz().kannRueckgaengig());
+    EXPECT_EQ(wk::db::Rueckgaengig::instanz().rueckgaengigText(), QStringLiteral("Rückgängig nicht möglich (Synchronisation)"));
     EXPECT_EQ(wk::einstellung::OnlineLetzterSyncWege.lesen(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     const auto letzte = wk::test::formularLesen(server_->koerper.last());
     EXPECT_EQ(wk::test::feldNamen(letzte), (QStringList{"nutzer", "last_sync", "start", "limit", "id"}));

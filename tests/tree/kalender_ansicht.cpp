@@ -161,13 +161,13 @@ TEST_F(Kalender, UncertainDatesSitOneLevelHigher)
 // uncertain first of December makes one too, others' ascents none.
 TEST_F(Kalender, MonateDesJahresAusDenEigenenBegehungen)
 {
-    const int andere = person(QStringLiteral("Andere"));
+    const int andere = kat.person(QStringLiteral("Andere"));
     const int nurJahr = unsicher(QDate(2011, 12, 31));
-    begehung(w2_, QDate(2011, 12, 31), true);
-    begehung(w_, QDate(2011, 3, 5), false, false, andere);
-    begehung(w_, QDate(2011, 7, 2), false);
+    kat.begehung(w2_, QDate(2011, 12, 31), {{ich_, Katalog::Vorstieg}});
+    kat.begehung(w_, QDate(2011, 3, 5), {{andere, Katalog::Nachstieg}});
+    kat.begehung(w_, QDate(2011, 7, 2), {{ich_, Katalog::Nachstieg}});
     unsicher(QDate(2012, 12, 1));
-    begehung(w_, QDate(2012, 4, 9), false, false, andere);
+    kat.begehung(w_, QDate(2012, 4, 9), {{andere, Katalog::Nachstieg}});
 
     baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
     TKnoten* j2011 = kind(nullptr, typ::Jahr, 2011);
