@@ -6,7 +6,7 @@
 /* ------------------------------------------------------------------ */
 
 INSERT INTO DB_INTERNA (ID, DB_VERSION_MAIN, DB_VERSION_SUB, DB_VERSION_COMP, LAST_WK5_IMPORT)
-  VALUES (1, 6, 0, 450, NULL);
+  VALUES (1, 6, 0, 451, NULL);
 
 /* Platzhalteradressen; der Betreiber trägt die wirklichen über Updates ein. */
 INSERT INTO DB_URL (ZIEL, URL) VALUES ('CHECK_VERSION',      'https://localhost/wandkladde/version.xml');

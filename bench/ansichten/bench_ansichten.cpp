@@ -228,7 +228,9 @@ void kalenderMessen(TBaum& baum, Messung& m, int ich, int nid)
         if (j == 0) {
             m.oeffnen("Kalender: Jahr", jahr, {{sql::KalenderOhneDatum, basis}});
         } else {
-            m.oeffnen("Kalender: Jahr", jahr, {bereich(QDate(j, 1, 1), QDate(j, 12, 31))});
+            m.oeffnen("Kalender: Jahr", jahr,
+                      {{sql::KalenderMonate, {{"PERSON_ID", ich}, {"START", QDate(j, 1, 1)}, {"STOP", QDate(j, 12, 31)}}},
+                       bereich(QDate(j, 12, 31), QDate(j, 12, 31))});
         }
         baum.expandieren(jahr);
         const auto gradeMessen = [&](TKnoten* eltern, int monat) {

@@ -345,7 +345,8 @@ int main(int argc, char** argv)
             return Anweisung{QString::fromLatin1(sql::KalenderBereich), {{"PERSON_ID", ich}, {"NID", nid}, {"START", von}, {"STOP", bis}}};
         };
         return Anweisungen{{QStringLiteral("select datum from begehungen where id=:ID"), {{"ID", begehung}}},
-                           bereich(QDate(d.year(), 1, 1), QDate(d.year(), 12, 31)),
+                           {QString::fromLatin1(sql::KalenderMonate), {{"PERSON_ID", ich}, {"START", QDate(d.year(), 1, 1)}, {"STOP", QDate(d.year(), 12, 31)}}},
+                           bereich(QDate(d.year(), 12, 31), QDate(d.year(), 12, 31)),
                            bereich(QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth())),
                            bereich(d, d),
                            {QString::fromLatin1(sql::Markierungen), {{"ZTYP", 104}, {"ZID", QDate(1970, 1, 1).daysTo(d) * 86400}, {"NID", nid}}}};
@@ -387,8 +388,15 @@ int main(int argc, char** argv)
         TSchnellsuche suchfeld;
         // A cold tree: the view's first level only (the tree's drawing data stay read).
         const auto neuAufbauen = [&] {
-            if (s.ansicht == ansicht::Geografisch) baum.pcdGeografischeWurzel();
-            else baum.pcdAnsichtWechseln(s.ansicht);
+            if (s.ansicht == ansicht::Geografisch) {
+                baum.pcdGeografischeWurzel();
+                return;
+            }
+            // Nothing open or chosen: the view would open the last hit's levels again from its kept state.
+            baum.collapseAll();
+            baum.clearSelection();
+            baum.setCurrentItem(nullptr);
+            baum.pcdAnsichtWechseln(s.ansicht);
         };
         const auto kalt = [&] {
             suchfeld.zuruecksetzen();

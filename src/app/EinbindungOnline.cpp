@@ -4,19 +4,27 @@
 #include "app/Splash.h"
 #include "config/Dialoge.h"
 #include "config/Fortschritt.h"
+#include "db/lookup/Suche.h"
 #include "db/sicherung/Sicherung.h"
 #include "import/teufelsturm/ui/FormTTImport.h"
 #include "online/Datenupdate.h"
 #include "online/DbUpdates.h"
 #include "online/Http.h"
 #include "online/Online.h"
+#include "online/Wko.h"
+#include "online/WkoDownload.h"
 #include "online/ui/DlgOnline.h"
+#include "online/ui/DlgWKOZugang.h"
 #include "online/ui/FormMSGUpdate.h"
 #include "tree/Baum.h"
+#include "tree/Knoten.h"
+#include "tree/Kontextmenue.h"
 #include "views/ui/FormPopUpHTML.h"
 #include "views/ui/HtmlBrowser.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QPointer>
 #include <exception>
@@ -148,6 +156,68 @@ void onlineEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         else
             wk::dialoge().fehler(QStringLiteral("Die Liste der Datenupdates konnte nicht geladen werden:\r") + seite.fehler);
     }));
+
+    // The online account, uploads and downloads.
+    setzeZugangsdialog([&f] { return TDLG_WKOZugang::fragen(&f); });
+    f.verbinden(QLatin1String(menue::OnlineWegeSynchronisieren), sicher([&f] {
+        setzeInstallationsId(f.installationsId());
+        pcdWegeSynchronisieren();
+    }));
+    f.verbinden(QLatin1String(menue::OnlineInfosLaden), sicher([&f] {
+        setzeInstallationsId(f.installationsId());
+        pcdInfosLaden();
+    }));
+    baum.beimKontextmenue([&f, &baum](QMenu& m, wk::tree::TKnoten* k, int) {
+        namespace typ = wk::tree::typ;
+        namespace eintrag = wk::tree::eintrag;
+        if (!k) return;
+        const int id = k->id();
+        const quint16 t = k->typ();
+        if (QAction* a = wk::tree::kontextEintrag(m, QString::fromLatin1(eintrag::WegSynchronisieren))) {
+            // Uploads are for routes of Saxon Switzerland only.
+            a->setEnabled(hochladenMoeglich(id));
+            QObject::connect(a, &QAction::triggered, &f, sicher([&f, id] {
+                setzeInstallationsId(f.installationsId());
+                pcdWegSynchronisieren(id, true);
+            }));
+        }
+        if (QAction* a = wk::tree::kontextEintrag(m, QString::fromLatin1(eintrag::RechercheOnline))) {
+            a->setEnabled(true);
+            QObject::connect(a, &QAction::triggered, &f, sicher([id] { gipfelOnlineZeigen(id); }));
+        }
+        QAction* hoch = wk::tree::kontextEintrag(m, QString::fromLatin1(eintrag::Hochladen));
+        if (!hoch) return;
+        if (t == typ::KalenderBegehung) {
+            hoch->setEnabled(wk::db::fctMidRZuBegehung(id) == QLatin1String("SSZ"));
+            QObject::connect(hoch, &QAction::triggered, &f, sicher([&f, id] {
+                setzeInstallationsId(f.installationsId());
+                pcdBegehungHochladen(QLatin1String(zweck::PostBegehung), id);
+            }));
+            return;
+        }
+        if (t != typ::Tag && t != typ::Monat) return;
+        hoch->setEnabled(true);
+        QObject::connect(hoch, &QAction::triggered, &f, sicher([&f, &baum, k, t] {
+            setzeInstallationsId(f.installationsId());
+            // The ascents as the calendar lists them, day by day.
+            auto begehungen = [&baum](wk::tree::TKnoten* tag) {
+                QList<int> ids;
+                baum.expandieren(tag);
+                for (int i = 0; i < tag->childCount(); ++i)
+                    if (wk::tree::TKnoten* b = tag->kind(i); b && b->typ() == typ::KalenderBegehung) ids << b->id();
+                return ids;
+            };
+            QList<QList<int>> tage;
+            if (t == typ::Tag) {
+                tage << begehungen(k);
+            } else {
+                baum.expandieren(k);
+                for (int i = 0; i < k->childCount(); ++i)
+                    if (wk::tree::TKnoten* d = k->kind(i); d && d->typ() == typ::Tag) tage << begehungen(d);
+            }
+            begehungenHochladen(tage, t == typ::Monat);
+        }));
+    });
 
     // The Teufelsturm import window.
     auto* tt = new wk::import::tt::TForm_TTImport(&f);

@@ -1,6 +1,7 @@
 // Start and shutdown of the main window: FormCreate, FormShow, FormClose and
 // the program's main routine.
 #include "app/Signale.h"
+#include "db/Rueckgaengig.h"
 #include "app/FormMain.h"
 #include "app/QtDialoge.h"
 
@@ -319,6 +320,8 @@ void TFormMain::einstellungenUebernehmen()
 
 bool TFormMain::FormShow()
 {
+    // The start's data care is nothing the user could take back.
+    wk::db::OhneRueckgaengig ohneRueckgaengig({});
     if (formShowGelaufen_ || startAbgebrochen_) return !startAbgebrochen_;
     formShowGelaufen_ = true;
     auto& dm = wk::db::dm1();

@@ -13,6 +13,8 @@
 #include "db/lookup/Suche.h"
 #include "db/sicherung/Sicherung.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
+#include "online/Wko.h"
+#include "online/WkoDownload.h"
 #include "stats/Statistik.h"
 #include "stats/ui/Stilgruppen.h"
 
@@ -1098,7 +1100,7 @@ void TFormOptionen::kontoZuruecksetzen()
                                                   "Daten jetzt zuücksetzen?")))
         return;
     schritt([this] {
-        wk::db::wartung::onlineKontoZuruecksetzen(Sitzung::nutzerId);
+        wk::online::kontoZuruecksetzen(Sitzung::nutzerId);
         WKONutzerName->setText(wk::db::wartung::onlineName(Sitzung::nutzerId));
     });
 }
@@ -1108,6 +1110,7 @@ void TFormOptionen::kontoZuruecksetzen()
 void TFormOptionen::syncBaum()
 {
     syncLaedt_ = true;
+    schritt([] { wk::online::zuordnungSkelett(); });
     TreeViewWKO->clear();
     auto* wurzel = new QTreeWidgetItem(TreeViewWKO, {QStringLiteral("Wege (WKO)")});
     QStringList wko;

@@ -80,6 +80,10 @@ void hauptmenueBauen(QMenuBar* leiste, QHash<QString, QAction*>& aktionen, QHash
     QAction* beenden = b.eintrag(datei, Beenden, t("WK Beenden"));
     beenden->setEnabled(true);
 
+    QMenu* bearbeiten = b.menue(leiste, MenueBearbeiten, t("&Bearbeiten"));
+    b.eintrag(bearbeiten, Rueckgaengig, t("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    b.eintrag(bearbeiten, Wiederholen, t("Wiederholen"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
     QMenu* suchen = b.menue(leiste, MenueSuchen, t("&Suchen"));
     b.eintrag(suchen, Suchen, t("Suchen"), QKeySequence(Qt::CTRL | Qt::Key_F));
     suchen->addSeparator();

@@ -12,6 +12,7 @@
 #include "app/EinbindungOrte.h"
 #include "app/EinbindungPersonen.h"
 #include "app/EinbindungReporte.h"
+#include "app/EinbindungRueckgaengig.h"
 #include "app/EinbindungSicherung.h"
 #include "app/EinbindungStart.h"
 #include "app/EinbindungStatistik.h"
@@ -150,6 +151,7 @@ TModule::TModule(TFormMain& fenster) : QObject(&fenster), f_(fenster)
     eigenschaftenEinbinden(f_, *baum_);
     reporteEinbinden(f_, *baum_);
     wartungEinbinden(f_, *baum_);
+    rueckgaengigEinbinden(f_);
     startEinbinden(f_);   // wraps the version step of onlineEinbinden
 
     auto& s = f_.schritte();

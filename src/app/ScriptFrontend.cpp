@@ -1,4 +1,5 @@
 #include "app/ScriptFrontend.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "db/Aenderungen.h"
@@ -94,6 +95,7 @@ TScriptFrontend::~TScriptFrontend()
 {
     // Whatever was not committed goes.
     schritt_.reset();
+    ohne_.reset();
 }
 
 void TScriptFrontend::zeile(const QString& text) { Output->appendPlainText(text); }
@@ -133,6 +135,8 @@ void TScriptFrontend::laufen(const QStringList& stuecke)
         if (!schritt_) {
             // What the program itself left open is kept first, so "Rollback" only takes back the window's work.
             dm.commitRetaining();
+            // Typed statements may change the structure too: not undone, and the steps before are gone.
+            ohne_ = std::make_unique<wk::db::OhneRueckgaengig>(QStringLiteral("Skript"));
             schritt_ = std::make_unique<wk::db::Arbeitsschritt>(dm, wk::db::Arbeitsschritt::Art::Stapel);
         }
     } catch (const wk::db::DbFehler& e) {
@@ -175,6 +179,7 @@ void TScriptFrontend::commit()
     try {
         schritt_->abschliessen(true);
         schritt_.reset();
+        ohne_.reset();
         zeile(QStringLiteral("Commit initiiert!"));
         // Anything may have changed: every view reads afresh.
         wk::db::Aenderung a;
@@ -189,6 +194,7 @@ void TScriptFrontend::commit()
     } catch (const wk::db::DbFehler& e) {
         // A failed commit (a deferred constraint, say) leaves nothing half-kept.
         schritt_.reset();
+        ohne_.reset();
         zeile(QStringLiteral("Commit fehlgeschlagen: ") + e.meldung());
         wk::dialoge().fehler(e.meldung());
     }
@@ -204,6 +210,7 @@ void TScriptFrontend::rollback()
         wk::dialoge().fehler(e.meldung());
     }
     schritt_.reset();
+    ohne_.reset();
     zeile(QStringLiteral("Rollback initiiert!"));
     knoepfe();
 }

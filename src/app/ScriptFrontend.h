@@ -6,6 +6,7 @@
 // committing, takes it all back). A loaded script is only shown; it runs
 // when the user presses "Ausführen".
 #include <QDialog>
+#include "db/Rueckgaengig.h"
 #include <memory>
 
 class QPlainTextEdit;
@@ -50,6 +51,7 @@ private:
     void knoepfe();
     bool schliessenErlaubt();
 
+    std::unique_ptr<wk::db::OhneRueckgaengig> ohne_;   // made before the step, ends after it
     std::unique_ptr<wk::db::Arbeitsschritt> schritt_;
 };
 

@@ -67,6 +67,27 @@ int zuweisen(const QString& wk, const QString& wko, const QString& modus)
     });
 }
 
+int skelettAnlegen(const QStringList& spalten)
+{
+    if (!wk::konfiguration().geladen() || !felder().isEmpty()) return 0;
+    QDomDocument& d = wk::konfiguration().dokument();
+    QDomElement wurzel = d.documentElement();
+    if (wurzel.isNull()) return 0;
+    QDomElement sync = wurzel.firstChildElement(QStringLiteral("sync"));
+    if (sync.isNull()) sync = wurzel.appendChild(d.createElement(QStringLiteral("sync"))).toElement();
+    QDomElement wege = sync.firstChildElement(QStringLiteral("wko_wege"));
+    if (wege.isNull()) wege = sync.appendChild(d.createElement(QStringLiteral("wko_wege"))).toElement();
+    for (const QString& s : spalten) {
+        QDomElement f = wege.appendChild(d.createElement(QStringLiteral("feld"))).toElement();
+        setzen(f, "wk", s);
+        setzen(f, "titel", QString());
+        setzen(f, "wko", QString());
+        setzen(f, "modus", QStringLiteral("WennLeer"));
+        setzen(f, "info", QString());
+    }
+    return int(spalten.size());
+}
+
 int loeschen(const QString& wk)
 {
     return jedes(wk, [](QDomElement e) {

@@ -25,6 +25,9 @@ QStringList modi();
 QList<Feld> felder();
 // Sets wko and modus of every entry whose wk is the column; the number changed.
 int zuweisen(const QString& wk, const QString& wko, const QString& modus);
+// Makes one entry per column (mode "WennLeer", nothing else) when the
+// document has no entries yet; the number made.
+int skelettAnlegen(const QStringList& spalten);
 // Clears wko and sets modus "Nie" for every entry of the column.
 int loeschen(const QString& wk);
 

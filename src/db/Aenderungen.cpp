@@ -1,6 +1,7 @@
 #include "db/Aenderungen.h"
 
 #include "db/DM1.h"
+#include "db/Rueckgaengig.h"
 
 #include <QDebug>
 
@@ -56,6 +57,13 @@ Aenderung stapelAus(const QList<Aenderung>& liste)
 
 Arbeitsschritt::Arbeitsschritt(Art art) : Arbeitsschritt(dm1(), art) {}
 
+Arbeitsschritt::Arbeitsschritt(const QString& name, Art art) : Arbeitsschritt(dm1(), name, art) {}
+
+Arbeitsschritt::Arbeitsschritt(TDM1& dm, const QString& name, Art art) : Arbeitsschritt(dm, art)
+{
+    titel_ = name;
+}
+
 Arbeitsschritt::Arbeitsschritt(TDM1& dm, Art art) : dm_(dm)
 {
     auto& n = Aenderungen::instanz();
@@ -65,6 +73,7 @@ Arbeitsschritt::Arbeitsschritt(TDM1& dm, Art art) : dm_(dm)
         dm_.verworfen_ = false;
     }
     dm_.verbindung().ausfuehren(QStringLiteral("SAVEPOINT ") + name_);
+    if (dm_.schritte_ == 0 && Rueckgaengig::instanz().aufzeichnen()) journal_ = journal::starten(dm_);
     ++dm_.schritte_;
     Aenderungen::Ebene e;
     e.stapel = art == Art::Stapel;
@@ -91,6 +100,8 @@ void Arbeitsschritt::zuruecknehmen()
     if (!dm_.verworfen_ && dm_.verbunden())
         dm_.verbindung().ausfuehren(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
     if (dm_.schritte_ == 0) dm_.verworfen_ = false;
+    if (journal_ && dm_.verbunden()) journal::beenden(dm_);
+    journal_ = 0;
 }
 
 void Arbeitsschritt::abschliessen(bool commit)
@@ -102,6 +113,18 @@ void Arbeitsschritt::abschliessen(bool commit)
         zuruecknehmen();
         return;
     }
+    // The journal rows go before the commit: they are never written for good.
+    Schritt aufgezeichnet;
+    bool zuGross = false;
+    if (journal_) {
+        try {
+            aufgezeichnet = journal::lesenUndLoeschen(dm_, journal_, &zuGross);
+            journal::beenden(dm_);
+        } catch (...) {
+            zuruecknehmen();
+            throw;
+        }
+    }
     dm_.verbindung().ausfuehren(QStringLiteral("RELEASE SAVEPOINT ") + name_);
     offen_ = false;
     --dm_.schritte_;
@@ -111,9 +134,20 @@ void Arbeitsschritt::abschliessen(bool commit)
         n.ebenen_.last().gesammelt.append(raus);
         return;
     }
-    if (commit || dm_.commitVerlangt_) {
+    const bool festschreiben = commit || dm_.commitVerlangt_;
+    if (festschreiben) {
         dm_.commitVerlangt_ = false;
         dm_.commitRetaining();
+    }
+    if (journal_) {
+        journal_ = 0;
+        auto& r = Rueckgaengig::instanz();
+        if (zuGross) {
+            r.leeren(QStringLiteral("zu viele Änderungen"));
+        } else if (!aufgezeichnet.zeilen.isEmpty()) {
+            aufgezeichnet.name = titel_.isEmpty() ? schrittName(e.gesammelt) : titel_;
+            r.schrittAufgezeichnet(aufgezeichnet, festschreiben);
+        }
     }
     for (const Aenderung& a : raus) Q_EMIT n.geaendert(a);
 }

@@ -98,11 +98,17 @@ inline void melden(Satzart art, int id, Vorgang vorgang, int eltern = 0, int alt
 // outermost step asks for it, and the held notices go out. Destroyed without
 // abschliessen() (an exception, a cancel): rolled back to the savepoint, and
 // its notices are dropped. Steps nest.
+//
+// The outermost step records what it changed for undo (db/Rueckgaengig.h)
+// under its name ("Gipfel zusammenführen"); without one the name comes from
+// its notices ("Begehung löschen"). Inner steps' names do not count.
 class Arbeitsschritt {
 public:
     enum class Art { Einzeln, Stapel };
     explicit Arbeitsschritt(Art art = Art::Einzeln);
     Arbeitsschritt(TDM1& dm, Art art = Art::Einzeln);
+    explicit Arbeitsschritt(const QString& name, Art art = Art::Einzeln);
+    Arbeitsschritt(TDM1& dm, const QString& name, Art art = Art::Einzeln);
     ~Arbeitsschritt();
     Arbeitsschritt(const Arbeitsschritt&) = delete;
     Arbeitsschritt& operator=(const Arbeitsschritt&) = delete;
@@ -111,10 +117,14 @@ public:
     void abschliessen(bool commit = true);
     void zuruecknehmen();   // rolls back now; the same as leaving without abschliessen
     bool offen() const { return offen_; }
+    void benennen(const QString& name) { titel_ = name; }
+    qint64 journalNummer() const { return journal_; }   // 0: not recorded
 
 private:
     TDM1& dm_;
     QString name_;
+    QString titel_;
+    qint64 journal_ = 0;
     bool offen_ = true;
 };
 

@@ -1,5 +1,6 @@
 #include "db/DM1.h"
 #include "db/Indexstatistik.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
@@ -66,6 +67,8 @@ TDM1& dm1()
 }
 
 void setzeDM1(TDM1* dm) { g_dm1 = dm; }
+
+TDM1* dm1WennDa() { return g_dm1; }
 
 TDM1::TDM1(QObject* parent) : QObject(parent), db_(std::make_unique<FbVerbindung>())
 {
@@ -135,6 +138,7 @@ bool TDM1::fctVerbinden(const QString& pfad, QString* fehlertext)
         return false;
     }
     leerlauf_.start();
+    Rueckgaengig::instanz().leeren();
     if (!db_->transaktionAktiv() && fehlertext) *fehlertext = fctVerbindungsfehlerText(pfad, Verbindungsursache::Unbekannt);
     return db_->transaktionAktiv();
 }
@@ -170,6 +174,8 @@ void TDM1::pcdDBVerbindungAbbauen()
     if (db_->transaktionAktiv()) db_->commitRetaining();
     db_->commit();
     db_->schliessen();
+    // Steps of this logbook mean nothing to the next one.
+    Rueckgaengig::instanz().leeren();
 }
 
 void TDM1::commitRetaining()
@@ -179,6 +185,7 @@ void TDM1::commitRetaining()
         return;
     }
     if (db_->transaktionAktiv()) db_->commitRetaining();
+    Rueckgaengig::instanz().festgeschrieben();
 }
 
 void TDM1::rollbackRetaining()
@@ -190,6 +197,7 @@ void TDM1::rollbackRetaining()
         return;
     }
     if (db_->transaktionAktiv()) db_->rollbackRetaining();
+    Rueckgaengig::instanz().verworfen();
 }
 
 void TDM1::leerlaufPruefen()
@@ -198,6 +206,7 @@ void TDM1::leerlaufPruefen()
     if (db_->leerlaufMs() < leerlaufMs_) return;
     try {
         db_->commitRetaining();
+        Rueckgaengig::instanz().festgeschrieben();
     } catch (const DbFehler& e) {
         qWarning("Leerlauf-Commit: %s", qPrintable(e.text()));
     }

@@ -160,6 +160,8 @@ private:
 
 // The one instance, made at start and living for the whole run.
 TDM1& dm1();
+// The instance in force or nullptr, without making one.
+TDM1* dm1WennDa();
 // Sets the instance in force (tests make their own). Not owned.
 void setzeDM1(TDM1* dm);
 

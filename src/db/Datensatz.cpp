@@ -1,5 +1,7 @@
 #include "db/Datensatz.h"
 
+#include "db/DM1.h"
+
 namespace wk::db {
 
 Datensatz::Datensatz(FbVerbindung& v, Definition def, QObject* parent)
@@ -119,9 +121,18 @@ void Datensatz::setzeWert(const QString& spalte, const QVariant& wert)
     Q_EMIT wertGeaendert(s);
 }
 
+std::optional<Arbeitsschritt> Datensatz::schrittBeginnen()
+{
+    // A post or delete is a unit of work of its own (or part of the caller's).
+    TDM1* dm = dm1WennDa();
+    if (!dm || &dm->verbindung() != &v_) return std::nullopt;
+    return std::optional<Arbeitsschritt>(std::in_place, *dm);
+}
+
 void Datensatz::post()
 {
     if (!bearbeitet()) return;
+    auto schritt = schrittBeginnen();
     for (auto& f : vorPost) f(*this);
 
     const bool neu = zustand_ == Zustand::Einfuegen;
@@ -177,6 +188,7 @@ void Datensatz::post()
     setzeZustand(Zustand::Anzeigen);
     for (auto& f : nachPost) f(*this);
     melden(neu ? Vorgang::Angelegt : Vorgang::Geaendert, zeile, vorher);
+    if (schritt) schritt->abschliessen(false);
 }
 
 void Datensatz::melden(Vorgang vorgang, const QVariantMap& zeile, const QVariantMap& vorher)
@@ -233,6 +245,7 @@ void Datensatz::loeschen()
 {
     if (zustand_ == Zustand::Einfuegen) { abbrechen(); return; }
     if (pos_ < 0) return;
+    auto schritt = schrittBeginnen();
     FbAbfrage q(v_);
     q.setSql(QStringLiteral("delete from %1 where ID = :OLD_ID").arg(def_.tabelle));
     q.param(QStringLiteral("OLD_ID"), zeilen_[pos_].value(QStringLiteral("ID")));
@@ -243,6 +256,7 @@ void Datensatz::loeschen()
     puffer_.clear();
     setzeZustand(Zustand::Anzeigen);
     melden(Vorgang::Geloescht, alt);
+    if (schritt) schritt->abschliessen(false);
 }
 
 void Datensatz::setzeZustand(Zustand z)

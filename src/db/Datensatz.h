@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace wk::db {
 
@@ -84,6 +85,7 @@ Q_SIGNALS:
     void wertGeaendert(const QString& spalte);
 
 private:
+    std::optional<Arbeitsschritt> schrittBeginnen();
     void setzeZustand(Zustand z);
     void melden(Vorgang vorgang, const QVariantMap& zeile, const QVariantMap& vorher = {});
     // Text the database cannot hold stops the post with a German message.

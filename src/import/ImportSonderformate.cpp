@@ -1,4 +1,5 @@
 #include "import/ImportSonderformate.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "db/Aenderungen.h"
@@ -63,6 +64,7 @@ TImportSonderformate::Laden TImportSonderformate::laden(const QString& datei)
     }
 
     try {
+        wk::db::OhneRueckgaengig ohne(QStringLiteral("Import"));
         Arbeitsschritt schritt(dm);
         dm.verbindung().ausfuehren(QStringLiteral("DELETE FROM IMPORT_SONDERFORMATE"));
         if (leser) leser->laengenSetzen(spaltenLaengen(QStringLiteral("IMPORT_SONDERFORMATE")));
@@ -127,6 +129,7 @@ TImportSonderformate::Ergebnis TImportSonderformate::importieren()
     }
     auto& dm = dm1();
     try {
+        wk::db::OhneRueckgaengig ohne(QStringLiteral("Import"));
         dm.commitRetaining();
         Arbeitsschritt stapel(dm, Arbeitsschritt::Art::Stapel);
         auto& v = dm.verbindung();

@@ -1,4 +1,5 @@
 #include "online/Datenupdate.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
@@ -168,6 +169,7 @@ DatenupdateErgebnis pcdDatenUpdate(const QByteArray& xml, const QByteArray& sign
     wk::fortschritt().setzeMaximum(int(anweisungen.size()) + 2);
     wk::fortschritt().abbruchKnopf(true);
     auto& v = dm.verbindung();
+    wk::db::OhneRueckgaengig ohne(QStringLiteral("Datenupdate"));
     wk::db::Arbeitsschritt schritt(dm, wk::db::Arbeitsschritt::Art::Stapel);
     const QString textFehler = QStringLiteral(
         "Bei der Ausführung des Updates ist ein Fehler aufgetreten.\rEventuelle Datenänderungen werden rückgängig gemacht.\r\r");

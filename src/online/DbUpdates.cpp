@@ -1,4 +1,5 @@
 #include "online/DbUpdates.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
@@ -262,6 +263,7 @@ EinspielErgebnis pcdDatenbankUpdatesEinspielen(bool anzeigen)
     for (const Patch& p : datei.patches)
         if (p.versionC > aktuell) groessteId = qMax(groessteId, p.patchId);
     if (groessteId > 0) {
+        wk::db::OhneRueckgaengig ohne(QStringLiteral("Datenbank-Update"));
         wk::FortschrittSchliesser zu;
         wk::fortschritt().zeigenBalken(QStringLiteral("Datenbankupdates werden eingespielt."));
         wk::fortschritt().setzeMaximum(groessteId);

@@ -21,7 +21,7 @@ namespace wk::online {
 
 // The database version (DB_INTERNA.DB_VERSION_COMP) this program needs. The
 // template database and the shipped scripts file end at this version.
-inline constexpr int ErforderlicheDbVersion = 450;
+inline constexpr int ErforderlicheDbVersion = 451;
 
 struct Patch {
     int versionC = 0;    // DB_VERSION_COMP after the script

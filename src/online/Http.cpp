@@ -124,7 +124,9 @@ QString textDekodieren(const QByteArray& daten, const QByteArray& inhaltstyp)
 
 QString HttpAntwort::text() const { return textDekodieren(daten, inhaltstyp); }
 
-HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
+namespace {
+
+HttpAntwort anfragen(const QUrl& adresse, bool still, const QByteArray* formular, qint64 maxBytes)
 {
     HttpAntwort a;
     if (!adresse.isValid() || adresse.host().isEmpty()
@@ -146,14 +148,20 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
 
     anzeige(QStringLiteral("Online: ") + host);
     status(QStringLiteral("Verbindung zu %1 wird aufgebaut ...").arg(host));
-    QNetworkReply* r = netz().get(anfrage);
+    QNetworkReply* r = nullptr;
+    if (formular) {
+        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+        r = netz().post(anfrage, *formular);
+    } else {
+        r = netz().get(anfrage);
+    }
     QEventLoop schleife;
     QTimer stille;   // restarted whenever something arrives
     stille.setSingleShot(true);
     stille.setInterval(zeitlimitMs());
     QTimer wache;    // the cancel flag of the progress window
     wache.setInterval(100);
-    bool zeitAus = false, abgebrochen = false;
+    bool zeitAus = false, abgebrochen = false, zuGross = false;
 
     QObject::connect(r, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
     QObject::connect(&stille, &QTimer::timeout, &schleife, [&] {
@@ -177,8 +185,13 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
             if (!zertifikatFehler.contains(t)) zertifikatFehler << t;
         }
     });
-    QObject::connect(r, &QNetworkReply::downloadProgress, &schleife, [&](qint64 empfangen, qint64) {
+    QObject::connect(r, &QNetworkReply::downloadProgress, &schleife, [&](qint64 empfangen, qint64 gesamt) {
         stille.start();
+        if (maxBytes > 0 && (empfangen > maxBytes || gesamt > maxBytes)) {
+            zuGross = true;
+            r->abort();
+            return;
+        }
         status(QStringLiteral("%1 kB").arg(empfangen / 1024), false);
     });
     stille.start();
@@ -189,7 +202,7 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
 
     a.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     a.inhaltstyp = r->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    if (r->isOpen()) a.daten = r->readAll();
+    if (r->isOpen() && !zuGross) a.daten = r->readAll();
     const QNetworkReply::NetworkError fehler = r->error();
     const bool laengeBekannt = r->header(QNetworkRequest::ContentLengthHeader).isValid();
     const qint64 laenge = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
@@ -199,7 +212,10 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
     anzeige({});
     status(QStringLiteral("Verbindung getrennt"));
 
-    if (abgebrochen) {
+    if (zuGross) {
+        a.fehlerart = HttpFehler::ZuGross;
+        a.fehler = QStringLiteral("Die Antwort von %1 ist zu groß (mehr als %2 kB); sie wurde nicht gelesen.").arg(host).arg(maxBytes / 1024);
+    } else if (abgebrochen) {
         a.fehlerart = HttpFehler::Abgebrochen;
         a.fehler = QStringLiteral("Die Übertragung von %1 wurde abgebrochen.").arg(host);
     } else if (!zertifikatFehler.isEmpty() || fehler == QNetworkReply::SslHandshakeFailedError) {
@@ -236,6 +252,39 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still)
     }
     if (!a.ok) status(a.fehler);
     return a;
+}
+
+} // namespace
+
+HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still) { return anfragen(adresse, still, nullptr, 0); }
+
+HttpAntwort fctHTTPSenden(const QUrl& adresse, const Formular& formular, qint64 maxBytes)
+{
+    const QByteArray koerper = formular.kodiert();
+    return anfragen(adresse, false, &koerper, maxBytes);
+}
+
+Formular& Formular::feld(const QString& name, const QString& wert)
+{
+    felder_.append({name, wert});
+    return *this;
+}
+
+QByteArray Formular::kodiert() const
+{
+    QByteArray b;
+    for (const auto& [name, wert] : felder_) {
+        if (!b.isEmpty()) b += '&';
+        b += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(wert);
+    }
+    return b;
+}
+
+QString Formular::wert(const QString& name) const
+{
+    for (const auto& [n, w] : felder_)
+        if (n == name) return w;
+    return {};
 }
 
 HttpAntwort fctHTTPHolenMitFortschritt(const QUrl& adresse, const QString& text)

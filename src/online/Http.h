@@ -4,6 +4,8 @@
 // cancel button ends the request, and a request that stays silent longer than
 // the time limit ("Zeitlimit@online", seconds) ends with a time-out.
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -19,6 +21,7 @@ enum class HttpFehler {
     Unvollstaendig,       // the answer ended before all its bytes came
     UngueltigeAdresse,
     Zertifikat,           // https: the server's certificate is not accepted; never overridden
+    ZuGross,              // the answer grew beyond the limit of the request
 };
 
 struct HttpAntwort {
@@ -40,6 +43,25 @@ HttpAntwort fctHTTPHolen(const QUrl& adresse, bool still = false);
 // The same with the progress window (text, received kilobytes, cancel button)
 // while it runs, unless a progress display is shown already.
 HttpAntwort fctHTTPHolenMitFortschritt(const QUrl& adresse, const QString& text);
+
+// HTML form fields in their order. Names and values are percent-encoded as
+// UTF-8 (every byte but letters, digits and "-._~"), so "&", "=", "+" and
+// umlauts arrive as typed.
+class Formular {
+public:
+    Formular& feld(const QString& name, const QString& wert);
+    QByteArray kodiert() const;
+    // The value of the first field of that name (for the diagnostic copies).
+    QString wert(const QString& name) const;
+    const QList<QPair<QString, QString>>& felder() const { return felder_; }
+
+private:
+    QList<QPair<QString, QString>> felder_;
+};
+
+// POST of form fields ("application/x-www-form-urlencoded"), otherwise like
+// fctHTTPHolen. An answer longer than maxBytes is cut off and refused.
+HttpAntwort fctHTTPSenden(const QUrl& adresse, const Formular& formular, qint64 maxBytes = 32 * 1024 * 1024);
 
 // Text of a web answer: the charset of the Content-Type header, else of a
 // <meta> element or the XML declaration, else UTF-8 when the bytes are valid

@@ -18,6 +18,11 @@ inline constexpr char ProgrammInfo[] = "ProgrammInfo";
 inline constexpr char Downloads[] = "DOWNLOADS";
 inline constexpr char BugTrack[] = "BugTrack";
 inline constexpr char FeedBack[] = "FeedBack";
+inline constexpr char NutzerGuid[] = "REQUEST_NUTZERGUID";
+inline constexpr char PostBegehung[] = "POST_BEGEHUNG";
+inline constexpr char SyncWeg[] = "REQUEST_SYNCWEG";
+inline constexpr char NeueWege[] = "REQUEST_NEUE_WEGE";
+inline constexpr char NeueInfos[] = "REQUEST_NEUE_INFOS";
 } // namespace zweck
 
 // The address of a purpose; empty (after the error box) when the table has none.

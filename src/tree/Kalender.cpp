@@ -5,7 +5,6 @@
 #include "tree/Beschriftung.h"
 #include "tree/Symbole.h"
 
-#include <map>
 
 namespace wk::tree {
 
@@ -44,6 +43,16 @@ const char* const KalenderBereich =
     ", n.titel, case when n.notiz is not null and char_length(n.notiz)>0 then 1 else 0 end as hatnotiz "
     WK_KALENDER_VON "left outer join tagesnotiz n on n.nutzer=:NID and n.datum=b.datum "
     "where b.datum between :START and :STOP and " WK_KALENDER_MUSS "order by b.datum, b.posnr";
+
+// The months of a year with at least one ascent of the person: a year opens
+// without reading its ascents. Dates known only by their year (31 December,
+// uncertain) make no month.
+const char* const KalenderMonate =
+    "select distinct extract(month from b.datum) as monat from begehungen b "
+    "left outer join seilschaft s on s.begehung_id=b.id and s.person_id+0=:PERSON_ID "
+    "left outer join wege w on w.id=b.weg_id left outer join gipfel g on g.id=w.gipfel_id "
+    "where b.datum between :START and :STOP and (b.datum<:STOP or b.du is distinct from 'T') and "
+    WK_KALENDER_MUSS "order by 1";
 
 const char* const KalenderOhneDatum =
     WK_KALENDER_SPALTEN WK_KALENDER_VON "where b.datum is null and " WK_KALENDER_MUSS "order by b.posnr";
@@ -198,25 +207,28 @@ void jahrErweitern(TBaum& b, TKnoten* k)
         for (; !q.eof(); q.weiter()) unsicher << kalenderBegehung(b, q);
     } else {
         const int jahr = k->id();
-        std::map<int, bool> gesehen;
-        std::vector<std::pair<int, TKnoten*>> nurJahr;   // POSNR, node
-        bereichLesen(b, QDate(jahr, 1, 1), QDate(jahr, 12, 31), [&](const FbAbfrage& q) {
-            const QDate d = q.datum(QStringLiteral("DATUM"));
-            // Only the year known: stored as 31 December, shown under the year.
-            if (istT(q, "DU") && d.month() == 12 && d.day() == 31) {
-                nurJahr.emplace_back(q.ganz(QStringLiteral("POSNR")), kalenderBegehung(b, q));
-                return;
+        {
+            auto& q = b.abfragen().abfrage(sql::KalenderMonate);
+            AbfrageSchliesser s{q};
+            q.param(QStringLiteral("PERSON_ID"), Sitzung::personId);
+            q.param(QStringLiteral("START"), QDate(jahr, 1, 1));
+            q.param(QStringLiteral("STOP"), QDate(jahr, 12, 31));
+            q.oeffnen();
+            for (; !q.eof(); q.weiter()) {
+                const int monat = q.ganz(QStringLiteral("MONAT"));
+                TKnotenDaten d;
+                d.Knotentyp = typ::Monat;
+                d.ID = monat;
+                d.BezugID = jahr;
+                d.setzeDatum(QDate(jahr, monat, 1));
+                monate << b.knotenErzeugen(d, monatsname(monat), 122, true);
             }
-            gesehen[d.month()] = true;
-        });
-        for (const auto& [monat, _] : gesehen) {
-            TKnotenDaten d;
-            d.Knotentyp = typ::Monat;
-            d.ID = monat;
-            d.BezugID = jahr;
-            d.setzeDatum(QDate(jahr, monat, 1));
-            monate << b.knotenErzeugen(d, monatsname(monat), 122, true);
         }
+        // Only the year known: stored as 31 December, shown under the year.
+        std::vector<std::pair<int, TKnoten*>> nurJahr;   // POSNR, node
+        bereichLesen(b, QDate(jahr, 12, 31), QDate(jahr, 12, 31), [&](const FbAbfrage& q) {
+            if (istT(q, "DU")) nurJahr.emplace_back(q.ganz(QStringLiteral("POSNR")), kalenderBegehung(b, q));
+        });
         std::stable_sort(nurJahr.begin(), nurJahr.end(),
                          [](const auto& a, const auto& c) { return a.first < c.first; });
         for (const auto& [pos, n] : nurJahr) unsicher << n;

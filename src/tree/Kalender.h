@@ -16,6 +16,9 @@ extern const char* const KalenderJahre;
 // The person's ascents in a date range (PERSON_ID, START, STOP), with the
 // calendar ascent columns; the year and the month levels sort them themselves.
 extern const char* const KalenderBereich;
+// The months of a year (START, STOP: its first and last day) with ascents of
+// the person (PERSON_ID).
+extern const char* const KalenderMonate;
 // The person's ascents without date (PERSON_ID).
 extern const char* const KalenderOhneDatum;
 extern const char* const GradeJahr;

@@ -54,6 +54,7 @@ TEST_F(HauptfensterTest, HauptmenueHatJedenEintragMitSeinerBeschriftung)
         "Datei > Import > www.teufelsturm.de", "Datei > Import > CSV Format",
         "Datei > Import > Logbuch anderer Seiten ...",
         "Datei > Export > Gipfelliste", "Datei > Export > Begehungen", "Datei > WK Beenden",
+        "Bearbeiten > Rückgängig", "Bearbeiten > Wiederholen",
         "Suchen > Suchen", "Suchen > Vorstieg Nr.", "Suchen > Begehung Nr.", "Suchen > Gipfel Nr.",
         "Ansicht > Geografisch", "Ansicht > Kalendarisch", "Ansicht > Personen", "Ansicht > Markierungen",
         "Ansicht > Statistik", "Ansicht > HTML", "Ansicht > Formular", "Ansicht > Tiefe reduzieren",

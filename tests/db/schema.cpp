@@ -72,9 +72,9 @@ TEST_F(SchemaTest, Tag68CanBeInsertedWithItsFixedKey)
 TEST_F(SchemaTest, TemplateHoldsLookupDataAndNoUsers)
 {
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from db_interna")), 1);
-    EXPECT_EQ(zahl(QStringLiteral("select db_version_comp from db_interna")), 450);
+    EXPECT_EQ(zahl(QStringLiteral("select db_version_comp from db_interna")), 451);
     EXPECT_EQ(wert(QStringLiteral("select db_version_main||'.'||db_version_sub||'.'||db_version_comp as version "
-                                  "from db_interna")).toString(), QStringLiteral("6.0.450"));
+                                  "from db_interna")).toString(), QStringLiteral("6.0.451"));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from nutzer")), 0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT ID FROM REGIONEN WHERE MID_R='SSZ' ")), 6);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from regionen where mid_r='BSZ'")), 1);

@@ -36,6 +36,9 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
         db.ausfuehren(QStringLiteral("alter table import_sonderformate drop quelle_id, drop fkey"));
         db.ausfuehren(QStringLiteral("delete from quellen where id between 21 and 24"));
         db.ausfuehren(QStringLiteral("delete from skalen where id=9"));
+        // Before the journal of the units of work.
+        db.ausfuehren(QStringLiteral("drop trigger wkj_vtag"));
+        db.ausfuehren(QStringLiteral("create or alter trigger begehungen_bd1 for begehungen active before delete position 1 as begin end"));
         db.commit();
         db.schliessen();
         ASSERT_TRUE(dm().fctDBVerbindungAufbauen(pfad));
@@ -71,6 +74,11 @@ TEST_F(DbUpdateTest, LogbuchEinesFrueherenStandesWirdMitDerMitgeliefertenDateiAk
     // It reads the year's dates only and counts the grades in one pass.
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$procedures where trim(rdb$procedure_name)='PROC_REPORT_STATISTIK' "
                                   "and rdb$procedure_source containing 'S.DATUM < :BIS' and rdb$procedure_source containing 'GROUP BY G.GRDX'")),
+              1);
+    // Every table keeps its journal, and the derived-value triggers keep still while a step is written back.
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$triggers where trim(rdb$trigger_name)='WKJ_VTAG'")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from rdb$triggers where trim(rdb$trigger_name)='BEGEHUNGEN_BD1' "
+                                  "and rdb$trigger_source containing 'WK_RUECKGAENGIG' and rdb$trigger_source containing 'SEILSCHAFT'")),
               1);
     EXPECT_TRUE(dialoge().eintraege.isEmpty()) << dialoge().texte().join(QLatin1Char('|')).toStdString();
     // Every step is in the update log.

@@ -156,6 +156,31 @@ TEST_F(Kalender, UncertainDatesSitOneLevelHigher)
     EXPECT_NE(erster->kind(0)->id(), nurMonat);
 }
 
+// A year lists the months with the user's ascents and nothing else: a
+// certain 31 December makes its December beside a year-only ascent, an
+// uncertain first of December makes one too, others' ascents none.
+TEST_F(Kalender, MonateDesJahresAusDenEigenenBegehungen)
+{
+    const int andere = kat.person(QStringLiteral("Andere"));
+    const int nurJahr = unsicher(QDate(2011, 12, 31));
+    kat.begehung(w2_, QDate(2011, 12, 31), {{ich_, Katalog::Vorstieg}});
+    kat.begehung(w_, QDate(2011, 3, 5), {{andere, Katalog::Nachstieg}});
+    kat.begehung(w_, QDate(2011, 7, 2), {{ich_, Katalog::Nachstieg}});
+    unsicher(QDate(2012, 12, 1));
+    kat.begehung(w_, QDate(2012, 4, 9), {{andere, Katalog::Nachstieg}});
+
+    baum_->pcdAnsichtWechseln(ansicht::Kalendarisch);
+    TKnoten* j2011 = kind(nullptr, typ::Jahr, 2011);
+    ASSERT_TRUE(j2011);
+    const QStringList monate2011 = ebene(j2011);
+    ASSERT_EQ(monate2011.size(), 4);
+    EXPECT_EQ(monate2011.mid(0, 2), (QStringList{"Juli", "Dezember"}));
+    EXPECT_EQ(j2011->kind(2)->id(), nurJahr);
+    EXPECT_EQ(monate2011[3], QStringLiteral("Grade"));
+    EXPECT_EQ(ebene(kind(j2011, typ::Monat, 12)), (QStringList{"31.", "Grade"}));
+    EXPECT_EQ(ebene(kind(nullptr, typ::Jahr, 2012)), (QStringList{"Dezember", "Grade"}));
+}
+
 TEST_F(Kalender, DayNotesInTheDayCaption)
 {
     struct Fall {

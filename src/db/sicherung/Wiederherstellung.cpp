@@ -1,4 +1,5 @@
 #include "db/sicherung/Sicherung.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
@@ -229,6 +230,7 @@ Ausgang serverWiederherstellen(Ablauf& a, const QString& quelle, const QString& 
 
 Ausgang pcdDatenbankWiederherstellen(const Wiederherstellung& w)
 {
+    OhneRueckgaengig ohne(QStringLiteral("Wiederherstellung"));
     auto& dm = dm1();
     Ablauf a{w, dm, w.datenbank.isEmpty() ? dm.verbindung().pfad() : w.datenbank, dm.verbunden()};
     if (a.db.isEmpty()) {

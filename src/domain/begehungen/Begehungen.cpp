@@ -78,13 +78,15 @@ int fctNeueBegehung(int wegId)
     // The last date keeps its uncertainty: "2010" must not become 31.12.2010 exactly.
     const bool unsicher = datum.isValid() && dm.vorgabeUnsicher();
     if (!datum.isValid()) datum = QDate::currentDate();
+    // A step of its own: undone, the new ascent goes again (a cancel takes both back).
+    wk::db::Arbeitsschritt schritt(dm, QStringLiteral("Begehung anlegen"));
     dm.ausfuehren(
         QStringLiteral("INSERT INTO BEGEHUNGEN (ID, BEG_GUID, WEG_ID, X, DU, DATUM, INNUTZER) "
                        "VALUES (:ID, :GUID, :WEG, 'F', :DU, :DATUM, :NUTZER)"),
         {{"ID", id}, {"GUID", wk::db::TDM1::fctNeueGUID()}, {"WEG", wegId}, {"DATUM", datum},
          {"DU", unsicher ? QStringLiteral("T") : QStringLiteral("F")},
          {"NUTZER", Sitzung::nutzerId > 0 ? QVariant(Sitzung::nutzerId) : QVariant()}});
-    dm.commitRetaining();
+    schritt.abschliessen();
     return id;
 }
 

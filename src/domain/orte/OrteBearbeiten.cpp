@@ -209,6 +209,7 @@ bool fctGipfelZusammenfuehren(int quelleId, int zielId)
     auto& dm = dm1();
     dm.commitRetaining();
     Arbeitsschritt schritt;
+    schritt.benennen(QStringLiteral("Gipfel zusammenführen"));
     const int gebietQuelle = pos::eltern(pos::Gipfel, quelleId);
     const int gebietZiel = pos::eltern(pos::Gipfel, zielId);
     const auto zeilen = dm.fctSQLZeilen(QStringLiteral("select ERGEBNIS from pcd_mov_gipfel_id(:Q_ID,:Z_ID)"),

@@ -125,6 +125,7 @@ bool fctPersonenZusammenfuehren(int quelleId, int zielId)
     // When the target is the current user, his whole log changes: every view reads afresh.
     const bool eigenesLog = zielId == Sitzung::personId;
     wk::db::Arbeitsschritt schritt(eigenesLog ? wk::db::Arbeitsschritt::Art::Stapel : wk::db::Arbeitsschritt::Art::Einzeln);
+    schritt.benennen(QStringLiteral("Personen zusammenführen"));
     const wk::db::Parameter qz{{QStringLiteral("Q"), quelleId}, {QStringLiteral("Z"), zielId}};
     // Both in one rope team: the target's row stays, so nobody is in it twice.
     dm.ausfuehren(QStringLiteral("delete from seilschaft s where s.person_id=:Q and exists "

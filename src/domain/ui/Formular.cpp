@@ -375,12 +375,15 @@ bool FormBasis::speichern()
     }
     speichert_ = true;
     try {
+        // The form's writes are one unit of work (one step to undo).
+        db::Arbeitsschritt schritt;
         if (!vorSpeichern()) {
+            schritt.abschliessen(false);
             speichert_ = false;
             return false;
         }
         ds_.post();
-        db::dm1().commitRetaining();
+        schritt.abschliessen();
     } catch (const db::DbFehler& e) {
         speichert_ = false;
         wk::dialoge().fehler(e.meldung());

@@ -158,6 +158,7 @@ Variante fctVarianteZuordnen(int wegId, int zuWegId)
                       {{QStringLiteral("Z"), zuWegId}, {QStringLiteral("W"), wegId}}) > 0)
         return Variante::Gegenseitig;
     Arbeitsschritt schritt;
+    schritt.benennen(QStringLiteral("Variante zuordnen"));
     dm.ausfuehren(QStringLiteral("UPDATE wege SET var_zu=:Z WHERE id=:W"),
                   {{QStringLiteral("Z"), zuWegId}, {QStringLiteral("W"), wegId}});
     pos::ordnen(pos::Wege, gipfel);
@@ -181,6 +182,7 @@ bool fctWegeZusammenfuehren(int quelleId, int zielId)
     if (quelleId <= 1 || zielId <= 1 || quelleId == zielId) return false;
     auto& dm = dm1();
     Arbeitsschritt schritt;
+    schritt.benennen(QStringLiteral("Wege zusammenführen"));
     const QString quelle = wegName(quelleId);
     const QString ziel = wegName(zielId);
     const int gipfelQuelle = pos::eltern(pos::Wege, quelleId);

@@ -135,6 +135,7 @@ Ergebnis pcdSpelling(const QVector<Umbenennung>& liste)
     Ergebnis e;
     dm.commitRetaining();
     Arbeitsschritt schritt(Arbeitsschritt::Art::Stapel);
+    schritt.benennen(QStringLiteral("Spelling"));
     f.zeigenBalken(QStringLiteral("Spelling"));
     f.setzeMaximum(int(liste.size()));
     int i = 0;

@@ -1,4 +1,5 @@
 #include "import/fremd/ImportLogbuch.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "db/Aenderungen.h"
@@ -47,6 +48,7 @@ TImportLogbuch::Laden TImportLogbuch::laden(const QString& datei)
 
     auto& dm = dm1();
     try {
+        wk::db::OhneRueckgaengig ohne(QStringLiteral("Import"));
         Arbeitsschritt schritt(dm);
         dm.verbindung().ausfuehren(QStringLiteral("DELETE FROM IMPORT_SONDERFORMATE"));
         QHash<QString, int> laengen;

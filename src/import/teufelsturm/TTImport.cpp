@@ -1,4 +1,5 @@
 #include "import/teufelsturm/TTImport.h"
+#include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
@@ -307,6 +308,7 @@ bool TTImport::speichern(Ergebnis& e, bool fortsetzung)
     wk::fortschritt().zeigenBalken(QStringLiteral("Speicherung der Wege ..."));
     wk::fortschritt().abbruchKnopf(true);
     try {
+        wk::db::OhneRueckgaengig ohne(QStringLiteral("Import"));
         wk::db::Arbeitsschritt schritt(dm, wk::db::Arbeitsschritt::Art::Stapel);
         dm.verbindung().ausfuehren(QStringLiteral("UPDATE import_tt_wege SET wegname='Alter Weg' WHERE wegname='AW' "));
         dm.verbindung().ausfuehren(QStringLiteral("UPDATE import_tt_wege SET wegname='Alter Weg' WHERE wegname='aw' "));

@@ -6,6 +6,7 @@
 #include "config/Konfiguration.h"
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
+#include "db/Rueckgaengig.h"
 #include "db/Indexstatistik.h"
 #include "db/lookup/Suche.h"
 #include "domain/grade/Grade.h"
@@ -839,6 +840,8 @@ void Import::tagesnotizen()
 // ---------------------------------------------------------------- the run
 Import::Ergebnis Import::importieren()
 {
+    // An import has its own way back (the backup before it), not the undo stack.
+    wk::db::OhneRueckgaengig ohne(QStringLiteral("Import"));
     e_ = {};
     auto& dm = dm1();
     if (importProtokoll().isEmpty())

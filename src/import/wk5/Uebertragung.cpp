@@ -2,6 +2,7 @@
 
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
+#include "db/Rueckgaengig.h"
 #include "import/wk5/Paradox.h"
 
 #include <QDateTime>
@@ -127,6 +128,7 @@ QVariant wertFuer(const QVariant& v, const Spalte& sp, const QString& feld, QStr
 Uebertragung uebertragen(const QString& ordner, const std::function<void(const QString&)>& protokoll,
                          const std::function<bool()>& abbruch)
 {
+    wk::db::OhneRueckgaengig ohne(QStringLiteral("Import"));
     Uebertragung e;
     auto p = [&](const QString& t) {
         if (protokoll) protokoll(t);

@@ -5,6 +5,7 @@
 #include "ParadoxSchreiber.h"
 #include "TestDm.h"
 #include "config/Fortschritt.h"
+#include "db/Rueckgaengig.h"
 #include "db/DM1.h"
 #include "import/ui/DlgWk5Zuordnung.h"
 #include "import/wk5/Import.h"
@@ -202,6 +203,7 @@ TEST_F(Wk5Test, ImportBringtOrteBegehungenPartnerUndNotizenZweimalOhneDoppelte)
     ASSERT_FALSE(e.abgebrochen) << pane.zeilen().join(u'\n').toStdString();
     EXPECT_EQ(e.fertig, (QStringList{"Regionen", "Gebiete", "Gipfel", "Wege", "Nutzer", "Namensliste", "Begehungen", "Tagesnotizen"}));
     EXPECT_EQ(dialoge_gezeigt, 2);   // users mode (Anna Berg), names mode
+    EXPECT_EQ(wk::db::Rueckgaengig::instanz().rueckgaengigText(), QStringLiteral("Rückgängig nicht möglich (Import)"));
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from regionen")), vorherRegionen + 1);
 
     // The known places are mapped, the new ones carry the old values.

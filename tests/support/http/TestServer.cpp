@@ -49,13 +49,21 @@ bool TestServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     QString pfad = request.url().path();
     if (request.url().hasQuery()) pfad += QLatin1Char('?') + request.url().query(QUrl::FullyEncoded);
     anfragen << pfad;
-    const auto it = antworten_.constFind(pfad);
-    if (it == antworten_.constEnd()) {
+    koerper << request.body();
+    Antwort berechnet;
+    const Antwort* gefunden = nullptr;
+    if (const auto r = rechner_.constFind(pfad); r != rechner_.constEnd()) {
+        berechnet = (*r)(request.body());
+        gefunden = &berechnet;
+    } else if (const auto it = antworten_.constFind(pfad); it != antworten_.constEnd()) {
+        gefunden = &*it;
+    }
+    if (!gefunden) {
         makeResponder(request, socket).write(QByteArray("<html><body>Nicht gefunden</body></html>"), QByteArray("text/html"),
                                              QHttpServerResponder::StatusCode::NotFound);
         return true;
     }
-    const Antwort& a = *it;
+    const Antwort& a = *gefunden;
     switch (a.art) {
     case Art::KeineAntwort:
         gehalten_ << QPointer<QTcpSocket>(socket);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTcpSocket;
 
@@ -39,11 +40,16 @@ public:
     void setze(const QString& pfad, const Antwort& a) { antworten_.insert(pfad, a); }
     void setze(const QString& pfad, const QByteArray& koerper, const QByteArray& typ = "text/html; charset=ISO-8859-1",
                int status = 200);
+    // An answer made from the request's body (form posts), asked before the fixed answers.
+    using Rechner = std::function<Antwort(const QByteArray& koerper)>;
+    void setzeRechner(const QString& pfad, Rechner r) { rechner_.insert(pfad, std::move(r)); }
     void entfernen(const QString& pfad) { antworten_.remove(pfad); }
     void leeren() { antworten_.clear(); }
 
     // Every path asked for, in order.
     QStringList anfragen;
+    // The body of every request, in the same order.
+    QList<QByteArray> koerper;
     int anzahl(const QString& pfad) const { return int(anfragen.count(pfad)); }
 
     // A loopback address where nobody listens.
@@ -55,6 +61,7 @@ protected:
 
 private:
     QHash<QString, Antwort> antworten_;
+    QHash<QString, Rechner> rechner_;
     QList<QPointer<QTcpSocket>> gehalten_;
     quint16 port_ = 0;
 };
