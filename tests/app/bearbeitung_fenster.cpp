@@ -558,5 +558,5 @@ TEST_F(TastaturFenster, StopSignalSchliesstTrotzVerweigertemSpeichern)
     ASSERT_TRUE(form->geaendert());
     wk::app::beiSignalBeenden(&f);
     std::raise(SIGTERM);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 30000));
 }

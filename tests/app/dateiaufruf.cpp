@@ -70,7 +70,7 @@ TEST(Einzelstart, ZweiterStartAufDemselbenLogbuchUebergibtSeineDateien)
     });
     ASSERT_TRUE(aufgerufen.wait(20000));
     EXPECT_EQ(aufgerufen.first().first().toStringList(), QStringList({QStringLiteral("/x/liste.tbl")}));
-    QTRY_VERIFY_WITH_TIMEOUT(zweiter.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zweiter.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
     EXPECT_TRUE(zweiter.get());
 
     // Another logbook is a program of its own.

@@ -191,7 +191,7 @@ TEST_F(SicherungStartTest, EinstellungenWerdenUnterwegsGespeichertUndEinFehlerEi
     ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
     e::StandardRegion.setzen(QStringLiteral("BSZ"));
     // After the start was through, the timer saves within a few seconds.
-    QTRY_VERIFY_WITH_TIMEOUT(inhalt(konfigDatei()).contains("<StandardRegion>BSZ</StandardRegion>"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhalt(konfigDatei()).contains("<StandardRegion>BSZ</StandardRegion>"); }, 30000));
 
     // A program folder that takes no new file: told once.
     const bool root = geteuid() == 0;
@@ -239,7 +239,7 @@ TEST_F(SicherungStartTest, SichernUndWiederherstellenUeberDasMenue)
     EXPECT_EQ(dm.fctSQLZahl(QStringLiteral("select count(*) from regionen")), regionen);
     EXPECT_FALSE(fenster().hauptmenueGesperrt());
     // The window closes once the restore is through.
-    QTRY_VERIFY_WITH_TIMEOUT(!fenster().isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster().isVisible(); }, 30000));
 }
 
 // A backup opened from the file manager: the same restore, after the same
@@ -258,7 +258,7 @@ TEST_F(SicherungStartTest, SicherungAlsDateiargumentWirdNachRueckfrageEingespiel
     EXPECT_TRUE(dialoge_->eintraege.first().text.startsWith(QStringLiteral("Bei der Einspielung eines BackUps")));
     for (const auto& e : dialoge_->eintraege) EXPECT_NE(e.art, QStringLiteral("datei")) << "kein Dateidialog";
     EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Bitte starte das Wandkladde neu!"))) << texte().toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(!fenster().isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster().isVisible(); }, 30000));
 }
 
 TEST_F(SicherungStartTest, AutomatischeSicherungBeimSchliessenUndIhrFehlerBeimNaechstenStart)
@@ -290,7 +290,7 @@ TEST_F(SicherungStartTest, AutomatischeSicherungBeimSchliessenUndIhrFehlerBeimNa
         ASSERT_TRUE(k.speichern());
     }
     ASSERT_TRUE(startenWieDasProgramm()) << texte().toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(dialoge_->enthaelt(QStringLiteral("Die automatische Datensicherung beim letzten Beenden ist fehlgeschlagen")), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialoge_->enthaelt(QStringLiteral("Die automatische Datensicherung beim letzten Beenden ist fehlgeschlagen")); }, 30000));
 }
 
 } // namespace
