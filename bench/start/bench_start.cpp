@@ -113,6 +113,9 @@ double starten(const Datenbank& d)
     wk::setzeRegistryOrdner(ordner.filePath(QStringLiteral("registry")));
     wk::app::setzeDokumentenordner(ordner.filePath(QStringLiteral("dokumente")));
     QFile::copy(QStringLiteral(WK_PROGRAMM_DIR "/WKOInfoTexte.XML"), ordner.filePath(QStringLiteral("WKOInfoTexte.XML")));
+    // An older logbook (--logbuch) is brought up to date by the start, as in the installed program.
+    QDir(ordner.path()).mkpath(QStringLiteral("DBUpdates"));
+    QFile::copy(QStringLiteral(WK_PROGRAMM_DIR "/DBUpdates/SQLUpdates.xml"), ordner.filePath(QStringLiteral("DBUpdates/SQLUpdates.xml")));
     {
         QFile f(ordner.filePath(QStringLiteral("WKKonfiguration.xml")));
         f.open(QIODevice::WriteOnly);
@@ -207,6 +210,8 @@ int main(int argc, char** argv)
         }
         QFile(d.pfad).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         d.nutzer = nutzerSicherstellen(d.pfad);
+        // Patching an older file is not part of what is measured.
+        if (starten(d) < 0) return 1;
         dbs.push_back(d);
     }
 
