@@ -258,7 +258,9 @@ int main(int argc, char** argv)
             return u.nsecsElapsed() / 1e6;
         };
         // The first showing's goal: 1 s of CPU time (the wall clock follows the machine's load).
-        std::printf("%-44s %9s %9s %9s\n", "Thema", "erstmals", "CPU", "Speicher");
+        std::printf("erstmals: vergangene Zeit und CPU-Zeit der ersten Anzeige (Ziel 1 s CPU); erneut: vergangene Zeit "
+                    "aus dem Zwischenspeicher (Ziel 100 ms)\n\n");
+        std::printf("%-44s %9s %9s %9s\n", "Thema", "erstmals", "CPU", "erneut");
         double schlimmste = 0;
         for (const Thema& t : themen) {
             std::vector<double> erst, erstCpu, wieder;
