@@ -62,9 +62,12 @@ void begehungenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         form->BtnDatum->setFocus();
     });
 
-    // The tree shows the saved ascent through the change notices; a new one is selected.
-    QObject::connect(form, &TFrameBegehung::gespeichert, form, [&f, &baum](int id) {
-        if (!baum.isEnabled()) sperren(f, baum, false);
+    // The tree shows the saved ascent through the change notices; a new one is
+    // selected. Edits saved because the user clicked elsewhere leave him there.
+    QObject::connect(form, &TFrameBegehung::gespeichert, form, [&f, &baum, form](int id) {
+        const bool neu = !baum.isEnabled();
+        if (neu) sperren(f, baum, false);
+        if (!neu && form->wirdVerlassen()) return;
         if (!begehungKnoten(baum, id)) baum.fctZumDatensatz(wk::tree::typ::Begehung, id);
     });
     QObject::connect(form, &TFrameBegehung::statusGeaendert, form, [&f](const QString& text) { f.statusText(1, text); });

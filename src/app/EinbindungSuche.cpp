@@ -23,18 +23,21 @@ void sucheEinbinden(TFormMain& f, wk::tree::TBaum& baum)
         return wk::tree::symbol(wk::tree::bildWeg(t.objekttyp, t.begangen, t.markiert, t.status));
     };
     dlg->datumSymbol = [] { return wk::tree::symbol(121); };
-    const auto zeigen = [&baum](wk::tree::TKnoten* k) {
-        if (!k) return;
+    // While a new record is being entered the tree stays where it is.
+    const auto zeigen = [&f, &baum](wk::tree::TKnoten* k) {
+        if (!k || f.hauptmenueGesperrt()) return;
         baum.setCurrentItem(k);
         baum.TreeMainClick();
     };
-    const auto geografisch = [&baum, zeigen](int t, int id) {
+    const auto geografisch = [&f, &baum, zeigen](int t, int id) {
+        if (f.hauptmenueGesperrt()) return;
         if (baum.ansicht() != ansicht::Geografisch) baum.pcdAnsichtKnopf(ansicht::Geografisch);
         zeigen(baum.fctZumDatensatz(t, id));
     };
     QObject::connect(dlg, &wk::suche::TDLG_Suche::zumGipfel, &baum, [geografisch](int id) { geografisch(typ::Gipfel, id); });
     QObject::connect(dlg, &wk::suche::TDLG_Suche::zumWeg, &baum, [geografisch](int id) { geografisch(typ::Weg, id); });
-    QObject::connect(dlg, &wk::suche::TDLG_Suche::zumDatum, &baum, [&baum, zeigen](const QDate& d) {
+    QObject::connect(dlg, &wk::suche::TDLG_Suche::zumDatum, &baum, [&f, &baum, zeigen](const QDate& d) {
+        if (f.hauptmenueGesperrt()) return;
         if (baum.ansicht() != ansicht::Kalendarisch) baum.pcdAnsichtKnopf(ansicht::Kalendarisch);
         zeigen(baum.fctZumDatum(d));
     });

@@ -876,6 +876,9 @@ void TFormMain::hauptmenueSperren(bool gesperrt)
         if (a->property("wkMarke").toInt() != 10) a->setEnabled(!gesperrt);
     for (QToolButton* b : {ButtonAnsicht10, ButtonAnsicht20, ButtonAnsicht30, ButtonAnsicht50, ButtonAnsicht60})
         b->setEnabled(!gesperrt);
+    // The page or a found record would hide the new record's form and leave the lock on.
+    for (QWidget* w : std::initializer_list<QWidget*>{ButtonHTML, ButtonFormular, Schnellsuche, ButtonSchnellsuche})
+        w->setEnabled(!gesperrt);
     statusNeuZeichnen();   // the lock symbol
 }
 

@@ -18,6 +18,7 @@
 #include "domain/personen/Personen.h"
 #include "domain/personen/ui/FormNamensliste.h"
 #include "domain/personen/ui/FramePersonen.h"
+#include "domain/suche/ui/DlgSuche.h"
 #include "domain/orte/ui/FrameOrte.h"
 #include "domain/wege/ui/FrameWege.h"
 #include "domain/ui/Formular.h"
@@ -425,6 +426,40 @@ TEST_F(TastaturFenster, ReturnEscapeUndKontextmenueTaste)
 }
 
 } // namespace
+
+// While a new summit is being entered, nothing outside its form may hide it:
+// the page/form switch and the quick search are off, the search dialog's hit
+// leaves the tree alone; after the save they work again.
+TEST_F(TastaturFenster, NeuerGipfelBleibtBisZumSpeichernImBild)
+{
+    TFormMain& f = starten();
+    const ZweiGipfel z = zweiGipfel();
+    TKnoten* gebiet = baum().fctKnotenFinden(typ::Gebiet, int(zahl(QStringLiteral("select gebiet_id from gipfel where id=:G"), {{"G", z.erster}})));
+    ASSERT_TRUE(gebiet);
+    kontext(gebiet, eintrag::NeuerGipfel);
+    ASSERT_TRUE(f.hauptmenueGesperrt());
+    ASSERT_EQ(formular(), QStringLiteral("FrameGipfel"));
+    tippen(QStringLiteral("Dritter Turm"));
+    auto* html = f.findChild<QPushButton*>(QStringLiteral("ButtonHTML"));
+    auto* formularKnopf = f.findChild<QPushButton*>(QStringLiteral("ButtonFormular"));
+    auto* suche = f.findChild<QLineEdit*>(QStringLiteral("Schnellsuche"));
+    ASSERT_TRUE(html && formularKnopf && suche);
+    for (QWidget* w : std::initializer_list<QWidget*>{html, formularKnopf, suche}) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    auto* dlg = f.findChild<wk::suche::TDLG_Suche*>();
+    ASSERT_TRUE(dlg);
+    Q_EMIT dlg->zumGipfel(z.zweiter);
+    EXPECT_EQ(formular(), QStringLiteral("FrameGipfel"));
+    auto* form = qobject_cast<wk::formular::FormBasis*>(f.sichtbaresFormular());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form->bindung().feld(QStringLiteral("GIPFEL")))->text(), QStringLiteral("Dritter Turm"));
+    EXPECT_TRUE(f.hauptmenueGesperrt());
+
+    speichern();
+    EXPECT_FALSE(f.hauptmenueGesperrt());
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from gipfel where gipfel='Dritter Turm'")), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{html, formularKnopf, suche}) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
 
 // A blanked name is refused by the form's own check whichever way the user
 // leaves the form: a click on another node, a view switch, a main-menu

@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolTip>
+#include <utility>
 
 namespace wk::formular {
 
@@ -407,7 +408,10 @@ void FormBasis::verwerfen()
 bool FormBasis::ausstehendeSpeichern()
 {
     if (!ds_.bearbeitet()) return true;
-    return speichern();
+    const bool vorher = std::exchange(verlassen_, true);
+    const bool ok = speichern();
+    verlassen_ = vorher;
+    return ok;
 }
 
 namespace {

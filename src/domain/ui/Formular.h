@@ -115,6 +115,8 @@ public:
     // Saves what is being edited before another record is shown; false
     // when the edits could not be kept (then the caller stays).
     bool ausstehendeSpeichern();
+    // True while such a save runs: the user is on his way elsewhere.
+    bool wirdVerlassen() const { return verlassen_; }
     bool geaendert() const { return ds_.bearbeitet(); }
     void setzeNurLesen(bool an);
 
@@ -160,6 +162,7 @@ private:
     };
     QVector<Pflicht> pflicht_;
     bool speichert_ = false;
+    bool verlassen_ = false;
 };
 
 // Marks an input whose text holds characters the database cannot store (and
