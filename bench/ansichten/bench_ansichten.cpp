@@ -10,6 +10,7 @@
 //   bench_ansichten [--ordner DIR] [--neu] [--plaene] [--groessen 1250,2500,...] [--wiederholungen N]
 //                   [--jeder K] [--wanduhr]   (only every K-th node of a kind; elapsed time)
 #include "generator/Logbuch.h"
+#include "generator/Messen.h"
 
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
@@ -106,11 +107,7 @@ private:
     std::set<const char*> gezeigt_;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using wk::bench::median;
 
 // One kind of node: the worst single node and the sum over all of them.
 struct Art {

@@ -8,8 +8,9 @@
 // twice the plain drawing.
 //
 //   bench_baum [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N]
-#include "generator/Logbuch.h"
+#include "generator/Bereitstellung.h"
 #include "generator/NackteAbfragen.h"
+#include "generator/Messen.h"
 
 #include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
@@ -41,11 +42,7 @@ using wk::bench::Anweisung;
 
 using NackteAbfragen = wk::bench::NackteAbfragen<>;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using wk::bench::median;
 
 bool allesGut = true;
 
@@ -84,37 +81,11 @@ int main(int argc, char** argv)
     }
 
     wk::db::FbVerbindung::umgebungVorbereiten();
-    if (neu || !QFileInfo::exists(pfad)) {
-        QString fehler;
-        if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
-            std::fprintf(stderr, "%s\n", qPrintable(fehler));
-            return 1;
-        }
-        std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
-        QElapsedTimer t;
-        t.start();
-        wk::db::FbVerbindung db;
-        db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        const auto lb = wk::bench::logbuchErzeugen(db, groesse);
-        db.commit();
-        db.schliessen();
-        std::fprintf(stderr, "%d Zeilen in %.1f s\n", lb.zeilen, t.elapsed() / 1000.0);
-    }
-
-    QTemporaryDir ordner;
-    wk::Konfiguration konfig(ordner.path());
-    konfig.neuLeer(ordner.filePath(wk::Konfiguration::Dateiname));
-    wk::setzeKonfiguration(&konfig);
-    wk::db::TDM1 dm;
-    wk::db::setzeDM1(&dm);
-    if (!dm.fctDBVerbindungAufbauen(pfad)) return 1;
-    const auto lb = wk::bench::logbuchLesen(dm.verbindung());
-    if (lb.nutzer.isEmpty() || lb.begehung == 0) {
-        std::fprintf(stderr, "Die Datenbank %s enthält kein Benchmark-Logbuch (--neu erzeugt eines).\n", qPrintable(pfad));
-        return 1;
-    }
-    wk::db::Sitzung::nutzerId = lb.nutzer[0];
-    wk::db::Sitzung::personId = lb.nutzerPersonen[0];
+    if (!wk::bench::logbuchBereitstellen(QStringLiteral(WK_TEMPLATE_DB), pfad, neu, groesse)) return 1;
+    wk::bench::BenchSitzung sitzung;
+    if (!sitzung.oeffnen(pfad, true)) return 1;
+    auto& dm = sitzung.dm();
+    const auto& lb = sitzung.logbuch();
     const int ich = lb.nutzerPersonen[0], nid = lb.nutzer[0];
 
     TBaum baum;
@@ -327,7 +298,5 @@ int main(int argc, char** argv)
     }
 
     std::printf("\n%s\n", allesGut ? "Alle Schritte im Ziel." : "Nicht alle Schritte im Ziel.");
-    wk::db::setzeDM1(nullptr);
-    wk::setzeKonfiguration(nullptr);
     return allesGut ? 0 : 3;
 }

@@ -9,8 +9,9 @@
 //   calendar view (goal: at most 50 ms and at most twice the bare SQL).
 //
 //   bench_filter [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--nur-suche] [--wiederholungen N]
-#include "generator/Logbuch.h"
+#include "generator/Bereitstellung.h"
 #include "generator/NackteAbfragen.h"
+#include "generator/Messen.h"
 
 #include "config/Einstellungen.h"
 #include "config/Konfiguration.h"
@@ -41,33 +42,14 @@ using wk::db::Parameter;
 
 namespace {
 
-// The machine is shared: the thread's processor time (the embedded engine
-// works in the calling thread) is what the step costs, whatever else runs.
-class Uhr {
-public:
-    void start() { start_ = jetzt(); }
-    qint64 nsecsElapsed() const { return jetzt() - start_; }
-
-private:
-    static qint64 jetzt()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
-    qint64 start_ = 0;
-};
+using wk::bench::Uhr;
 
 using wk::bench::Anweisung;
 using Anweisungen = std::vector<Anweisung>;
 
 using NackteAbfragen = wk::bench::NackteAbfragen<Uhr>;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using wk::bench::median;
 
 bool allesGut = true;
 
@@ -147,28 +129,11 @@ int main(int argc, char** argv)
     }
 
     wk::db::FbVerbindung::umgebungVorbereiten();
-    if (neu || !QFileInfo::exists(pfad)) {
-        QString fehler;
-        if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
-            std::fprintf(stderr, "%s\n", qPrintable(fehler));
-            return 1;
-        }
-        std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
-        QElapsedTimer t;
-        t.start();
-        try {
-            wk::db::FbVerbindung db;
-            db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-            const auto lb = wk::bench::logbuchErzeugen(db, groesse);
-            filterDatenAnlegen(db, lb.nutzer.value(0));
-            db.commit();
-            db.schliessen();
-        } catch (const wk::db::DbFehler& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
-            return 1;
-        }
-        std::fprintf(stderr, "fertig in %.1f s\n", t.elapsed() / 1000.0);
-    }
+    if (!wk::bench::logbuchBereitstellen(QStringLiteral(WK_TEMPLATE_DB), pfad, neu, groesse,
+                                         [](wk::db::FbVerbindung& db, const wk::bench::Logbuch& lb) {
+                                             filterDatenAnlegen(db, lb.nutzer.value(0));
+                                         }))
+        return 1;
 
     QTemporaryDir ordner;
     wk::Konfiguration konfig(ordner.path());

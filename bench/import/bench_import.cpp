@@ -7,7 +7,7 @@
 //
 // The logbook is made once (or with --neu) and copied for every run, so each
 // run imports into the same state.
-#include "generator/Logbuch.h"
+#include "generator/Bereitstellung.h"
 
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
@@ -126,39 +126,19 @@ int main(int argc, char** argv)
         }
     }
     wk::db::FbVerbindung::umgebungVorbereiten();
-    if (neu || !QFileInfo::exists(vorlage)) {
-        QString fehler;
-        if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), vorlage, &fehler)) {
-            std::fprintf(stderr, "%s\n", qPrintable(fehler));
-            return 1;
-        }
-        std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(vorlage));
-        wk::db::FbVerbindung db;
-        db.oeffnen(vorlage, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        wk::bench::logbuchErzeugen(db);
-        db.commit();
-        db.schliessen();
-    }
-    QTemporaryDir ordner;
+    if (!wk::bench::logbuchBereitstellen(QStringLiteral(WK_TEMPLATE_DB), vorlage, neu, {})) return 1;
+    // The import writes into a copy.
+    wk::bench::BenchSitzung sitzung;
+    const QDir ordner(sitzung.ordner());
     const QString pfad = ordner.filePath(QStringLiteral("import.fdb"));
     QString fehler;
     if (!wk::bench::vorlageKopieren(vorlage, pfad, &fehler)) {
         std::fprintf(stderr, "%s\n", qPrintable(fehler));
         return 1;
     }
-    wk::Konfiguration konfig(ordner.path());
-    konfig.neuLeer(ordner.filePath(wk::Konfiguration::Dateiname));
-    wk::setzeKonfiguration(&konfig);
-    wk::db::TDM1 dm;
-    wk::db::setzeDM1(&dm);
-    if (!dm.fctDBVerbindungAufbauen(pfad)) return 1;
-    const auto lb = wk::bench::logbuchLesen(dm.verbindung());
-    if (lb.nutzer.isEmpty()) {
-        std::fprintf(stderr, "Die Datenbank %s enthält kein Benchmark-Logbuch (--neu erzeugt eines).\n", qPrintable(vorlage));
-        return 1;
-    }
-    wk::db::Sitzung::nutzerId = lb.nutzer[0];
-    wk::db::Sitzung::personId = lb.nutzerPersonen[0];
+    if (!sitzung.oeffnen(pfad)) return 1;
+    auto& dm = sitzung.dm();
+    const auto& lb = sitzung.logbuch();
     const qint64 vorher = dm.fctSQLZahl(QStringLiteral("select count(*) from seilschaft where person_id=%1").arg(lb.nutzerPersonen[0]));
 
     const QString liste = ordner.filePath(QStringLiteral("liste.csv"));

@@ -6,8 +6,9 @@
 // at most twice its bare SQL.
 //
 //   bench_pyramide [--db DATEI] [--neu] [--wege N] [--wiederholungen N]
-#include "generator/Logbuch.h"
+#include "generator/Bereitstellung.h"
 #include "generator/NackteAbfragen.h"
+#include "generator/Messen.h"
 
 #include "config/Konfiguration.h"
 #include "stats/Pyramide.h"
@@ -30,11 +31,7 @@ using namespace wk::stats;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using wk::bench::median;
 
 double messen(int n, const std::function<void()>& vorher, const std::function<void()>& f)
 {
@@ -49,34 +46,15 @@ double messen(int n, const std::function<void()>& vorher, const std::function<vo
     return median(z);
 }
 
-bool erzeugen(const QString& pfad, int wege)
+// As the start benchmark's catalogue: ten times the tree benchmark's places.
+wk::bench::LogbuchGroesse groesse(int wege)
 {
-    QString fehler;
-    if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
-        std::fprintf(stderr, "%s\n", qPrintable(fehler));
-        return false;
-    }
-    // As the start benchmark's catalogue: ten times the tree benchmark's places.
     wk::bench::LogbuchGroesse g;
     g.gebiete = 300;
     g.gipfel = std::max(1500, wege / 17);
     g.wege = wege;
     g.kommentierteWege = wege / 10;
-    std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
-    QElapsedTimer t;
-    t.start();
-    try {
-        wk::db::FbVerbindung db;
-        db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        const auto lb = wk::bench::logbuchErzeugen(db, g);
-        db.commit();
-        db.schliessen();
-        std::fprintf(stderr, "%d Zeilen in %.1f s\n", lb.zeilen, t.elapsed() / 1000.0);
-    } catch (const wk::db::DbFehler& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
-        return false;
-    }
-    return true;
+    return g;
 }
 
 } // namespace
@@ -101,22 +79,12 @@ int main(int argc, char** argv)
         }
     }
     wk::db::FbVerbindung::umgebungVorbereiten();
-    if ((neu || !QFileInfo::exists(pfad)) && !erzeugen(pfad, wege)) return 1;
+    if (!wk::bench::logbuchBereitstellen(QStringLiteral(WK_TEMPLATE_DB), pfad, neu, groesse(wege))) return 1;
 
-    QTemporaryDir ordner;
-    wk::Konfiguration konfig(ordner.path());
-    konfig.neuLeer(ordner.filePath(wk::Konfiguration::Dateiname));
-    wk::setzeKonfiguration(&konfig);
-    wk::db::TDM1 dm;
-    wk::db::setzeDM1(&dm);
-    if (!dm.fctDBVerbindungAufbauen(pfad)) return 1;
-    const auto lb = wk::bench::logbuchLesen(dm.verbindung());
-    if (lb.nutzer.isEmpty()) {
-        std::fprintf(stderr, "Kein Benchmark-Logbuch in %s (--neu erzeugt eines).\n", qPrintable(pfad));
-        return 1;
-    }
-    wk::db::Sitzung::nutzerId = lb.nutzer[0];
-    wk::db::Sitzung::personId = lb.nutzerPersonen[0];
+    wk::bench::BenchSitzung sitzung;
+    if (!sitzung.oeffnen(pfad)) return 1;
+    auto& dm = sitzung.dm();
+    const auto& lb = sitzung.logbuch();
     const int p = lb.nutzerPersonen[0];
     TDM_Statistik st;
     std::printf("Logbuch: %s (%lld Wege, Person %d mit %lld Seilschaftszeilen)\n", qPrintable(pfad),

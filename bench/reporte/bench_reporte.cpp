@@ -9,7 +9,7 @@
 // the big one: --faktor 10 --begehungen 30000 (250,000 routes, 72 years).
 // With --ausgabe the PDFs (and the CSV) are kept there to be looked at, e.g.
 // with pdftoppm.
-#include "generator/Logbuch.h"
+#include "generator/Bereitstellung.h"
 
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
@@ -80,35 +80,13 @@ int main(int argc, char** argv)
         }
     }
     wk::db::FbVerbindung::umgebungVorbereiten();
-    if (neu || !QFileInfo::exists(pfad)) {
-        QString fehler;
-        if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
-            std::fprintf(stderr, "%s\n", qPrintable(fehler));
-            return 1;
-        }
-        std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
-        wk::db::FbVerbindung db;
-        db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        wk::bench::logbuchErzeugen(db, groesse);
-        db.commit();
-        db.schliessen();
-    }
-    QTemporaryDir temp;
-    const QString ziel = ausgabe.isEmpty() ? temp.path() : ausgabe;
+    if (!wk::bench::logbuchBereitstellen(QStringLiteral(WK_TEMPLATE_DB), pfad, neu, groesse)) return 1;
+    wk::bench::BenchSitzung sitzung;
+    const QString ziel = ausgabe.isEmpty() ? sitzung.ordner() : ausgabe;
     QDir().mkpath(ziel);
-    wk::Konfiguration konfig(temp.path());
-    konfig.neuLeer(temp.filePath(wk::Konfiguration::Dateiname));
-    wk::setzeKonfiguration(&konfig);
-    wk::db::TDM1 dm;
-    wk::db::setzeDM1(&dm);
-    if (!dm.fctDBVerbindungAufbauen(pfad)) return 1;
-    const auto lb = wk::bench::logbuchLesen(dm.verbindung());
-    if (lb.nutzer.isEmpty()) {
-        std::fprintf(stderr, "Die Datenbank %s enthält kein Benchmark-Logbuch (--neu erzeugt eines).\n", qPrintable(pfad));
-        return 1;
-    }
-    wk::db::Sitzung::nutzerId = lb.nutzer[0];
-    wk::db::Sitzung::personId = lb.nutzerPersonen[0];
+    if (!sitzung.oeffnen(pfad)) return 1;
+    auto& dm = sitzung.dm();
+    const auto& lb = sitzung.logbuch();
     const int ich = lb.nutzerPersonen[0];
     const int jahr = int(dm.fctSQLZahl(QStringLiteral(
         "select first 1 extract(year from b.datum) from begehungen b join seilschaft s on s.begehung_id=b.id "

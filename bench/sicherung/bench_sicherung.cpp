@@ -9,7 +9,8 @@
 // file with the same buffers.
 //
 //   bench_sicherung [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--wiederholungen N]
-#include "generator/Logbuch.h"
+#include "generator/Bereitstellung.h"
+#include "generator/Messen.h"
 
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using wk::bench::median;
 
 double messen(int n, const std::function<bool()>& lauf)
 {
@@ -86,19 +83,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gbak fehlt (Paket firebird3.0-utils).\n");
         return 1;
     }
-    if (neu || !QFileInfo::exists(pfad)) {
-        QString fehler;
-        if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
-            std::fprintf(stderr, "%s\n", qPrintable(fehler));
-            return 1;
-        }
-        std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
-        wk::db::FbVerbindung db;
-        db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-        wk::bench::logbuchErzeugen(db, groesse);
-        db.commit();
-        db.schliessen();
-    }
+    if (!wk::bench::logbuchBereitstellen(QStringLiteral(WK_TEMPLATE_DB), pfad, neu, groesse)) return 1;
 
     // Everything works on a copy in a folder of its own.
     QTemporaryDir ordner;

@@ -9,6 +9,7 @@
 // --logbuch adds a logbook of another benchmark (a copy of it, as a start
 // changes the database), e.g. the big one of --faktor 10 --begehungen 30000.
 #include "generator/Logbuch.h"
+#include "generator/Messen.h"
 
 #include "app/FormMain.h"
 #include "app/Module.h"
@@ -53,11 +54,7 @@ struct Datenbank {
     std::vector<double> zeiten;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using wk::bench::median;
 
 // A user of the database: the first benchmark user, else a new one.
 int nutzerSicherstellen(const QString& pfad)

@@ -11,7 +11,9 @@
 // --db also takes a logbook another benchmark made (it is made the
 // statistics' logbook first); the big one: --faktor 10 --begehungen 30000.
 #include "StatistikLogbuch.h"
+#include "generator/Bereitstellung.h"
 #include "generator/NackteAbfragen.h"
+#include "generator/Messen.h"
 
 #include "config/Konfiguration.h"
 #include "stats/Statistik.h"
@@ -39,11 +41,7 @@ using wk::bench::Anweisung;
 
 using NackteAbfragen = wk::bench::NackteAbfragen<>;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using wk::bench::median;
 
 double cpuMs()
 {
@@ -84,20 +82,10 @@ int main(int argc, char** argv)
     wk::db::FbVerbindung::umgebungVorbereiten();
     if (!wk::bench::statistikLogbuch(pfad, neu, groesse)) return 1;
 
-    QTemporaryDir ordner;
-    wk::Konfiguration konfig(ordner.path());
-    konfig.neuLeer(ordner.filePath(wk::Konfiguration::Dateiname));
-    wk::setzeKonfiguration(&konfig);
-    wk::db::TDM1 dm;
-    wk::db::setzeDM1(&dm);
-    if (!dm.fctDBVerbindungAufbauen(pfad)) return 1;
-    const auto lb = wk::bench::logbuchLesen(dm.verbindung());
-    if (lb.nutzer.isEmpty()) {
-        std::fprintf(stderr, "Kein Benchmark-Logbuch in %s (--neu erzeugt eines).\n", qPrintable(pfad));
-        return 1;
-    }
-    wk::db::Sitzung::nutzerId = lb.nutzer[0];
-    wk::db::Sitzung::personId = lb.nutzerPersonen[0];
+    wk::bench::BenchSitzung sitzung;
+    if (!sitzung.oeffnen(pfad)) return 1;
+    auto& dm = sitzung.dm();
+    const auto& lb = sitzung.logbuch();
     const int p = lb.nutzerPersonen[0];
 
     TDM_Statistik st;
@@ -284,7 +272,5 @@ int main(int argc, char** argv)
     }
 
     std::printf("\n%s\n", allesGut ? "Alle Ziele erreicht." : "Nicht alle Ziele erreicht.");
-    wk::db::setzeDM1(nullptr);
-    wk::setzeKonfiguration(nullptr);
     return allesGut ? 0 : 3;
 }

@@ -4,7 +4,8 @@
 // Goal: opening and narrowing a region each at most 100 ms.
 //
 //   bench_suche [--db DATEI] [--neu] [--wege N] [--wiederholungen N]
-#include "generator/Logbuch.h"
+#include "generator/Bereitstellung.h"
+#include "generator/Messen.h"
 
 #include "config/Konfiguration.h"
 #include "db/DM1.h"
@@ -27,28 +28,9 @@
 
 namespace {
 
-// The machine is shared: the thread's processor time (the embedded engine
-// works in the calling thread) is what a step costs, whatever else runs.
-class Uhr {
-public:
-    void start() { start_ = jetzt(); }
-    qint64 nsecsElapsed() const { return jetzt() - start_; }
+using wk::bench::Uhr;
 
-private:
-    static qint64 jetzt()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
-    qint64 start_ = 0;
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using wk::bench::median;
 
 bool allesGut = true;
 
@@ -94,39 +76,11 @@ int main(int argc, char** argv)
     }
 
     wk::db::FbVerbindung::umgebungVorbereiten();
-    if (neu || !QFileInfo::exists(pfad)) {
-        QString fehler;
-        if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
-            std::fprintf(stderr, "%s\n", qPrintable(fehler));
-            return 1;
-        }
-        std::fprintf(stderr, "Erzeuge das Logbuch in %s ...\n", qPrintable(pfad));
-        try {
-            wk::db::FbVerbindung db;
-            db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-            wk::bench::logbuchErzeugen(db, groesse);
-            db.commit();
-            db.schliessen();
-        } catch (const wk::db::DbFehler& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
-            return 1;
-        }
-    }
-
-    QTemporaryDir ordner;
-    wk::Konfiguration konfig(ordner.path());
-    konfig.neuLeer(ordner.filePath(wk::Konfiguration::Dateiname));
-    wk::setzeKonfiguration(&konfig);
-    wk::db::TDM1 dm;
-    wk::db::setzeDM1(&dm);
-    if (!dm.fctDBVerbindungAufbauen(pfad)) return 1;
-    const auto lb = wk::bench::logbuchLesen(dm.verbindung());
-    if (lb.nutzer.isEmpty() || lb.regionen.isEmpty()) {
-        std::fprintf(stderr, "Die Datenbank %s enthält kein Benchmark-Logbuch (--neu erzeugt eines).\n", qPrintable(pfad));
-        return 1;
-    }
-    wk::db::Sitzung::nutzerId = lb.nutzer[0];
-    wk::db::Sitzung::personId = lb.nutzerPersonen[0];
+    if (!wk::bench::logbuchBereitstellen(QStringLiteral(WK_TEMPLATE_DB), pfad, neu, groesse)) return 1;
+    wk::bench::BenchSitzung sitzung;
+    if (!sitzung.oeffnen(pfad)) return 1;
+    auto& dm = sitzung.dm();
+    const auto& lb = sitzung.logbuch();
     std::printf("Wege im Logbuch: %lld, Gipfel: %lld\n", dm.fctSQLZahl(QStringLiteral("select count(*) from wege")),
                 dm.fctSQLZahl(QStringLiteral("select count(*) from gipfel")));
 

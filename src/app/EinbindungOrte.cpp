@@ -26,8 +26,6 @@ OrtKontext kontextVon(TFormMain& f, TBaum& baum, TKnoten* k)
     c.neuerfassung = f.hauptmenueGesperrt();
     c.geografisch = baum.ansicht() == wk::tree::ansicht::Geografisch;
     if (!k) return c;
-    c.begangen = k->daten.Begangen;
-    c.anzahlBegehungen = k->daten.AnzahlBeg;
     for (TKnoten* a = k->eltern(); a; a = a->eltern())
         if (a->typ() == typ::Region) {
             c.heimatregion = a->daten.Kuerzel.trimmed() == QStringLiteral("SSZ");

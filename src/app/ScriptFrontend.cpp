@@ -2,7 +2,7 @@
 #include "db/Rueckgaengig.h"
 
 #include "config/Dialoge.h"
-#include "db/Aenderungen.h"
+#include "db/Stapelmeldung.h"
 #include "db/DM1.h"
 #include "db/Wartung.h"
 
@@ -182,15 +182,7 @@ void TScriptFrontend::commit()
         ohne_.reset();
         zeile(QStringLiteral("Commit initiiert!"));
         // Anything may have changed: every view reads afresh.
-        wk::db::Aenderung a;
-        a.art = wk::db::Satzart::Katalog;
-        a.vorgang = wk::db::Vorgang::Stapel;
-        using wk::db::Satzart;
-        a.arten = {Satzart::Land, Satzart::Region, Satzart::Gebiet, Satzart::Gruppe, Satzart::Gipfel, Satzart::Weg,
-                   Satzart::Begehung, Satzart::Kommentar, Satzart::Markierung, Satzart::Markierungstyp, Satzart::Person,
-                   Satzart::Tag, Satzart::Seilschaft, Satzart::Nutzer, Satzart::Lesezeichen, Satzart::Tagesnotiz,
-                   Satzart::Eigenschaft, Satzart::Stil, Satzart::Startpunkt, Satzart::Statistik, Satzart::Katalog};
-        wk::db::Aenderungen::instanz().melden(a);
+        wk::db::Aenderungen::instanz().melden(wk::db::allesGeaendert());
     } catch (const wk::db::DbFehler& e) {
         // A failed commit (a deferred constraint, say) leaves nothing half-kept.
         schritt_.reset();

@@ -1,4 +1,5 @@
 #include "db/Aenderungen.h"
+#include "db/Stapelmeldung.h"
 
 #include "db/DM1.h"
 #include "db/Rueckgaengig.h"
@@ -14,6 +15,18 @@ QString beschreibung(const Aenderung& a)
     if (a.eltern) t += QStringLiteral(" unter %1").arg(a.eltern);
     if (a.altesEltern) t += QStringLiteral(" (vorher %1)").arg(a.altesEltern);
     return t;
+}
+
+Aenderung allesGeaendert()
+{
+    Aenderung a;
+    a.vorgang = Vorgang::Stapel;
+    a.arten = {Satzart::Land,      Satzart::Region,     Satzart::Gebiet,      Satzart::Gruppe,   Satzart::Gipfel,
+               Satzart::Weg,       Satzart::Begehung,   Satzart::Kommentar,   Satzart::Markierung,
+               Satzart::Markierungstyp, Satzart::Person, Satzart::Tag,        Satzart::Seilschaft,
+               Satzart::Nutzer,    Satzart::Lesezeichen, Satzart::Tagesnotiz, Satzart::Eigenschaft,
+               Satzart::Stil,      Satzart::Startpunkt, Satzart::Statistik,   Satzart::Katalog};
+    return a;
 }
 
 Aenderungen& Aenderungen::instanz()

@@ -250,6 +250,38 @@ QUrl downloadAdresse(const char* ziel, WkoKonto& konto)
     return u;
 }
 
+// The pane of a download, cleared and shown: its head lines, the start and the
+// last download; then the progress bar with its cancel button.
+void downloadBeginnen(const QStringList& kopf, const QDate& letzte)
+{
+    pane().formulareVerbergen();
+    pane().leeren();
+    pane().zeigen(true);
+    for (const QString& z : kopf) pane().zeile(z);
+    pane().zeile(uhrzeit() + QStringLiteral(" Prozess gestartet ..."));
+    pane().zeile(letzte.isValid() ? QStringLiteral("Letzter Download: ") + letzte.toString(QStringLiteral("dd.MM.yyyy"))
+                                  : QStringLiteral("Letzter Download: unbekannt"));
+    wk::setzeAbbruch(false);
+    wk::fortschritt().zeigenBalken(QStringLiteral("Onlineverbindung wird aufgebaut ..."));
+    wk::fortschritt().abbruchKnopf(true);
+}
+
+// Sends the request; without an answer the pane and a message say why.
+std::optional<HttpAntwort> downloadAnfrage(const QUrl& adresse, const Formular& f)
+{
+    HttpAntwort a = fctHTTPSenden(adresse, f, MaxAntwort);
+    if (!a.ok) {
+        pane().zeile(a.fehler);
+        wk::fortschritt().schliessen();
+        wk::dialoge().fehler(TextKeineVerbindung + QLatin1Char('\r') + a.fehler);
+        return std::nullopt;
+    }
+    kopieSchreiben(f, a.daten);
+    pane().zeile(QString());
+    pane().zeile(QStringLiteral("Antwort vom Server empfangen."));
+    return a;
+}
+
 } // namespace
 
 void zuordnungSkelett()
@@ -408,19 +440,10 @@ StapelErgebnis fctNeueWegeLaden(int start)
     const QUrl adresse = downloadAdresse(zweck::NeueWege, konto);
     if (adresse.isEmpty()) return e;
 
-    pane().formulareVerbergen();
-    pane().leeren();
-    pane().zeigen(true);
-    pane().zeile(QStringLiteral("WK ONLINE: Synchronisation von Wegen"));
-    pane().zeile(QString());
-    if (start > 0) pane().zeile(QStringLiteral("Fortsetzung des Downloades bei Position ") + QString::number(start));
-    pane().zeile(uhrzeit() + QStringLiteral(" Prozess gestartet ..."));
-    pane().zeile(letzte.isValid() ? QStringLiteral("Letzter Download: ") + letzte.toString(QStringLiteral("dd.MM.yyyy"))
-                                  : QStringLiteral("Letzter Download: unbekannt"));
+    QStringList kopf{QStringLiteral("WK ONLINE: Synchronisation von Wegen"), QString()};
+    if (start > 0) kopf << QStringLiteral("Fortsetzung des Downloades bei Position ") + QString::number(start);
     wk::FortschrittSchliesser zu;
-    wk::setzeAbbruch(false);
-    wk::fortschritt().zeigenBalken(QStringLiteral("Onlineverbindung wird aufgebaut ..."));
-    wk::fortschritt().abbruchKnopf(true);
+    downloadBeginnen(kopf, letzte);
 
     Formular f;
     f.feld(QStringLiteral("nutzer"), konto.guid)
@@ -428,24 +451,16 @@ StapelErgebnis fctNeueWegeLaden(int start)
         .feld(QStringLiteral("start"), QString::number(start))
         .feld(QStringLiteral("limit"), QString::number(stapelGroesse()))
         .feld(QStringLiteral("id"), installationsId());
-    const HttpAntwort a = fctHTTPSenden(adresse, f, MaxAntwort);
-    if (!a.ok) {
-        pane().zeile(a.fehler);
-        wk::fortschritt().schliessen();
-        wk::dialoge().fehler(TextKeineVerbindung + QLatin1Char('\r') + a.fehler);
-        return e;
-    }
-    kopieSchreiben(f, a.daten);
-    const QString text = a.text().trimmed();
-    pane().zeile(QString());
-    pane().zeile(QStringLiteral("Antwort vom Server empfangen."));
+    const auto a = downloadAnfrage(adresse, f);
+    if (!a) return e;
+    const QString text = a->text().trimmed();
     if (text.isEmpty()) {
         pane().zeile(QStringLiteral("Antwort vom Server gelesen."));
         pane().zeile(QStringLiteral("Keine neuen Daten übermittelt!"));
         e.ok = true;
         return e;
     }
-    pane().zeile(QString::number(a.daten.size() / 1024) + QStringLiteral(" kB geladen"));
+    pane().zeile(QString::number(a->daten.size() / 1024) + QStringLiteral(" kB geladen"));
     QString grund;
     const auto xml = xmlLesen(text, &grund);
     if (!xml) {
@@ -580,33 +595,16 @@ InfosErgebnis pcdInfosLaden()
     WkoKonto konto;
     const QUrl adresse = downloadAdresse(zweck::NeueInfos, konto);
     if (adresse.isEmpty()) return e;
-    pane().formulareVerbergen();
-    pane().leeren();
-    pane().zeigen(true);
-    pane().zeile(QStringLiteral("Download von Kommentaren von WK ONLINE"));
-    pane().zeile(uhrzeit() + QStringLiteral(" Prozess gestartet ..."));
-    pane().zeile(letzte.isValid() ? QStringLiteral("Letzter Download: ") + letzte.toString(QStringLiteral("dd.MM.yyyy"))
-                                  : QStringLiteral("Letzter Download: unbekannt"));
     wk::FortschrittSchliesser zu;
-    wk::setzeAbbruch(false);
-    wk::fortschritt().zeigenBalken(QStringLiteral("Onlineverbindung wird aufgebaut ..."));
-    wk::fortschritt().abbruchKnopf(true);
+    downloadBeginnen({QStringLiteral("Download von Kommentaren von WK ONLINE")}, letzte.date());
     pane().zeile(QStringLiteral("Onlineverbindung wird aufgebaut ..."));
     Formular f;
     f.feld(QStringLiteral("nutzer"), konto.guid).feld(QStringLiteral("id"), installationsId()).feld(QStringLiteral("last_sync"), lastSync);
-    const HttpAntwort a = fctHTTPSenden(adresse, f, MaxAntwort);
-    if (!a.ok) {
-        pane().zeile(a.fehler);
-        wk::fortschritt().schliessen();
-        wk::dialoge().fehler(TextKeineVerbindung + QLatin1Char('\r') + a.fehler);
-        return e;
-    }
-    kopieSchreiben(f, a.daten);
-    pane().zeile(QString());
-    pane().zeile(QStringLiteral("Antwort vom Server empfangen."));
-    pane().zeile(QString::number(a.daten.size() / 1024) + QStringLiteral(" kB geladen"));
+    const auto a = downloadAnfrage(adresse, f);
+    if (!a) return e;
+    pane().zeile(QString::number(a->daten.size() / 1024) + QStringLiteral(" kB geladen"));
     QString grund;
-    const auto xml = xmlLesen(a.text().trimmed(), &grund);
+    const auto xml = xmlLesen(a->text().trimmed(), &grund);
     if (!xml) {
         pane().zeile(QStringLiteral("Die Antwort des Server konnte nicht gelesen werden!."));
         pane().zeile(grund);

@@ -12,6 +12,7 @@
 #include "app/Module.h"
 #include "config/Einstellungen.h"
 #include "config/Fortschritt.h"
+#include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "db/Verbindungsfehler.h"
 #include "db/sicherung/Sicherung.h"
@@ -228,8 +229,14 @@ TEST_F(SicherungStartTest, SichernUndWiederherstellenUeberDasMenue)
     EXPECT_TRUE(fenster().meldungZeilen().contains(QStringLiteral("Datenbanksicherung abgeschlossen ")));
 
     const qint64 regionen = dm.fctSQLZahl(QStringLiteral("select count(*) from regionen"));
-    ASSERT_TRUE(dm.fctSQLAusfuehren(QStringLiteral("insert into regionen (region, land_id) values ('Nach der Sicherung', 1)")));
-    dm.commitRetaining();
+    {
+        // A step to undo, which belongs to the logbook the restore replaces.
+        wk::db::Arbeitsschritt schritt(dm, QStringLiteral("Region anlegen"));
+        ASSERT_TRUE(dm.fctSQLAusfuehren(QStringLiteral("insert into regionen (region, land_id) values ('Nach der Sicherung', 1)")));
+        schritt.abschliessen();
+    }
+    QAction* zurueck = fenster().aktion(QLatin1String(menue::Rueckgaengig));
+    ASSERT_TRUE(zurueck->isEnabled());
 
     // Restore: the question, the file, no rescue backup wanted.
     dialoge_->leeren();
@@ -238,6 +245,9 @@ TEST_F(SicherungStartTest, SichernUndWiederherstellenUeberDasMenue)
     EXPECT_TRUE(dialoge_->enthaelt(QStringLiteral("Bitte starte das Wandkladde neu!"))) << texte().toStdString();
     EXPECT_EQ(dm.fctSQLZahl(QStringLiteral("select count(*) from regionen")), regionen);
     EXPECT_FALSE(fenster().hauptmenueGesperrt());
+    EXPECT_FALSE(zurueck->isEnabled());
+    EXPECT_EQ(zurueck->text(), QStringLiteral("Rückgängig nicht möglich (Wiederherstellung)"));
+    EXPECT_FALSE(fenster().aktion(QLatin1String(menue::Wiederholen))->isEnabled());
     // The window closes once the restore is through.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster().isVisible(); }, 30000));
 }

@@ -1,13 +1,17 @@
 // What every record form shares: text the database cannot hold is refused
 // and kept for correction, over-long input cannot be typed, a field with no
 // record behind it takes no input, and an exception that escapes a slot is
-// reported while the program lives on.
+// reported while the program lives on; a shown form's status bar text
+// follows the notices.
 #include "orte_fixture.h"
 #include "Warnungen.h"
 
+#include "db/Rueckgaengig.h"
+#include "domain/begehungen/Begehungen.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 #include "domain/orte/ui/DlgOrte.h"
 #include "domain/orte/ui/FrameOrte.h"
+#include "domain/personen/ui/FramePersonen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -137,6 +141,36 @@ TEST_F(FormularRegeln, EscapeImSeilschaftsdialogLaesstKeineLeereZeileZurueck)
     // The next post of pending edits (a tree click) stores nothing.
     if (dm().SetSeilschaft().bearbeitet()) dm().SetSeilschaft().post();
     EXPECT_EQ(kat.zahl(QStringLiteral("select count(*) from seilschaft where begehung_id=:B"), {{"B", beg}}), 0);
+}
+
+// A deleted ascent and its undo reach the summit's and the person's status
+// text while the form is shown; a hidden form says nothing.
+TEST_F(FormularRegeln, StatustextFolgtDenMeldungen)
+{
+    const int ich = nutzer(QStringLiteral("Ich"));
+    anmelden(ich);
+    const int begehung = besteigung(2, ich);
+    TFrameGipfel gipfel;
+    wk::personen::TFramePersonen person;
+    QString gipfelText, personText;
+    QObject::connect(&gipfel, &wk::formular::FormBasis::statusText, [&](int, const QString& t) { gipfelText = t; });
+    QObject::connect(&person, &wk::formular::FormBasis::statusText, [&](int, const QString& t) { personText = t; });
+    gipfel.show();
+    gipfel.anzeigen(2);
+    person.show();
+    person.personZeigen(ich, false);
+    ASSERT_TRUE(gipfelText.endsWith(QStringLiteral("Eine Besteigung"))) << gipfelText.toStdString();
+    ASSERT_EQ(personText, QStringLiteral("Begehungen: 1"));
+
+    dialoge_->antworten.push_back(true);
+    ASSERT_TRUE(wk::begehungen::fctBegehungLoeschen(begehung));
+    EXPECT_EQ(gipfelText, QStringLiteral("Unbestiegen"));
+    EXPECT_EQ(personText, QStringLiteral("Begehungen: 0"));
+
+    person.hide();
+    ASSERT_TRUE(wk::db::Rueckgaengig::instanz().rueckgaengig(dm()));
+    EXPECT_TRUE(gipfelText.endsWith(QStringLiteral("Eine Besteigung"))) << gipfelText.toStdString();
+    EXPECT_EQ(personText, QStringLiteral("Begehungen: 0"));
 }
 
 } // namespace

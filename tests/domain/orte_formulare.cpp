@@ -106,12 +106,12 @@ TEST_F(OrteFormulare, GipfelnummerBestiegenerGipfel)
     TFrameGipfel f;
     QString status;
     QObject::connect(&f, &TFrameOrt::statusText, [&](int panel, const QString& t) { if (panel == 1) status = t; });
-    f.anzeigen(1, {.begangen = 1, .anzahlBegehungen = 1});
+    f.anzeigen(1);
     EXPECT_EQ(status, QStringLiteral("2. Gipfel | Eine Besteigung"));
-    f.anzeigen(2, {.begangen = 0, .anzahlBegehungen = 0});
+    f.anzeigen(2);
     EXPECT_EQ(status, QStringLiteral("Unbestiegen"));
     wk::pcdOptionSetzen(QStringLiteral("Typen@Gipfelzählung"), QStringLiteral("Keine"));
-    f.anzeigen(1, {.begangen = 1, .anzahlBegehungen = 3, .geografisch = false});
+    f.anzeigen(1, {.geografisch = false});
     EXPECT_EQ(status, QString());
 }
 

@@ -5,7 +5,6 @@
 #include "config/Fortschritt.h"
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
-#include "db/Aenderungen.h"
 #include "db/DM1.h"
 #include "db/FbIntern.h"
 #include "db/Verbindungsfehler.h"
@@ -240,18 +239,6 @@ void datenbankLoeschen(const QString& pfad)
         v.datenbankLoeschen();
     } catch (const DbFehler&) {
     }
-}
-
-void stapelMelden()
-{
-    Aenderung a;
-    a.vorgang = Vorgang::Stapel;
-    for (Satzart s : {Satzart::Land, Satzart::Region, Satzart::Gebiet, Satzart::Gruppe, Satzart::Gipfel, Satzart::Weg,
-                      Satzart::Begehung, Satzart::Seilschaft, Satzart::Person, Satzart::Nutzer, Satzart::Kommentar,
-                      Satzart::Markierung, Satzart::Markierungstyp, Satzart::Lesezeichen, Satzart::Tagesnotiz,
-                      Satzart::Eigenschaft, Satzart::Stil, Satzart::Startpunkt, Satzart::Statistik, Satzart::Katalog})
-        a.arten.insert(s);
-    Aenderungen::instanz().melden(a);
 }
 
 // The name a server gives its own file, for a scratch database beside it.

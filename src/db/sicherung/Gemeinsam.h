@@ -49,7 +49,6 @@ void stromWiederherstellen(FbDienst& d, const QString& quelle, const QString& da
 void logbuchPruefen(const QString& pfad);
 // Drops a scratch database on a server; errors do not matter.
 void datenbankLoeschen(const QString& pfad);
-void stapelMelden();
 // The name a server gives its own file, for a scratch database beside it.
 QString serverDateiname(TDM1& dm, const QString& pfad);
 QString nebenDatei(const QString& datei, const QString& anhang);

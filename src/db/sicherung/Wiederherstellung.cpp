@@ -6,7 +6,7 @@
 #include "config/Fortschritt.h"
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
-#include "db/Aenderungen.h"
+#include "db/Stapelmeldung.h"
 #include "db/DM1.h"
 #include "db/FbIntern.h"
 #include "db/Verbindungsfehler.h"
@@ -318,7 +318,7 @@ Ausgang pcdDatenbankWiederherstellen(const Wiederherstellung& w)
     if (aus != Ausgang::Wiederhergestellt) return aus;
 
     a.verbinden();
-    stapelMelden();
+    Aenderungen::instanz().melden(allesGeaendert());
     a.meldung(QStringLiteral(" "));
     a.meldung(QStringLiteral("Datenbankwiederherstellung abgeschlossen "));
     a.meldung(TextNeustart + QLatin1Char(' '));

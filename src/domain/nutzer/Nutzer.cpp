@@ -6,6 +6,7 @@
 #include "config/Registry.h"
 #include "db/Aenderungen.h"
 #include "db/DM1.h"
+#include "db/Rueckgaengig.h"
 #include "db/lookup/Suche.h"
 
 #include <QDir>
@@ -79,6 +80,8 @@ bool pcdNutzerAnmelden(int personId)
     dm1().setzeVorgabeDatum(QDate::currentDate());
     dm1().commitRetaining();
     if (nutzerId <= 0) return false;
+    // The previous user's steps are not the new one's to take back.
+    if (nutzerId != Sitzung::nutzerId) wk::db::Rueckgaengig::instanz().leeren();
     Sitzung::nutzerId = nutzerId;
     Sitzung::personId = personId;
     const QString schluessel = QString::number(nutzerId);

@@ -192,6 +192,17 @@ int fctGipfelMitNummer(int n)
     }
 }
 
+int fctGipfelBesteigungen(int gipfelId)
+{
+    try {
+        return int(dm1().fctSQLZahl(QStringLiteral("select coalesce(sum(c_n + c_v), 0) from count_gipfelbest "
+                                                   "where gipfel_id=:ID and person_id=:PID"),
+                                    {{QStringLiteral("ID"), gipfelId}, {QStringLiteral("PID"), Sitzung::personId}}));
+    } catch (const wk::db::DbFehler&) {
+        return 0;
+    }
+}
+
 QString fctGipfelStatus(int nummer, bool geografisch, int anzahlBegehungen)
 {
     QString t = nummer > 0 ? QString::number(nummer) + QStringLiteral(". Gipfel") : QString();

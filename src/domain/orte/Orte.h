@@ -74,6 +74,8 @@ QString anzeige(const QVariant& wert, QChar dezimal);
 int fctGipfelNummer(int gipfelId);
 // The summit counted n in the home region, 0 when there is none.
 int fctGipfelMitNummer(int n);
+// The current user's ascents of the summit that were no attempts (0 on any error).
+int fctGipfelBesteigungen(int gipfelId);
 // The second status panel of a shown summit.
 QString fctGipfelStatus(int nummer, bool geografisch, int anzahlBegehungen);
 

@@ -345,16 +345,22 @@ FormBasis::FormBasis(db::Datensatz& ds, QWidget* eltern) : QWidget(eltern), ds_(
     connect(bindung_, &Bindung::textProblem, this, [this](QWidget*, const QString& m) {
         Q_EMIT statusText(1, QString(m).replace(QLatin1Char('\r'), QLatin1Char(' ')));
     });
-    // The shown record changed elsewhere (a service, an import): show it as it is now.
+    // Notices keep the shown record and its status bar text current.
     connect(&db::Aenderungen::instanz(), &db::Aenderungen::geaendert, this, [this](const db::Aenderung& a) {
-        if (speichert_ || ds_.bearbeitet() || !ds_.aktiv() || ds_.leer()) return;
-        if (!a.betrifft(ds_.definition().art)) return;
-        if (a.vorgang != db::Vorgang::Stapel && a.id != id()) return;
-        if (a.vorgang == db::Vorgang::Geloescht) ds_.schliessen();
-        else ds_.aktualisieren();
-        felderAnzeigen();
+        fremdeAenderung(a);
+        if (!isHidden() && ds_.aktiv() && !ds_.leer() && statusBetroffen(a)) statusMelden();
     });
     navigatorAnpassen();
+}
+
+void FormBasis::fremdeAenderung(const db::Aenderung& a)
+{
+    if (speichert_ || ds_.bearbeitet() || !ds_.aktiv() || ds_.leer()) return;
+    if (!a.betrifft(ds_.definition().art)) return;
+    if (a.vorgang != db::Vorgang::Stapel && a.id != id()) return;
+    if (a.vorgang == db::Vorgang::Geloescht) ds_.schliessen();
+    else ds_.aktualisieren();
+    felderAnzeigen();
 }
 
 void FormBasis::navigatorAnpassen()

@@ -146,11 +146,18 @@ protected:
     virtual void nachAnzeigen() {}
     // Shows the current row in every bound widget, then nachAnzeigen().
     void felderAnzeigen();
+    // The status bar text of the shown record. A form whose text counts what
+    // other records hold (ascents of a summit) sends it again after every
+    // notice statusBetroffen accepts while it is shown: a save, an undo, an import.
+    virtual void statusMelden() {}
+    virtual bool statusBetroffen(const db::Aenderung&) const { return false; }
     // A row holding the two navigator buttons, for the form's layout.
     QWidget* navigator() const { return navigator_; }
 
 private:
     void navigatorAnpassen();
+    // The shown record changed elsewhere (a service, an import): show it as it is now.
+    void fremdeAenderung(const db::Aenderung& a);
     db::Datensatz& ds_;
     Bindung* bindung_;
     QWidget* navigator_;

@@ -572,7 +572,7 @@ void TFrameGipfel::nachFelderLesen()
     tabMarken();
 }
 
-void TFrameGipfel::nachOeffnen()
+void TFrameGipfel::statusMelden()
 {
     const auto& ds = datensatz();
     QStringList panel;
@@ -580,10 +580,18 @@ void TFrameGipfel::nachOeffnen()
         && sperrung::heuteGesperrt(ds.wert(QStringLiteral("SPERRDATAB")), ds.wert(QStringLiteral("SPERRDATBIS")),
                                    heute.isValid() ? heute : QDate::currentDate()))
         panel << TextSperrungBeachten;
-    const int nummer = kontext().begangen != 0 ? fctGipfelNummer(id()) : 0;
-    const QString zahl = fctGipfelStatus(nummer, kontext().geografisch, kontext().anzahlBegehungen);
+    const int besteigungen = fctGipfelBesteigungen(id());
+    const int nummer = besteigungen > 0 ? fctGipfelNummer(id()) : 0;
+    const QString zahl = fctGipfelStatus(nummer, kontext().geografisch, besteigungen);
     if (!zahl.trimmed().isEmpty()) panel << zahl.trimmed();
     Q_EMIT statusText(1, panel.join(QStringLiteral("  ")));
+}
+
+bool TFrameGipfel::statusBetroffen(const wk::db::Aenderung& a) const
+{
+    using wk::db::Satzart;
+    return a.betrifft(Satzart::Begehung) || a.betrifft(Satzart::Seilschaft) || a.betrifft(Satzart::Weg)
+           || a.betrifft(Satzart::Gipfel);
 }
 
 void TFrameGipfel::gruppeAufheben()

@@ -31,8 +31,6 @@ namespace wk::orte {
 struct OrtKontext {
     bool neuerfassung = false;   // a new record of any kind is being created
     bool heimatregion = false;   // area below the region with MID_R "SSZ"
-    int begangen = 0;            // climbing state of a summit node
-    int anzahlBegehungen = 0;
     bool geografisch = true;     // shown from the geographic view
 };
 
@@ -178,8 +176,11 @@ Q_SIGNALS:
     void gruppeAngelegt(int gruppeId, int gipfelId);
 
 protected:
-    void nachOeffnen() override;
+    void nachOeffnen() override { statusMelden(); }
     void nachFelderLesen() override;
+    // Closure notice, summit number and ascents: they follow ascents, routes and the summit itself.
+    void statusMelden() override;
+    bool statusBetroffen(const wk::db::Aenderung& a) const override;
 
 private:
     void typAnpassen();

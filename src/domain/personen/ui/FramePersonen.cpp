@@ -68,11 +68,23 @@ void TFramePersonen::personZeigen(int personId, bool nurGemeinsame)
     ds.oeffnen(personId);
     felderAnzeigen();
     BtnLoeschen->setEnabled(!ds.leer());
+    nurGemeinsame_ = nurGemeinsame;
+    statusMelden();
+}
+
+void TFramePersonen::statusMelden()
+{
     try {
-        Q_EMIT statusText(1, QStringLiteral("Begehungen: ") + QString::number(fctBegehungenAnzahl(personId, nurGemeinsame)));
+        Q_EMIT statusText(1, QStringLiteral("Begehungen: ") + QString::number(fctBegehungenAnzahl(id(), nurGemeinsame_)));
     } catch (const wk::db::DbFehler&) {
         Q_EMIT statusText(1, QString());
     }
+}
+
+bool TFramePersonen::statusBetroffen(const wk::db::Aenderung& a) const
+{
+    using wk::db::Satzart;
+    return a.betrifft(Satzart::Begehung) || a.betrifft(Satzart::Seilschaft) || a.betrifft(Satzart::Weg);
 }
 
 void TFramePersonen::loeschen()

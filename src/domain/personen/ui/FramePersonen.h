@@ -31,6 +31,14 @@ public:
 
 Q_SIGNALS:
     void geloescht(int personId);
+
+protected:
+    // "Begehungen: n" follows the ascents while the person is shown.
+    void statusMelden() override;
+    bool statusBetroffen(const wk::db::Aenderung& a) const override;
+
+private:
+    bool nurGemeinsame_ = false;
 };
 
 } // namespace wk::personen
