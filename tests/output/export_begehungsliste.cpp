@@ -167,7 +167,8 @@ TEST_F(ExportTest, RundreiseInEinFrischesFahrtenbuch)
 // teams with several leaders and seconds, a nickname, a member without a
 // person or with an unknown kind, attempts, the user twice in one team, two
 // ascents on one day in their list order, and a summit name with its second
-// name longer than the list's column.
+// name longer than the list's column. The user twice in a team names each
+// member once.
 TEST_F(ExportTest, DateiMitSchwierigenWertenBytegenau)
 {
     const int ich = k.ich();
@@ -214,7 +215,7 @@ TEST_F(ExportTest, DateiMitSchwierigenWertenBytegenau)
     const QString pfad = ordner().datei(QStringLiteral("liste.csv"));
     const auto e = wk::output::fctBegehungslisteExportieren(ich, pfad);
     ASSERT_TRUE(e.ok()) << qPrintable(e.fehler);
-    EXPECT_EQ(e.begehungen, 11);
+    EXPECT_EQ(e.begehungen, 10);
     const QByteArray erwartet =
         "D;S\xe4" "chsische Schweiz;GROSSES GEBIET;;\"irgendwann; \"\"fr\xfch\"\"\";WEISSER TURM (Westgipfel);H\xf6hle;\"ALTER WEG (AW; \"\"alt\"\")\";2/VIIa;2;;solo;;;nur Begehung;00112233445566778899AABBCCDDEEFF;0123456789ABCDEF0123456789ABCDEF\r\n"
         "D;S\xe4" "chsische Schweiz;GROSSES GEBIET;;;WEISSER TURM (Westgipfel);H\xf6hle;\"ALTER WEG (AW; \"\"alt\"\")\";2/VIIa;2;;Nachstieg;;Anna Berg, Ich Tester;;00112233445566778899AABBCCDDEEFF;0123456789ABCDEF0123456789ABCDEF\r\n"
@@ -222,11 +223,14 @@ TEST_F(ExportTest, DateiMitSchwierigenWertenBytegenau)
         ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;05.2016;Nadel;Gipfel;Ostriss;VIIIc;;;(Vorstieg);;Ich Tester, J\xf6rg M\xfcller-L\xfc" "denscheidt;;FFEEDDCCBBAA99887766554433221100;\r\n"
         ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;Anfang 01.2017;Nadel;Gipfel;Ostriss;VIIIc;;;Vorstieg;;;;FFEEDDCCBBAA99887766554433221100;\r\n"
         ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;14.03.2017;Nadel;Gipfel;Ostriss;VIIIc;;;Vorstieg;;\"Ich Tester und Gemse \"\"die Flinke\"\"\";;FFEEDDCCBBAA99887766554433221100;\r\n"
-        ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;09.07.2018;Nadel;Gipfel;Ostriss;VIIIc;;af (o.U.);Vorstieg;;Ich Tester und Ich Tester, Ich Tester, Ich Tester;als Erster;FFEEDDCCBBAA99887766554433221100;\r\n"
-        ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;09.07.2018;Nadel;Gipfel;Ostriss;VIIIc;;;Nachstieg;;Ich Tester und Ich Tester, Ich Tester, Ich Tester;;FFEEDDCCBBAA99887766554433221100;\r\n"
-        ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;02.01.2019;xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx (zweiter Name);Gipfel;Weg;III;;;Vorstieg;;;;;AAAABBBBCCCCDDDDEEEEFFFF00001111\r\n"
+        ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;09.07.2018;Nadel;Gipfel;Ostriss;VIIIc;;af (o.U.);Vorstieg;;Ich Tester, Ich Tester;als Erster;FFEEDDCCBBAA99887766554433221100;\r\n"
+        ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;09.07.2018;Nadel;Gipfel;Ostriss;VIIIc;;;Nachstieg;;Ich Tester, Ich Tester;;FFEEDDCCBBAA99887766554433221100;\r\n"
         ";Ohne Land;\"Kleines Gebiet; \"\"S\xfc" "d\"\"\";;01.05.2020;Nadel;Gipfel;Ostriss;VIIIc;;RP;(Nachstieg);;Anna Berg, Ich Tester;;FFEEDDCCBBAA99887766554433221100;\r\n"
         "D;S\xe4" "chsische Schweiz;GROSSES GEBIET;;01.05.2020;WEISSER TURM (Westgipfel);H\xf6hle;\"ALTER WEG (AW; \"\"alt\"\")\";2/VIIa;2;af;Vorstieg;3;\"Ich Tester und Anna Berg, Gemse \"\"die Flinke\"\", J\xf6rg M\xfcller-L\xfc" "denscheidt, John Doe; Jr.\";\"eigene; \"\"Notiz\"\" Zeile 1 Zeile 2 Zeile 3\";00112233445566778899AABBCCDDEEFF;0123456789ABCDEF0123456789ABCDEF\r\n";
     EXPECT_EQ(lesen(pfad).toStdString(), erwartet.toStdString());
-    EXPECT_EQ(e.ausgelassen.join(u'\n').toStdString(), std::string());
+    // The import reads the list back through its staging table: a longer
+    // field would not fit, so the row stays out with a German reason.
+    EXPECT_EQ(e.ausgelassen.join(u'\n').toStdString(),
+              (QStringLiteral("02.01.2019, ") + QString(110, u'x') + QStringLiteral(" (zweiter Name), Weg: Gipfel ist länger als 120 Zeichen"))
+                  .toStdString());
 }
