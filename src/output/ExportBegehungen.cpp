@@ -90,8 +90,20 @@ struct Mitglied {
     bool vorstieg;
     bool mitPosnr;
     int posnr;
-    int id;
+    int id;   // of the rope-team row
 };
+
+Mitglied mitglied(const FbAbfrage& q, const QString& name, const QString& id = QStringLiteral("ID"),
+                  const QString& posnr = QStringLiteral("POSNR"))
+{
+    return {name, q.text(QStringLiteral("V")) == QLatin1String("T"), !q.istNull(posnr), q.ganz(posnr), q.ganz(id)};
+}
+
+// The team's order as "order by posnr, id" gives it: no number first.
+bool vorher(const Mitglied& a, const Mitglied& b)
+{
+    return std::tuple(a.mitPosnr, a.posnr, a.id) < std::tuple(b.mitPosnr, b.posnr, b.id);
+}
 
 // The file's columns in their order.
 using Spalten = QList<int>;
@@ -170,46 +182,48 @@ void exportLesen(int personId, int jahr, ExportErgebnis& e, const std::function<
     const Nachschlagen tabellen;
     const QString eigenerName = tabellen.personen.value(personId);
 
-    // The rope teams of the person's ascents, grouped here: read in the
-    // list's order they would cost a second pass over the ascents and a sort.
-    // With the person twice in a team each member comes twice: kept once.
+    // The person's rows: the progress bar's length. Every one names an
+    // ascent (the key cascades).
+    const int n = int(jahr > 0 ? dm.fctSQLZahl(QStringLiteral("select count(b.id) as n from begehungen b inner join seilschaft s "
+                                                              "on s.begehung_id = b.id and s.person_id=:PID where extract(year from b.datum) = :JAHR"),
+                                               p)
+                               : dm.fctSQLZahl(QStringLiteral("select count(begehung_id) as n from seilschaft where person_id=:PID"), p));
+
+    // The other members of the person's rope teams, grouped here: read in
+    // the list's order they would cost a second pass over the ascents and a
+    // sort. The person's own row comes with the ascent. With the person twice
+    // in a team, each of these rows names the other: kept once.
     QHash<int, QList<Mitglied>> teams;
-    int n = 0;   // the person's rows: the progress bar's length
     {
         FbAbfrage tq(v);
-        tq.setSql(QStringLiteral("select s.id as sid, t.begehung_id, t.id, t.posnr, t.v, t.person_id from seilschaft s ")
+        tq.setSql(QStringLiteral("select t.begehung_id, t.id, t.posnr, t.v, t.person_id from seilschaft s ")
                   + (jahr > 0 ? QStringLiteral("join begehungen b on b.id = s.begehung_id ") : QString())
-                  + QStringLiteral("join seilschaft t on t.begehung_id = s.begehung_id where s.person_id = :PID") + jahrBedingung);
+                  + QStringLiteral("join seilschaft t on t.begehung_id = s.begehung_id and t.id <> s.id where s.person_id = :PID")
+                  + jahrBedingung);
         for (const auto& [k, w] : p) tq.param(k, w);
         for (tq.oeffnen(); !tq.eof(); tq.weiter()) {
-            const int tid = tq.ganz(QStringLiteral("ID"));
-            if (tid == tq.ganz(QStringLiteral("SID"))) ++n;
             const auto person = tabellen.personen.constFind(Nachschlagen::schluessel(tq, QStringLiteral("PERSON_ID")));
             if (person == tabellen.personen.cend()) continue;
             QList<Mitglied>& team = teams[tq.ganz(QStringLiteral("BEGEHUNG_ID"))];
-            if (std::any_of(team.cbegin(), team.cend(), [tid](const Mitglied& m) { return m.id == tid; })) continue;
-            team.append({*person, tq.text(QStringLiteral("V")) == QLatin1String("T"), !tq.istNull(QStringLiteral("POSNR")),
-                         tq.ganz(QStringLiteral("POSNR")), tid});
+            const Mitglied m = mitglied(tq, *person);
+            if (std::none_of(team.cbegin(), team.cend(), [&m](const Mitglied& x) { return x.id == m.id; })) team.append(m);
         }
     }
-    // Team order as "order by posnr, id" gives it: no number first.
-    for (QList<Mitglied>& team : teams)
-        std::sort(team.begin(), team.end(), [](const Mitglied& a, const Mitglied& b) {
-            return std::tuple(a.mitPosnr, a.posnr, a.id) < std::tuple(b.mitPosnr, b.posnr, b.id);
-        });
-
     wk::fortschritt().setzeMaximum(n);
 
-    const QString ordnung = QStringLiteral(" order by b.datum, b.posnr, b.id, s.id");
+    // The person's rows sorted by route first: the routes are then looked up
+    // in their own order, each page of the big table read once.
     FbAbfrage q(v);
     q.setSql(QStringLiteral(
-                 "select b.id, b.datum, b.du, b.du_text, b.gez, b.notiz as begnotiz, s.notiz as eigennotiz, s.versuch, s.art, s.stil, "
+                 "select x.id, x.sid as id_s, x.posnr_s, x.v, x.datum, x.du, x.du_text, x.gez, x.begnotiz, x.eigennotiz, x.versuch, x.art, x.stil, "
                  "g.gebiet_id, g.typ as gtyp, g.gipfel, g.name2 as gname2, g.b as b_gipfel, g.gip_guid, "
                  "w.weg, w.name2 as wname2, w.b as b_weg, w.grad, w.grdsp, w.weg_guid "
-                 "from begehungen b "
-                 "join seilschaft s on s.begehung_id = b.id and s.person_id = :PID "
-                 "join wege w on w.id = b.weg_id join gipfel g on g.id = w.gipfel_id where 1=1")
-             + jahrBedingung + ordnung);
+                 "from (select b.id, b.datum, b.posnr, b.weg_id, b.du, b.du_text, b.gez, b.notiz as begnotiz, "
+                 "s.id as sid, s.posnr as posnr_s, s.v, s.notiz as eigennotiz, s.versuch, s.art, s.stil "
+                 "from seilschaft s join begehungen b on b.id = s.begehung_id where s.person_id = :PID")
+             + jahrBedingung
+             + QStringLiteral(" order by b.weg_id) x join wege w on w.id = x.weg_id join gipfel g on g.id = w.gipfel_id "
+                              "order by x.datum, x.posnr, x.id, x.sid"));
     for (const auto& [k, w] : p) q.param(k, w);
 
     int pos = 0;
@@ -244,7 +258,13 @@ void exportLesen(int personId, int jahr, ExportErgebnis& e, const std::function<
             const qint64 gez = q.zahl(QStringLiteral("GEZ"));
             w[fmt::GezBeg] = gez > 0 ? QString::number(gez) : QString();
 
-            const QList<Mitglied> team = teams.value(q.ganz(QStringLiteral("ID")));
+            QList<Mitglied> team = teams.value(q.ganz(QStringLiteral("ID")));
+            const auto ich = tabellen.personen.constFind(personId);
+            if (ich != tabellen.personen.cend()) {
+                const Mitglied m = mitglied(q, *ich, QStringLiteral("ID_S"), QStringLiteral("POSNR_S"));
+                if (std::none_of(team.cbegin(), team.cend(), [&m](const Mitglied& x) { return x.id == m.id; })) team.append(m);
+            }
+            std::sort(team.begin(), team.end(), vorher);
             QStringList vor, nach;
             for (const Mitglied& m : team) (m.vorstieg ? vor : nach) << m.name;
             QString teamText = vor.join(QStringLiteral(" und "));
