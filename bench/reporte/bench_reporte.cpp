@@ -3,12 +3,12 @@
 // the report of all ascents shared with his most frequent partner to PDF, and
 // the export of his whole ascent list (goal 1 s). Wall clock and CPU time.
 //
-//   bench_reporte [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--ausgabe ORDNER]
+//   bench_reporte [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--ausgabe ORDNER] [--nur export]
 //
 // --faktor and --begehungen size a new logbook (with --neu or a missing file);
 // the big one: --faktor 10 --begehungen 30000 (250,000 routes, 72 years).
 // With --ausgabe the PDFs (and the CSV) are kept there to be looked at, e.g.
-// with pdftoppm.
+// with pdftoppm. --nur export measures the export alone.
 #include "generator/Bereitstellung.h"
 
 #include "config/Konfiguration.h"
@@ -66,16 +66,20 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QString pfad = QDir::temp().filePath(QStringLiteral("wk-bench-reporte-logbuch.fdb"));
     QString ausgabe;
-    bool neu = false;
+    bool neu = false, nurExport = false;
     wk::bench::LogbuchGroesse groesse;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--db") && i + 1 < args.size()) pfad = args[++i];
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--ausgabe") && i + 1 < args.size()) ausgabe = args[++i];
+        else if (args[i] == QStringLiteral("--nur") && i + 1 < args.size() && args[i + 1] == QStringLiteral("export")) {
+            nurExport = true;
+            ++i;
+        }
         else if (wk::bench::groesseArgument(args, i, groesse)) continue;
         else {
-            std::fprintf(stderr, "Aufruf: bench_reporte [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--ausgabe ORDNER]\n");
+            std::fprintf(stderr, "Aufruf: bench_reporte [--db DATEI] [--neu] [--faktor F] [--begehungen N] [--ausgabe ORDNER] [--nur export]\n");
             return 2;
         }
     }
@@ -99,7 +103,7 @@ int main(int argc, char** argv)
     std::printf("Logbuch: %s, Person %d, Jahr %d, Partner %d\n", qPrintable(pfad), ich, jahr, partner);
     std::printf("%-36s %8s %8s %8s %8s   (ms; Ziel gilt der CPU-Zeit gesamt)\n", "", "Daten", "CPU", "gesamt", "CPU");
 
-    {
+    if (!nurExport) {
         Messung gesamt, daten;
         const wk::output::TReport r = wk::output::fctReportBegehungen(wk::output::ReportArt::Jahr, ich, {}, jahr);
         daten.stopp();
@@ -111,7 +115,7 @@ int main(int argc, char** argv)
               ok ? QStringLiteral("%1 Zeilen, %2 KB").arg(r.daten.verbindungen.value("RV_BEGEHUNGEN").size()).arg(QFileInfo(datei).size() / 1024)
                  : fehler);
     }
-    {
+    if (!nurExport) {
         Messung gesamt, daten;
         wk::output::JahresOptionen o;
         o.modus = 1;
@@ -123,7 +127,7 @@ int main(int argc, char** argv)
         const bool ok = dok.pdfSchreiben(datei, 300, &fehler);
         zeile("Jahresreport kompakt -> PDF", daten, gesamt, 2000, ok ? QStringLiteral("%1 KB").arg(QFileInfo(datei).size() / 1024) : fehler);
     }
-    {
+    if (!nurExport) {
         Messung gesamt, daten;
         const wk::output::TReport r = wk::output::fctReportBegehungen(wk::output::ReportArt::GemeinsameBegehungen, ich, {}, 0, partner);
         daten.stopp();

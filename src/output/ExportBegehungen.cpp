@@ -11,8 +11,9 @@
 #include <QList>
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <functional>
-#include <optional>
+#include <vector>
 #include <QSaveFile>
 
 namespace wk::output {
@@ -52,6 +53,32 @@ QString feld(const QString& s)
     return t.trimmed();
 }
 
+// feld() without a copy for the usual text that holds no line break.
+QStringView feldSicht(const QString& s, QString& puffer)
+{
+    const QStringView v = QStringView(s).trimmed();
+    if (!v.contains(u'\r') && !v.contains(u'\n')) return v;
+    puffer = feld(s);
+    return puffer;
+}
+
+// One field as csvZeile() quotes it and alsWindows1252() encodes it.
+void feldAnhaengen(QByteArray& zeile, QStringView f)
+{
+    const bool quoten = f.contains(u';') || f.contains(u'"');
+    if (quoten) zeile.append('"');
+    for (const QChar c : f) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            if (u == u'"') zeile.append('"');
+            zeile.append(char(u));
+        } else {
+            zeile.append(fmt::alsWindows1252(QString(c)));
+        }
+    }
+    if (quoten) zeile.append('"');
+}
+
 QString mitZweitname(const QString& name, const QString& zweit)
 {
     const QString z = zweit.trimmed();
@@ -61,15 +88,24 @@ QString mitZweitname(const QString& name, const QString& zweit)
 struct Mitglied {
     QString name;
     bool vorstieg;
+    bool mitPosnr;
+    int posnr;
+    int id;   // of the rope-team row
 };
 
-} // namespace
+Mitglied mitglied(const FbAbfrage& q, const QString& name, const QString& id = QStringLiteral("ID"),
+                  const QString& posnr = QStringLiteral("POSNR"))
+{
+    return {name, q.text(QStringLiteral("V")) == QLatin1String("T"), !q.istNull(posnr), q.ganz(posnr), q.ganz(id)};
+}
 
-namespace {
+// The team's order as "order by posnr, id" gives it: no number first.
+bool vorher(const Mitglied& a, const Mitglied& b)
+{
+    return std::tuple(a.mitPosnr, a.posnr, a.id) < std::tuple(b.mitPosnr, b.posnr, b.id);
+}
 
-// Reads the person's ascents in the list's order and hands each row, its
-// fields in the file's columns, to zeile; showing the progress window.
-// zeile returns the reason a row cannot be written (empty: written).
+// The file's columns in their order.
 using Spalten = QList<int>;
 
 Spalten exportSpalten()
@@ -80,111 +116,172 @@ Spalten exportSpalten()
     return spalten;
 }
 
-void exportLesen(int personId, int jahr, ExportErgebnis& e, const std::function<QString(const QStringList&)>& zeile)
+using Werte = std::array<QString, fmt::SpaltenAnzahl>;
+
+// The small tables every row names, read once: a key lookup per row and
+// table in the engine costs more than the rest of the row.
+struct Nachschlagen {
+    struct Gebiet {
+        QString text;   // as the list writes it
+        int region;
+    };
+    struct Region {
+        QString name;
+        int land;
+    };
+    QHash<int, Gebiet> gebiete;
+    QHash<int, Region> regionen;
+    QHash<int, QString> laender, gipfeltypen, arten, stile, personen;
+
+    Nachschlagen()
+    {
+        auto& v = dm1().verbindung();
+        auto lesen = [&v](const QString& sql, const std::function<void(const FbAbfrage&)>& zeile) {
+            FbAbfrage q(v);
+            q.setSql(sql);
+            for (q.oeffnen(); !q.eof(); q.weiter()) zeile(q);
+        };
+        auto id = [](const FbAbfrage& q) { return q.ganz(QStringLiteral("ID")); };
+        auto t = [](const FbAbfrage& q, const QString& f) { return q.text(f).trimmed(); };
+        lesen(QStringLiteral("select id, gebiet, b, region_id from gebiete"), [&](const FbAbfrage& q) {
+            const QString g = t(q, QStringLiteral("GEBIET"));
+            gebiete.insert(id(q), {q.text(QStringLiteral("B")) == QLatin1String("T") ? grossSS(g) : g, schluessel(q, QStringLiteral("REGION_ID"))});
+        });
+        lesen(QStringLiteral("select id, region, land_id from regionen"), [&](const FbAbfrage& q) {
+            regionen.insert(id(q), {t(q, QStringLiteral("REGION")), schluessel(q, QStringLiteral("LAND_ID"))});
+        });
+        lesen(QStringLiteral("select id, nkz as t from land"), [&](const FbAbfrage& q) { laender.insert(id(q), t(q, QStringLiteral("T"))); });
+        lesen(QStringLiteral("select id, typ as t from gipfeltypen"), [&](const FbAbfrage& q) { gipfeltypen.insert(id(q), t(q, QStringLiteral("T"))); });
+        lesen(QStringLiteral("select id, art as t from begart"), [&](const FbAbfrage& q) { arten.insert(id(q), t(q, QStringLiteral("T"))); });
+        lesen(QStringLiteral("select id, stil as t from begstil"), [&](const FbAbfrage& q) { stile.insert(id(q), t(q, QStringLiteral("T"))); });
+        lesen(QStringLiteral("select id, vorname, name, spitzname from personen"), [&](const FbAbfrage& q) {
+            personen.insert(id(q), listenName(q.text(QStringLiteral("VORNAME")), q.text(QStringLiteral("NAME")), q.text(QStringLiteral("SPITZNAME"))));
+        });
+    }
+    // NULL finds nothing (a key of 0 exists: the kind "Teilnahme").
+    static int schluessel(const FbAbfrage& q, const QString& feld) { return q.istNull(feld) ? -1 : q.ganz(feld); }
+    // NULL or a key the table lacks: empty, as a left join gives it.
+    static QString text(const QHash<int, QString>& h, const FbAbfrage& q, const QString& feld) { return h.value(schluessel(q, feld)); }
+};
+
+// Reads the person's ascents in the list's order and hands each row, its
+// values in the file's columns, to zeile; showing the progress window.
+// zeile returns the reason a row cannot be written (empty: written).
+void exportLesen(int personId, int jahr, ExportErgebnis& e, const std::function<QString(const Werte&)>& zeile)
 {
     auto& dm = dm1();
     auto& v = dm.verbindung();
     const QString jahrBedingung = jahr > 0 ? QStringLiteral(" and extract(year from b.datum) = :JAHR") : QString();
     wk::db::Parameter p{{QStringLiteral("PID"), personId}};
     if (jahr > 0) p.push_back({QStringLiteral("JAHR"), jahr});
-    const int n = int(dm.fctSQLZahl(QStringLiteral("select count(b.id) as n from begehungen b "
-                                                   "inner join seilschaft s on s.begehung_id = b.id and s.person_id=:PID")
-                                        + (jahr > 0 ? QStringLiteral(" where extract(year from b.datum) = :JAHR") : QString()),
-                                    p));
     wk::setzeAbbruch(false);
     wk::FortschrittSchliesser zu;
     wk::fortschritt().zeigenBalken(QStringLiteral("Exportdaten werden aufbereitet..."));
     wk::fortschritt().abbruchKnopf(true);
+
+    const Nachschlagen tabellen;
+    const QString eigenerName = tabellen.personen.value(personId);
+
+    // The person's rows: the progress bar's length. Every one names an
+    // ascent (the key cascades).
+    const int n = int(jahr > 0 ? dm.fctSQLZahl(QStringLiteral("select count(b.id) as n from begehungen b inner join seilschaft s "
+                                                              "on s.begehung_id = b.id and s.person_id=:PID where extract(year from b.datum) = :JAHR"),
+                                               p)
+                               : dm.fctSQLZahl(QStringLiteral("select count(begehung_id) as n from seilschaft where person_id=:PID"), p));
+
+    // The other members of the person's rope teams, grouped here: read in
+    // the list's order they would cost a second pass over the ascents and a
+    // sort. The person's own row comes with the ascent. With the person twice
+    // in a team, each of these rows names the other: kept once.
+    QHash<int, QList<Mitglied>> teams;
+    {
+        FbAbfrage tq(v);
+        tq.setSql(QStringLiteral("select t.begehung_id, t.id, t.posnr, t.v, t.person_id from seilschaft s ")
+                  + (jahr > 0 ? QStringLiteral("join begehungen b on b.id = s.begehung_id ") : QString())
+                  + QStringLiteral("join seilschaft t on t.begehung_id = s.begehung_id and t.id <> s.id where s.person_id = :PID")
+                  + jahrBedingung);
+        for (const auto& [k, w] : p) tq.param(k, w);
+        for (tq.oeffnen(); !tq.eof(); tq.weiter()) {
+            const auto person = tabellen.personen.constFind(Nachschlagen::schluessel(tq, QStringLiteral("PERSON_ID")));
+            if (person == tabellen.personen.cend()) continue;
+            QList<Mitglied>& team = teams[tq.ganz(QStringLiteral("BEGEHUNG_ID"))];
+            const Mitglied m = mitglied(tq, *person);
+            if (std::none_of(team.cbegin(), team.cend(), [&m](const Mitglied& x) { return x.id == m.id; })) team.append(m);
+        }
+    }
     wk::fortschritt().setzeMaximum(n);
 
-    const auto ich = dm.fctSQLZeilen(QStringLiteral("select vorname, name, spitzname from personen where id=:ID"),
-                                     {{QStringLiteral("ID"), personId}});
-    const QString eigenerName = ich.isEmpty() ? QString()
-                                              : listenName(ich[0].value(QStringLiteral("VORNAME")).toString(),
-                                                           ich[0].value(QStringLiteral("NAME")).toString(),
-                                                           ich[0].value(QStringLiteral("SPITZNAME")).toString());
-
-    // The rope teams in the ascents' own order, read alongside them: a
-    // join from the person's rows ("in (select ...)" would run once per
-    // rope-team row of the logbook).
-    const QString ordnung = QStringLiteral(" order by b.datum, b.posnr, b.id");
-    FbAbfrage tq(v);
-    tq.setSql(QStringLiteral("select t.begehung_id, t.v, p.vorname, p.name, p.spitzname from seilschaft s "
-                             "join begehungen b on b.id = s.begehung_id join seilschaft t on t.begehung_id = b.id "
-                             "join personen p on p.id = t.person_id where s.person_id = :PID")
-              + jahrBedingung + ordnung + QStringLiteral(", t.posnr, t.id"));
-    for (const auto& [k, w] : p) tq.param(k, w);
-    tq.oeffnen();
-    int teamVon = 0;
-    QList<Mitglied> team;
-
+    // The person's rows sorted by route first: the routes are then looked up
+    // in their own order, each page of the big table read once.
     FbAbfrage q(v);
     q.setSql(QStringLiteral(
-                 "select b.id, b.datum, b.du, b.du_text, b.gez, b.notiz as begnotiz, s.notiz as eigennotiz, s.versuch, "
-                 "l.nkz, r.region, a.gebiet, a.b as b_gebiet, g.gipfel, g.name2 as gname2, g.b as b_gipfel, g.gip_guid, "
-                 "gt.typ as gtyp, w.weg, w.name2 as wname2, w.b as b_weg, w.grad, w.grdsp, w.weg_guid, "
-                 "art.art, st.stil "
-                 "from begehungen b "
-                 "join seilschaft s on s.begehung_id = b.id and s.person_id = :PID "
-                 "join wege w on w.id = b.weg_id join gipfel g on g.id = w.gipfel_id "
-                 "join gebiete a on a.id = g.gebiet_id join regionen r on r.id = a.region_id "
-                 "left join land l on l.id = r.land_id left join gipfeltypen gt on gt.id = g.typ "
-                 "left join begart art on art.id = s.art left join begstil st on st.id = s.stil where 1=1")
-             + jahrBedingung + ordnung);
+                 "select x.id, x.sid as id_s, x.posnr_s, x.v, x.datum, x.du, x.du_text, x.gez, x.begnotiz, x.eigennotiz, x.versuch, x.art, x.stil, "
+                 "g.gebiet_id, g.typ as gtyp, g.gipfel, g.name2 as gname2, g.b as b_gipfel, g.gip_guid, "
+                 "w.weg, w.name2 as wname2, w.b as b_weg, w.grad, w.grdsp, w.weg_guid "
+                 "from (select b.id, b.datum, b.posnr, b.weg_id, b.du, b.du_text, b.gez, b.notiz as begnotiz, "
+                 "s.id as sid, s.posnr as posnr_s, s.v, s.notiz as eigennotiz, s.versuch, s.art, s.stil "
+                 "from seilschaft s join begehungen b on b.id = s.begehung_id where s.person_id = :PID")
+             + jahrBedingung
+             + QStringLiteral(" order by b.weg_id) x join wege w on w.id = x.weg_id join gipfel g on g.id = w.gipfel_id "
+                              "order by x.datum, x.posnr, x.id, x.sid"));
     for (const auto& [k, w] : p) q.param(k, w);
 
-    const Spalten spalten = exportSpalten();
     int pos = 0;
+    Werte w;
     for (q.oeffnen(); !q.eof(); q.weiter()) {
         ++pos;
-        auto t = [&q](const char* f) { return q.text(QString::fromLatin1(f)).trimmed(); };
-        auto flag = [&q](const char* f) { return q.text(QString::fromLatin1(f)) == QLatin1String("T"); };
+        auto t = [&q](const QString& f) { return q.text(f).trimmed(); };
+        auto flag = [&q](const QString& f) { return q.text(f) == QLatin1String("T"); };
 
-        std::array<QString, fmt::SpaltenAnzahl> w;
-        w[fmt::Land] = t("NKZ");
-        w[fmt::Region] = t("REGION");
-        w[fmt::Gebiet] = flag("B_GEBIET") ? grossSS(t("GEBIET")) : t("GEBIET");
-        fmt::Datierung d;
-        d.datum = q.datum(QStringLiteral("DATUM"));
-        d.unsicher = flag("DU");
-        d.duText = t("DU_TEXT");
-        w[fmt::Datum] = fmt::datierungText(d);
-        w[fmt::Gipfel] = mitZweitname(flag("B_GIPFEL") ? grossSS(t("GIPFEL")) : t("GIPFEL"), t("GNAME2"));
-        w[fmt::GTyp] = t("GTYP");
-        w[fmt::Weg] = mitZweitname(flag("B_WEG") ? wk::db::grossLatin1(t("WEG")) : t("WEG"), t("WNAME2"));
-        w[fmt::Grad] = t("GRAD");
-        w[fmt::Sprung] = q.zahl(QStringLiteral("GRDSP")) > 0 ? QString::number(q.zahl(QStringLiteral("GRDSP"))) : QString();
-        w[fmt::Stil] = t("STIL");
-        w[fmt::Art] = fmt::artText(t("ART"), flag("VERSUCH"));
-        w[fmt::GezBeg] = q.zahl(QStringLiteral("GEZ")) > 0 ? QString::number(q.zahl(QStringLiteral("GEZ"))) : QString();
+        // An ascent whose summit lacks its area or region stays out, as the inner joins kept it out.
+        const auto gebiet = tabellen.gebiete.constFind(Nachschlagen::schluessel(q, QStringLiteral("GEBIET_ID")));
+        const auto region = gebiet == tabellen.gebiete.cend() ? tabellen.regionen.cend() : tabellen.regionen.constFind(gebiet->region);
+        if (region != tabellen.regionen.cend()) {
+            w[fmt::Land] = tabellen.laender.value(region->land);
+            w[fmt::Region] = region->name;
+            w[fmt::Gebiet] = gebiet->text;
+            fmt::Datierung d;
+            d.datum = q.datum(QStringLiteral("DATUM"));
+            d.unsicher = flag(QStringLiteral("DU"));
+            d.duText = t(QStringLiteral("DU_TEXT"));
+            w[fmt::Datum] = fmt::datierungText(d);
+            w[fmt::Gipfel] = mitZweitname(flag(QStringLiteral("B_GIPFEL")) ? grossSS(t(QStringLiteral("GIPFEL"))) : t(QStringLiteral("GIPFEL")),
+                                          t(QStringLiteral("GNAME2")));
+            w[fmt::GTyp] = Nachschlagen::text(tabellen.gipfeltypen, q, QStringLiteral("GTYP"));
+            w[fmt::Weg] = mitZweitname(flag(QStringLiteral("B_WEG")) ? wk::db::grossLatin1(t(QStringLiteral("WEG"))) : t(QStringLiteral("WEG")),
+                                       t(QStringLiteral("WNAME2")));
+            w[fmt::Grad] = t(QStringLiteral("GRAD"));
+            const qint64 sprung = q.zahl(QStringLiteral("GRDSP"));
+            w[fmt::Sprung] = sprung > 0 ? QString::number(sprung) : QString();
+            w[fmt::Stil] = Nachschlagen::text(tabellen.stile, q, QStringLiteral("STIL"));
+            w[fmt::Art] = fmt::artText(Nachschlagen::text(tabellen.arten, q, QStringLiteral("ART")), flag(QStringLiteral("VERSUCH")));
+            const qint64 gez = q.zahl(QStringLiteral("GEZ"));
+            w[fmt::GezBeg] = gez > 0 ? QString::number(gez) : QString();
 
-        // The same ascent comes again when the person stands twice in its team.
-        const int bid = q.ganz(QStringLiteral("ID"));
-        if (bid != teamVon) {
-            teamVon = bid;
-            team.clear();
-            while (!tq.eof() && tq.ganz(QStringLiteral("BEGEHUNG_ID")) != bid) tq.weiter();
-            for (; !tq.eof() && tq.ganz(QStringLiteral("BEGEHUNG_ID")) == bid; tq.weiter())
-                team.append({listenName(tq.text(QStringLiteral("VORNAME")), tq.text(QStringLiteral("NAME")), tq.text(QStringLiteral("SPITZNAME"))),
-                             tq.text(QStringLiteral("V")) == QLatin1String("T")});
+            QList<Mitglied> team = teams.value(q.ganz(QStringLiteral("ID")));
+            const auto ich = tabellen.personen.constFind(personId);
+            if (ich != tabellen.personen.cend()) {
+                const Mitglied m = mitglied(q, *ich, QStringLiteral("ID_S"), QStringLiteral("POSNR_S"));
+                if (std::none_of(team.cbegin(), team.cend(), [&m](const Mitglied& x) { return x.id == m.id; })) team.append(m);
+            }
+            std::sort(team.begin(), team.end(), vorher);
+            QStringList vor, nach;
+            for (const Mitglied& m : team) (m.vorstieg ? vor : nach) << m.name;
+            QString teamText = vor.join(QStringLiteral(" und "));
+            if (!vor.isEmpty() && !nach.isEmpty()) teamText += QStringLiteral(", ");
+            teamText += nach.join(QStringLiteral(", "));
+            w[fmt::Teilnehmer] = teamText == eigenerName ? QString() : teamText;
+
+            QString notiz = t(QStringLiteral("EIGENNOTIZ"));
+            const QString begNotiz = t(QStringLiteral("BEGNOTIZ"));
+            if (!begNotiz.isEmpty()) notiz += (notiz.isEmpty() ? QString() : QStringLiteral("\n")) + begNotiz;
+            w[fmt::Notiz] = notiz;
+            w[fmt::GipfelGuid] = t(QStringLiteral("GIP_GUID"));
+            w[fmt::WegGuid] = t(QStringLiteral("WEG_GUID"));
+
+            const QString grund = zeile(w);
+            if (!grund.isEmpty()) e.ausgelassen << QStringLiteral("%1, %2, %3: %4").arg(w[fmt::Datum], w[fmt::Gipfel], w[fmt::Weg], grund);
         }
-        QStringList vor, nach;
-        for (const Mitglied& m : team) (m.vorstieg ? vor : nach) << m.name;
-        QString teamText = vor.join(QStringLiteral(" und "));
-        if (!vor.isEmpty() && !nach.isEmpty()) teamText += QStringLiteral(", ");
-        teamText += nach.join(QStringLiteral(", "));
-        w[fmt::Teilnehmer] = teamText == eigenerName ? QString() : teamText;
-
-        QString notiz = t("EIGENNOTIZ");
-        if (!t("BEGNOTIZ").isEmpty()) notiz += (notiz.isEmpty() ? QString() : QStringLiteral("\n")) + t("BEGNOTIZ");
-        w[fmt::Notiz] = notiz;
-        w[fmt::GipfelGuid] = t("GIP_GUID");
-        w[fmt::WegGuid] = t("WEG_GUID");
-
-        QStringList felder;
-        for (int s : spalten) felder << feld(w[size_t(s)]);
-        const QString grund = zeile(felder);
-        if (!grund.isEmpty()) e.ausgelassen << QStringLiteral("%1, %2, %3: %4").arg(w[fmt::Datum], w[fmt::Gipfel], w[fmt::Weg], grund);
         wk::fortschritt().setzePosition(qMin(pos, n));
         if (pos % 50 == 0) {
             wk::ereignisseVerarbeiten();
@@ -195,7 +292,6 @@ void exportLesen(int personId, int jahr, ExportErgebnis& e, const std::function<
         }
     }
     q.schliessen();
-    tq.schliessen();
     // A cancel pressed since the last check still counts.
     wk::ereignisseVerarbeiten();
     if (wk::abbruchAngefordert()) e.abgebrochen = true;
@@ -214,12 +310,14 @@ public:
         }
         ins_.setSql(QStringLiteral("INSERT INTO IMPORT_SONDERFORMATE (ID, %1) VALUES (:ID, %2)").arg(namen.join(u','), marken.join(u',')));
     }
-    QString einfuegen(int id, const QStringList& felder)
+    QString einfuegen(int id, const Werte& w)
     {
         try {
             ins_.param(QStringLiteral("ID"), id);
-            for (int i = 0; i < spalten_.size(); ++i)
-                ins_.param(fmt::spaltenName(spalten_[i]), felder[i].isEmpty() ? QVariant() : QVariant(felder[i]));
+            for (int s : spalten_) {
+                const QString f = feld(w[size_t(s)]);
+                ins_.param(fmt::spaltenName(s), f.isEmpty() ? QVariant() : QVariant(f));
+            }
             ins_.ausfuehren();
             return {};
         } catch (const DbFehler& f) {
@@ -243,7 +341,7 @@ void fctExportVorbereiten(int personId, int jahr, ExportErgebnis& e)
     dm.commitRetaining();
     Stufe stufe(exportSpalten());
     int id = 0;
-    exportLesen(personId, jahr, e, [&](const QStringList& felder) { return stufe.einfuegen(++id, felder); });
+    exportLesen(personId, jahr, e, [&](const Werte& w) { return stufe.einfuegen(++id, w); });
     dm.commitRetaining();
 }
 
@@ -289,35 +387,42 @@ ExportErgebnis fctBegehungslisteExportieren(int personId, const QString& datei)
         return e;
     }
     const Spalten spalten = exportSpalten();
-    QHash<QString, int> laengen;   // characters a column of the staging table holds
     try {
+        // Characters a column of the staging table holds: the import reads
+        // the file back through it, so a longer field keeps the row out.
+        QHash<QString, int> laengen;
         for (const auto& z : dm1().fctSQLZeilen(QStringLiteral(
                  "select trim(rf.rdb$field_name) as name, f.rdb$character_length as laenge from rdb$relation_fields rf "
-                 "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = 'IMPORT_SONDERFORMATE'")))
+                 "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source where trim(rf.rdb$relation_name) = 'IMPORT_SONDERFORMATE'")))
             laengen.insert(z.value(QStringLiteral("NAME")).toString().trimmed().toUpper(), z.value(QStringLiteral("LAENGE")).toInt());
-        // Rows go to the file as they are read. Only a row the staging table
-        // might refuse is tried there, so the same rows stay out for the same reason.
-        std::optional<Stufe> stufe;
-        int n = 0, versuche = 0;
-        exportLesen(personId, 0, e, [&](const QStringList& felder) {
-            bool zweifel = false;
-            for (int i = 0; i < spalten.size() && !zweifel; ++i) {
-                const int l = laengen.value(fmt::spaltenName(spalten[i]).toUpper());
-                zweifel = (l > 0 && felder[i].size() > l) || std::any_of(felder[i].cbegin(), felder[i].cend(), [](QChar c) { return c.unicode() > 255; });
+        std::vector<int> laenge;
+        for (int s : spalten) laenge.push_back(laengen.value(fmt::spaltenName(s)));
+
+        // Rows go to the file as they are read, in blocks.
+        QByteArray block;
+        block.reserve(1 << 16);
+        std::array<QString, fmt::SpaltenAnzahl> puffer;
+        std::array<QStringView, fmt::SpaltenAnzahl> sicht;
+        int n = 0;
+        exportLesen(personId, 0, e, [&](const Werte& w) {
+            for (size_t i = 0; i < size_t(spalten.size()); ++i) {
+                sicht[i] = feldSicht(w[size_t(spalten[i])], puffer[i]);
+                if (laenge[i] > 0 && sicht[i].size() > laenge[i])
+                    return QStringLiteral("%1 ist länger als %2 Zeichen").arg(fmt::spaltenTitel(spalten[i])).arg(laenge[i]);
             }
-            if (zweifel) {
-                if (!stufe) {
-                    dm1().verbindung().ausfuehren(QStringLiteral("delete from IMPORT_SONDERFORMATE"));
-                    stufe.emplace(spalten);
-                }
-                const QString grund = stufe->einfuegen(++versuche, felder);
-                if (!grund.isEmpty()) return grund;
+            for (size_t i = 0; i < size_t(spalten.size()); ++i) {
+                if (i) block.append(';');
+                feldAnhaengen(block, sicht[i]);
             }
-            f.write(fmt::alsWindows1252(fmt::csvZeile(felder) + QStringLiteral("\r\n")));
+            block.append("\r\n");
+            if (block.size() >= (1 << 16)) {
+                f.write(block);
+                block.clear();
+            }
             ++n;
             return QString();
         });
-        if (stufe) dm1().commitRetaining();
+        f.write(block);
         e.begehungen = n;
     } catch (const DbFehler& x) {
         f.cancelWriting();

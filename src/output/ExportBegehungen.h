@@ -24,8 +24,9 @@ void fctExportVorbereiten(int personId, int jahr, ExportErgebnis& e);
 bool fctExportSchreiben(const QString& datei, ExportErgebnis& e);
 // The whole list without dialogs (the menu command asks for the file and
 // tells the result): rows go to the file as they are read, through a
-// temporary file renamed at the end; the staging table only sees a row it
-// might refuse, so the same rows stay out as with fctExportVorbereiten.
+// temporary file renamed at the end. A row with a field longer than its
+// column in the staging table (which the import reads the file back
+// through) stays out, its reason in e.ausgelassen.
 ExportErgebnis fctBegehungslisteExportieren(int personId, const QString& datei);
 
 // "Begehungsliste " + user name + " " + yyyymmdd_hhnn

@@ -119,6 +119,23 @@ TEST_F(Suche, GetippteNamenMitUmlautenUndSchreibweisen)
             << f.eingabe;
 }
 
+// Route names once each without regard to case (the variant first in code
+// order stays), in German dictionary order: an umlaut as its vowel, "ß" as
+// "ss", case ignored, ties by the exact text.
+TEST_F(Suche, NamenEinmalInWoerterbuchOrdnung)
+{
+    const char* namen[] = {"Zacke", "alter weg", "Alter Weg", "ALTER WEG", "Öde", "Ode", "Oeder Weg", "Äußere Kante", "Ausstieg",
+                           "Straße", "Strasse", "STRASSE", "Südkante", "Sudkante", "südkante", "Ébène", "ebene", "ÿ-Riss", "Y-Riss", "",
+                           "1. Weg", "Égout", "µ-Weg"};
+    int i = 0;   // one summit each: a summit holds a name once whatever its case
+    for (const char* n : namen) k.weg(k.gipfel(rathen, QStringLiteral("Turm %1").arg(++i)), QString::fromUtf8(n));
+    QStringList erwartet;
+    for (const char* n : {"", "1. Weg", "ALTER WEG", "Äußere Kante", "Ausstieg", "ebene", "Ébène", "Égout", "Ode", "Öde", "Oeder Weg",
+                          "STRASSE", "Straße", "Sudkante", "Südkante", "Y-Riss", "Zacke", "ÿ-Riss", "µ-Weg"})
+        erwartet << QString::fromUtf8(n);
+    EXPECT_EQ(wegNamen({ssz, rathen}).join(u'|').toStdString(), erwartet.join(u'|').toStdString());
+}
+
 TEST_F(Suche, DialogSchrittFuerSchrittDurchDieTreffer)
 {
     TDLG_Suche dlg;

@@ -5,9 +5,9 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace wk::suche {
@@ -31,21 +31,35 @@ QString bedingung(const Bereich& b, Parameter& p)
     return QStringLiteral(" where 1=1 ");
 }
 
-// Sort key of a name as German dictionaries order it: without case, an
-// umlaut as its vowel, "ß" as "ss" (ties: the exact text).
+// Sort key of a character as German dictionaries order names: without
+// case, an umlaut as its vowel, "ß" as "ss".
+QString schluesselZeichen(QChar c)
+{
+    switch (c.unicode()) {
+    case 0xC4: case 0xE4: case 0xC0: case 0xE0: case 0xC1: case 0xE1: case 0xC2: case 0xE2: return QStringLiteral("A");
+    case 0xD6: case 0xF6: case 0xD2: case 0xF2: case 0xD3: case 0xF3: case 0xD4: case 0xF4: return QStringLiteral("O");
+    case 0xDC: case 0xFC: case 0xD9: case 0xF9: case 0xDA: case 0xFA: case 0xDB: case 0xFB: return QStringLiteral("U");
+    case 0xC8: case 0xE8: case 0xC9: case 0xE9: case 0xCA: case 0xEA: return QStringLiteral("E");
+    case 0xDF: return QStringLiteral("SS");
+    default: return QString(c.toUpper());
+    }
+}
+
+// The sort key of a name (ties: the exact text). Latin-1 characters from a
+// table: the lists hold many thousand names.
 QString sortierSchluessel(const QString& s)
 {
+    static const std::array<char16_t, 256> tabelle = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c) t[size_t(c)] = schluesselZeichen(QChar(char16_t(c))).at(0).unicode();
+        return t;
+    }();
     QString r;
     r.reserve(s.size() + 2);
     for (QChar c : s) {
-        switch (c.unicode()) {
-        case 0xC4: case 0xE4: case 0xC0: case 0xE0: case 0xC1: case 0xE1: case 0xC2: case 0xE2: r += QLatin1Char('A'); break;
-        case 0xD6: case 0xF6: case 0xD2: case 0xF2: case 0xD3: case 0xF3: case 0xD4: case 0xF4: r += QLatin1Char('O'); break;
-        case 0xDC: case 0xFC: case 0xD9: case 0xF9: case 0xDA: case 0xFA: case 0xDB: case 0xFB: r += QLatin1Char('U'); break;
-        case 0xC8: case 0xE8: case 0xC9: case 0xE9: case 0xCA: case 0xEA: r += QLatin1Char('E'); break;
-        case 0xDF: r += QStringLiteral("SS"); break;
-        default: r += c.toUpper(); break;
-        }
+        const char16_t u = c.unicode();
+        if (u == 0xDF || u > 0xFF) r += schluesselZeichen(c);
+        else r += QChar(tabelle[u]);
     }
     return r;
 }
@@ -53,24 +67,47 @@ QString sortierSchluessel(const QString& s)
 // Distinct names in German dictionary order without case. The rows come
 // unsorted with a binary distinct and are merged and sorted here: the
 // engine's sort in the Unicode collation costs several times the read.
+// Names alike but for case share their sort key, so they are merged within
+// a run of one key after sorting: the one read first stays.
 QStringList spalte(const QString& sql, const Parameter& p)
 {
-    std::vector<std::pair<QString, QString>> namen;
-    QSet<QString> gesehen;
+    struct Name {
+        QString schluessel, text;
+        int nr;
+    };
+    std::vector<Name> namen;
     auto& q = dm1().pcdSQLOeffnen(sql, p);
     for (bool da = !q.eof(); da; da = q.weiter()) {
         QString n = q.wert(0).toString();
-        QString g = wk::db::grossLatin1(n);
-        if (gesehen.contains(g)) continue;
-        gesehen.insert(std::move(g));
         QString k = sortierSchluessel(n);
-        namen.emplace_back(std::move(k), std::move(n));
+        namen.push_back({std::move(k), std::move(n), int(namen.size())});
     }
     q.schliessen();
-    std::sort(namen.begin(), namen.end());
+    std::sort(namen.begin(), namen.end(), [](const Name& a, const Name& b) {
+        const int c = QString::compare(a.schluessel, b.schluessel);
+        return c != 0 ? c < 0 : a.text < b.text;
+    });
     QStringList r;
     r.reserve(int(namen.size()));
-    for (auto& n : namen) r << std::move(n.second);
+    QHash<QString, int> erster;   // upper case -> the first read of a run
+    for (size_t i = 0; i < namen.size();) {
+        size_t j = i + 1;
+        while (j < namen.size() && namen[j].schluessel == namen[i].schluessel) ++j;
+        if (j == i + 1) {
+            r << std::move(namen[i].text);
+        } else {
+            erster.clear();
+            for (size_t k = i; k < j; ++k) {
+                const QString g = wk::db::grossLatin1(namen[k].text);
+                const auto it = erster.find(g);
+                if (it == erster.end()) erster.insert(g, namen[k].nr);
+                else *it = std::min(*it, namen[k].nr);
+            }
+            for (size_t k = i; k < j; ++k)
+                if (erster.value(wk::db::grossLatin1(namen[k].text)) == namen[k].nr) r << std::move(namen[k].text);
+        }
+        i = j;
+    }
     return r;
 }
 
