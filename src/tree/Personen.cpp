@@ -115,8 +115,6 @@ struct Stelle {
     QDate datum;         // invalid: without date
     bool mitPosNr = false;
     int posnr = 0;
-
-    bool operator==(const Stelle&) const = default;
 };
 
 Stelle stelleLesen(const FbAbfrage& q)
@@ -227,12 +225,11 @@ private:
             q.param(QStringLiteral("ID"), letzte.id);
             q.param(QStringLiteral("PERSON_ID"), person_);
             q.oeffnen();
-            if (!q.eof()) {
-                Stelle jetzt = stelleLesen(q);
-                jetzt.id = letzte.id;
-                jetzt.begnr = letzte.begnr;
-                if (jetzt == letzte) return q.ganz(QStringLiteral("BEGNR"));
-            }
+            // Still in its place (its number may have shifted).
+            if (!q.eof() && q.datum(QStringLiteral("DATUM")) == letzte.datum &&
+                q.istNull(QStringLiteral("POSNR")) != letzte.mitPosNr &&
+                (!letzte.mitPosNr || q.ganz(QStringLiteral("POSNR")) == letzte.posnr))
+                return q.ganz(QStringLiteral("BEGNR"));
         }
         auto& q = b.abfragen().abfrage(sql::PersonRang);
         AbfrageSchliesser s{q};
