@@ -800,13 +800,20 @@ void TBaum::kontextmenueOeffnen(TKnoten* k, const QPoint& wo)
 
 void TBaum::keyPressEvent(QKeyEvent* e)
 {
-    // The keys that move down find the rows of long lists read: End all of
-    // them, the others the next pages near the end.
+    // The keys that move down find the rows of long lists read: End those the
+    // tree ends in, the others the next pages near the end.
     if (!teilweise_.isEmpty()) {
         if (e->key() == Qt::Key_End) {
-            const QList<TKnoten*> liste(teilweise_.cbegin(), teilweise_.cend());
-            for (TKnoten* k : liste)
-                if (teilweise_.contains(k) && k->isExpanded()) ganzLesen(k);
+            for (bool nochmal = true; nochmal;) {
+                nochmal = false;
+                QTreeWidgetItem* i = topLevelItemCount() > 0 ? topLevelItem(topLevelItemCount() - 1) : nullptr;
+                while (i && i->isExpanded() && i->childCount() > 0) i = i->child(i->childCount() - 1);
+                for (QTreeWidgetItem* a = i; a && !nochmal; a = a->parent())
+                    if (TKnoten* k = knoten(a); k && k->fortsetzung()) {
+                        ganzLesen(k);
+                        nochmal = true;
+                    }
+            }
         } else if (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Down) {
             nachlesenImBlick();
         }
