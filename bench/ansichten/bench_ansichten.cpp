@@ -8,7 +8,8 @@
 // bare SQL; growth per doubling at most 2.2.
 //
 //   bench_ansichten [--ordner DIR] [--neu] [--plaene] [--groessen 1250,2500,...] [--wiederholungen N]
-//                   [--jeder K] [--wanduhr]   (only every K-th node of a kind; elapsed time)
+//                   [--jeder K] [--wanduhr] [--faktor F] [--nur-personen]
+// (only every K-th node of a kind; elapsed time; catalogue F times as big; the person view alone)
 #include "generator/Logbuch.h"
 #include "generator/Messen.h"
 
@@ -293,7 +294,16 @@ void personenMessen(TBaum& baum, Messung& m, int ich, int partner)
             }
             std::string art = p == ich ? "Personen: ich" : "Personen: Partner";
             if (gemeinsam) art += ", gemeinsam";
-            m.oeffnen(art, k, {{sql::ExpandPerson, {{"PERSON_ID", p}, {"ICH", ich}, {"NUR", gemeinsam ? 1 : 0}}}});
+            // The bare statements of a first opening: the head, the first ascents' page (an
+            // empty range without any), the first page of the others.
+            const auto kopf = wk::db::dm1().fctSQLZeilen(QString::fromLatin1(sql::PersonKopf), {{"PERSON_ID", p}});
+            const int erste = kopf.isEmpty() ? 0 : kopf.first().value(QStringLiteral("ERSTE")).toInt();
+            const int letzte = kopf.isEmpty() ? 0 : kopf.first().value(QStringLiteral("LETZTE")).toInt();
+            const int n = personenSeite();
+            m.oeffnen(art, k,
+                      {{sql::PersonKopf, {{"PERSON_ID", p}}},
+                       {sql::ErstbegehungenPerson, {{"N", n}, {"PERSON_ID", p}, {"ICH", ich}, {"AB", std::max(0, erste - 1)}, {"BIS", letzte}}},
+                       {sql::BegehungenPerson, {{"N", n}, {"PERSON_ID", p}, {"ICH", ich}, {"AB", 0}, {"NUR", gemeinsam ? 1 : 0}}}});
             k->setExpanded(false);
         }
     }
@@ -343,6 +353,8 @@ int main(int argc, char** argv)
     QString ordnerPfad = QDir::tempPath();
     bool neu = false, plaene = false;
     int wiederholungen = 5, jeder = 1;
+    bool nurPersonen = false;
+    wk::bench::LogbuchGroesse katalog;   // the catalogue's size; ascents per user come from --groessen
     QList<int> groessen = {1250, 2500, 5000, 10000};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -350,6 +362,9 @@ int main(int argc, char** argv)
         else if (args[i] == QStringLiteral("--neu")) neu = true;
         else if (args[i] == QStringLiteral("--plaene")) plaene = true;
         else if (args[i] == QStringLiteral("--wanduhr")) wanduhr = true;
+        else if (args[i] == QStringLiteral("--nur-personen")) nurPersonen = true;
+        else if (args[i] == QStringLiteral("--faktor") && wk::bench::groesseArgument(args, i, katalog)) {
+        }
         else if (args[i] == QStringLiteral("--jeder") && i + 1 < args.size()) jeder = std::max(1, args[++i].toInt());
         else if (args[i] == QStringLiteral("--wiederholungen") && i + 1 < args.size()) wiederholungen = std::max(1, args[++i].toInt());
         else if (args[i] == QStringLiteral("--groessen") && i + 1 < args.size()) {
@@ -357,7 +372,7 @@ int main(int argc, char** argv)
             for (const QString& g : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts)) groessen << g.toInt();
         } else {
             std::fprintf(stderr, "Aufruf: bench_ansichten [--ordner DIR] [--neu] [--plaene] [--groessen 1250,2500,...] "
-                                 "[--wiederholungen N] [--jeder K] [--wanduhr]\n");
+                                 "[--wiederholungen N] [--jeder K] [--wanduhr] [--faktor F] [--nur-personen]\n");
             return 2;
         }
     }
@@ -374,7 +389,9 @@ int main(int argc, char** argv)
                 wiederholungen);
     std::vector<std::pair<int, Ergebnis>> alle;
     for (int groesse : groessen) {
-        const QString pfad = QDir(ordnerPfad).filePath(QStringLiteral("wk-bench-ansichten-%1.fdb").arg(groesse));
+        // A bigger catalogue gets files of its own.
+        const QString mal = katalog.wege == wk::bench::LogbuchGroesse{}.wege ? QString() : QStringLiteral("w%1-").arg(katalog.wege);
+        const QString pfad = QDir(ordnerPfad).filePath(QStringLiteral("wk-bench-ansichten-%1%2.fdb").arg(mal).arg(groesse));
         if (neu || !QFileInfo::exists(pfad)) {
             QString fehler;
             if (!wk::bench::vorlageKopieren(QStringLiteral(WK_TEMPLATE_DB), pfad, &fehler)) {
@@ -386,7 +403,7 @@ int main(int argc, char** argv)
             t.start();
             wk::db::FbVerbindung db;
             db.oeffnen(pfad, wk::db::TDM1::benutzerName(), wk::db::TDM1::passwort());
-            wk::bench::LogbuchGroesse g;
+            wk::bench::LogbuchGroesse g = katalog;
             g.begehungenJeNutzer = groesse;
             const auto lb = wk::bench::logbuchErzeugen(db, g);
             db.commit();
@@ -420,7 +437,7 @@ int main(int argc, char** argv)
             messung.plaeneZeigen(plaene);
             messung.setzeJeder(jeder);
             if (plaene) std::printf("\nPläne (%d Begehungen je Nutzer):\n", groesse);
-            kalenderMessen(baum, messung, ich, nid);
+            if (!nurPersonen) kalenderMessen(baum, messung, ich, nid);
             personenMessen(baum, messung, ich, partner);
             baum.clear();
             messung.freigeben();

@@ -20,6 +20,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace wk::tree {
 
@@ -59,6 +61,9 @@ TBaum::TBaum(QWidget* eltern) : QTreeWidget(eltern)
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { erweitertGeaendert(i, true); });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { erweitertGeaendert(i, false); });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeMainClick(); });
+    // Long lists read on as their end comes near.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { nachlesenPlanen(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { nachlesenPlanen(); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* neu, QTreeWidgetItem*) { TreeMainChange(knoten(neu)); });
     nachfuehrung_ = new TBaumNachfuehrung(*this);
@@ -109,6 +114,7 @@ TKnoten* TBaum::knotenNeu(QTreeWidgetItem* eltern, const TKnotenDaten& d, const 
 
 void TBaum::knotenEntfernt(TKnoten* k)
 {
+    teilweise_.remove(k);
     if (imAbbau_) return;
     if (k == standardLand_) standardLand_ = nullptr;
     if (k == standardRegion_) standardRegion_ = nullptr;
@@ -357,6 +363,65 @@ void TBaum::TreeMainExpanding(TKnoten* k)
         wk::db::dm1().commitRetaining();
     } catch (const wk::db::DbFehler&) {
     }
+    if (k->fortsetzung()) nachlesenPlanen();
+}
+
+// ---------------------------------------------------------------- long lists
+
+void TBaum::fortsetzungGeaendert(TKnoten* k)
+{
+    if (k->fortsetzung())
+        teilweise_.insert(k);
+    else
+        teilweise_.remove(k);
+}
+
+bool TBaum::weiterLesen(TKnoten* k)
+{
+    if (!k || !k->fortsetzung()) return false;
+    try {
+        if (!k->fortsetzung()->weiterLesen(*this, k)) k->setzeFortsetzung(nullptr);
+    } catch (const wk::db::DbFehler& e) {
+        // What was read stays; the rest is not asked for again.
+        k->setzeFortsetzung(nullptr);
+        wk::dialoge().fehler(wk::db::TDM1::TextFehlerSQL + e.text());
+    }
+    return true;
+}
+
+void TBaum::ganzLesen(TKnoten* k)
+{
+    while (k && k->fortsetzung()) weiterLesen(k);
+}
+
+void TBaum::nachlesenPlanen()
+{
+    if (teilweise_.isEmpty() || nachlesenGeplant_) return;
+    nachlesenGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        nachlesenGeplant_ = false;
+        nachlesenImBlick();
+    });
+}
+
+void TBaum::nachlesenImBlick()
+{
+    if (imNachlesen_ || imAbbau_) return;
+    imNachlesen_ = true;
+    struct Zurueck { bool& f; ~Zurueck() { f = false; } } z{imNachlesen_};
+    const int grenze = 2 * viewport()->height();
+    const QList<TKnoten*> liste(teilweise_.cbegin(), teilweise_.cend());
+    for (TKnoten* k : liste) {
+        while (teilweise_.contains(k)) {
+            bool offen = true;
+            for (QTreeWidgetItem* a = k; a && offen; a = a->parent()) offen = a->isExpanded() && !a->isHidden();
+            if (!offen) break;
+            QTreeWidgetItem* letztes = k->childCount() > 0 ? k->child(k->childCount() - 1) : k;
+            const QRect r = visualItemRect(letztes);
+            if (!r.isValid() || r.top() > grenze) break;
+            weiterLesen(k);
+        }
+    }
 }
 
 void TBaum::TreeMainCollapsed(TKnoten* k)
@@ -373,15 +438,9 @@ void TBaum::TreeMainCollapsed(TKnoten* k)
 
 TKnoten* TBaum::fctKindFinden(QTreeWidgetItem* eltern, int knotentyp, int id)
 {
-    const int n = eltern ? eltern->childCount() : topLevelItemCount();
-    for (int i = 0; i < n; ++i) {
-        TKnoten* k = knoten(eltern ? eltern->child(i) : topLevelItem(i));
-        if (k && k->typ() == knotentyp && k->id() == id) {
-            expandieren(k);
-            return k;
-        }
-    }
-    return nullptr;
+    TKnoten* k = fctKindFindenOhneOeffnen(eltern, knotentyp, id);
+    if (k) expandieren(k);
+    return k;
 }
 
 TKnoten* TBaum::fctKnotenFinden(int knotentyp, int id)
@@ -470,12 +529,15 @@ TKnoten* TBaum::fctZumDatensatz(int knotentyp, int id)
 
 TKnoten* TBaum::fctKindFindenOhneOeffnen(QTreeWidgetItem* eltern, int knotentyp, int id)
 {
-    const int n = eltern ? eltern->childCount() : topLevelItemCount();
-    for (int i = 0; i < n; ++i) {
-        TKnoten* k = knoten(eltern ? eltern->child(i) : topLevelItem(i));
-        if (k && k->typ() == knotentyp && k->id() == id) return k;
+    // A list read in part reads on, page by page, from where the search stopped.
+    for (int i = 0;;) {
+        const int n = eltern ? eltern->childCount() : topLevelItemCount();
+        for (; i < n; ++i) {
+            TKnoten* k = knoten(eltern ? eltern->child(i) : topLevelItem(i));
+            if (k && k->typ() == knotentyp && k->id() == id) return k;
+        }
+        if (!weiterLesen(knoten(eltern))) return nullptr;
     }
-    return nullptr;
 }
 
 TKnoten* TBaum::fctZumDatum(const QDate& datum)
@@ -738,6 +800,24 @@ void TBaum::kontextmenueOeffnen(TKnoten* k, const QPoint& wo)
 
 void TBaum::keyPressEvent(QKeyEvent* e)
 {
+    // The keys that move down find the rows of long lists read: End those the
+    // tree ends in, the others the next pages near the end.
+    if (!teilweise_.isEmpty()) {
+        if (e->key() == Qt::Key_End) {
+            for (bool nochmal = true; nochmal;) {
+                nochmal = false;
+                QTreeWidgetItem* i = topLevelItemCount() > 0 ? topLevelItem(topLevelItemCount() - 1) : nullptr;
+                while (i && i->isExpanded() && i->childCount() > 0) i = i->child(i->childCount() - 1);
+                for (QTreeWidgetItem* a = i; a && !nochmal; a = a->parent())
+                    if (TKnoten* k = knoten(a); k && k->fortsetzung()) {
+                        ganzLesen(k);
+                        nochmal = true;
+                    }
+            }
+        } else if (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Down) {
+            nachlesenImBlick();
+        }
+    }
     // Shift+F10 opens the context menu as the menu key does.
     if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
         QContextMenuEvent tastatur(QContextMenuEvent::Keyboard, QPoint(), QPoint());

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -109,7 +110,16 @@ public:
     // Count and average quality of a comment group (comments on a route).
     void kommentarGruppeAktualisieren(TKnoten* gruppe);
 
+    // --- long lists read in pages (TKnoten::Fortsetzung)
+    // Reads the next page of k's children; false when k had nothing left.
+    bool weiterLesen(TKnoten* k);
+    // Reads k's children to the end.
+    void ganzLesen(TKnoten* k);
+    // A node's rest to read was set or dropped.
+    void fortsetzungGeaendert(TKnoten* k);
+
     // --- finding and navigating
+    // Children not read yet of a long list are read until the one sought is found.
     TKnoten* fctKnotenFinden(int knotentyp, int id);
     TKnoten* fctKindFinden(QTreeWidgetItem* eltern, int knotentyp, int id);
     // The same without opening the node found.
@@ -197,6 +207,9 @@ public:
 
     // Called by every node that goes away.
     void knotenEntfernt(TKnoten* k);
+    // Open lists whose end is in sight or within a screen below it read on
+    // (after scrolling, opening, resizing; run from the event loop).
+    void nachlesenImBlick();
 
     // How the tree follows the change notices; views add their rules there.
     TBaumNachfuehrung& nachfuehrung() { return *nachfuehrung_; }
@@ -293,6 +306,10 @@ private:
     TKnoten* vorher_ = nullptr;
     bool imAbbau_ = false;
     int inErweiterung_ = 0;
+    void nachlesenPlanen();
+    QSet<TKnoten*> teilweise_;   // open lists with children still to read
+    bool nachlesenGeplant_ = false;
+    bool imNachlesen_ = false;
     bool imScrollen_ = false;
 };
 

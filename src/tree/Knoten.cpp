@@ -61,8 +61,15 @@ void TKnoten::setzeBild(int slot)
 
 void TKnoten::kinderLoeschen()
 {
+    setzeFortsetzung(nullptr);
     const QList<QTreeWidgetItem*> kinder = takeChildren();
     qDeleteAll(kinder);
+}
+
+void TKnoten::setzeFortsetzung(std::unique_ptr<Fortsetzung> f)
+{
+    fortsetzung_ = std::move(f);
+    if (baum_) baum_->fortsetzungGeaendert(this);
 }
 
 } // namespace wk::tree

@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QTreeWidgetItem>
+#include <memory>
 
 namespace wk::tree {
 
@@ -103,8 +104,20 @@ public:
 
     QString beschriftung() const { return text(0); }
 
-    // Removes and frees every child (their records go with them).
+    // Removes and frees every child (their records go with them) and drops
+    // what was still to be read.
     void kinderLoeschen();
+
+    // A long list reads its children in pages: the rest is read on demand
+    // (scrolling near its end, finding a child, the End key).
+    struct Fortsetzung {
+        virtual ~Fortsetzung() = default;
+        // Appends the next children; false when nothing is left to read.
+        virtual bool weiterLesen(TBaum& baum, TKnoten* k) = 0;
+    };
+    // Takes the rest of the list (nullptr: the children are complete).
+    void setzeFortsetzung(std::unique_ptr<Fortsetzung> f);
+    Fortsetzung* fortsetzung() const { return fortsetzung_.get(); }
 
     // Set when the tree goes first, so the node does not call back into it.
     void baumVergessen() { baum_ = nullptr; }
@@ -112,6 +125,7 @@ public:
 private:
     TBaum* baum_;
     int bild_ = -1;
+    std::unique_ptr<Fortsetzung> fortsetzung_;
 };
 
 // The bookmark record (columns of LESEZEICHEN); the tree keeps one as the

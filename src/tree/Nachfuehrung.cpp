@@ -110,6 +110,7 @@ void TBaumNachfuehrung::ebeneNeuLesen(TKnoten* eltern)
     TKnoten* gewaehlt = baum_.ausgewaehlt();
     Merkmal auswahl{0, 0};
     bool auswahlDarunter = false;
+    const bool auswahlIstKind = gewaehlt && gewaehlt->parent() == eltern;
     for (QTreeWidgetItem* a = gewaehlt; a; a = a->parent())
         if (a == eltern && gewaehlt != eltern) {
             auswahlDarunter = true;
@@ -140,6 +141,8 @@ void TBaumNachfuehrung::ebeneNeuLesen(TKnoten* eltern)
             }
         ebene = naechste;
     }
+    // A child beyond the part of a long list read so far is read up to.
+    if (auswahlDarunter && !wieder && auswahlIstKind) wieder = baum_.fctKindFindenOhneOeffnen(eltern, auswahl.typ, auswahl.id);
     if (auswahlDarunter) {
         const QSignalBlocker sperre(&baum_);
         baum_.setCurrentItem(wieder ? wieder : eltern);

@@ -1,5 +1,5 @@
 // How the person view follows the notices of the tree editing: a person
-// deleted, renamed or merged into another. (Reordered calendar ascents are
+// deleted, renamed or merged into another; places deleted with their ascents. (Reordered calendar ascents are
 // read again by the calendar's own rule.)
 #include "tree/Nachfuehrung.h"
 
@@ -59,8 +59,23 @@ void personAuffrischen(TBaum& b, TKnoten* k)
     b.nachfuehrung().ebeneNeuLesen(k);
 }
 
+// A deleted place takes its ascents along: a route's nodes go by their
+// route, below a summit, area or region the open persons read their lists again.
+void ortGeloescht(TBaum& b, const Aenderung& a)
+{
+    if (a.art == Satzart::Weg) {
+        b.nachfuehrung().alleEntfernen([&a](const TKnoten* k) {
+            return (k->typ() == typ::Erstbegehung || k->typ() == typ::GemeinsameBegehung) && k->daten.BezugID == a.id;
+        });
+    } else if (a.art == Satzart::Gipfel || a.art == Satzart::Gebiet || a.art == Satzart::Region || a.art == Satzart::Land) {
+        for (TKnoten* k : b.knotenMit([](const TKnoten* n) { return n->typ() == typ::Person && n->isExpanded(); }))
+            b.nachfuehrung().ebeneNeuLesen(k);
+    }
+}
+
 bool personen(TBaum& b, const Aenderung& a)
 {
+    if (a.vorgang == Vorgang::Geloescht && a.art != Satzart::Person) ortGeloescht(b, a);
     if (a.art != Satzart::Person || a.vorgang == Vorgang::Stapel) return false;
     const auto istPerson = [&a](const TKnoten* k) { return k->typ() == typ::Person && k->id() == a.id; };
     const auto mit = [&b, &istPerson] { return b.knotenMit(istPerson); };

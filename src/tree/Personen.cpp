@@ -6,6 +6,10 @@
 #include "tree/Beschriftung.h"
 #include "tree/Kalender.h"
 
+#include <QSet>
+#include <algorithm>
+#include <memory>
+
 namespace wk::tree {
 
 using wk::db::FbAbfrage;
@@ -40,24 +44,56 @@ const char* const AllePersonen =
 #undef WK_PERSON_SPALTEN
 #undef WK_MIT_NAME
 
-// Both kinds in one pass over the person's rows; "meins" tells a first ascent
-// whether the user has climbed its route himself. The person's rows lead
-// (outer joins keep that order); the tests for the user's own rows go by the
-// ascent's key ("+0"), as the user's key would read his whole log for every row.
+// A person's rows come in the order of the person's ascent numbers (BEGNR:
+// date, position of the day, keys; only successful rows have one), each page
+// from the index on (PERSON_ID, BEGNR) after the last number read, so a long
+// list shows its first rows without the whole log being read and sorted. The
+// person's rows lead (outer joins keep that order); the tests for the user's
+// own rows go by the ascent's key ("+0"), as the user's key would read his
+// whole log for every row. "meins" tells a first ascent whether the user has
+// climbed its route himself.
+#define WK_PERSON_ZEILE                                                                                      \
+    "b.id, b.weg_id, b.datum, b.posnr, s.begnr, g.gipfel, w.weg, w.grad, s.grdxbeg, s.v, ba.art, bs.stil, " \
+    "case when b.gez=1 and exists(select 1 from begehungen b2 inner join seilschaft s2 on s2.begehung_id=b2.id " \
+    "where b2.weg_id=b.weg_id and s2.person_id+0=:ICH) then 1 else 0 end as meins "
 #define WK_PERSON_VON                                                                                     \
     "from seilschaft s left outer join begehungen b on b.id=s.begehung_id "                               \
     "left outer join wege w on w.id=b.weg_id left outer join gipfel g on g.id=w.gipfel_id "              \
     "left outer join begart ba on ba.id=s.art left outer join begstil bs on bs.id=s.stil "
-const char* const ExpandPerson =
-    "select case when b.gez=1 then 51 else 53 end as art_knoten, b.id, b.weg_id, b.datum, b.posnr, g.gipfel, "
-    "w.weg, w.grad, s.grdxbeg, s.v, ba.art, bs.stil, "
-    "case when b.gez=1 and exists(select 1 from begehungen b2 inner join seilschaft s2 on s2.begehung_id=b2.id "
-    "where b2.weg_id=b.weg_id and s2.person_id+0=:ICH) then 1 else 0 end as meins "
-    WK_PERSON_VON "where s.person_id=:PERSON_ID and s.versuch<>'T' and g.typ<100 and (b.gez=1 or "
-    "(w.typ<30 and (:NUR=0 or exists(select 1 from seilschaft ich where ich.begehung_id=b.id "
-    "and ich.person_id+0=:ICH)))) "
-    "order by 1, 4, 5";
+#define WK_NUR_GEMEINSAME \
+    "(:NUR=0 or exists(select 1 from seilschaft ich where ich.begehung_id=b.id and ich.person_id+0=:ICH))"
+
+const char* const ErstbegehungenPerson =
+    "select first (:N) " WK_PERSON_ZEILE WK_PERSON_VON
+    "where s.person_id=:PERSON_ID and s.begnr>:AB and s.begnr<=:BIS and b.gez=1 and g.typ<100 "
+    "order by s.person_id, s.begnr";
+
+const char* const BegehungenPerson =
+    "select first (:N) " WK_PERSON_ZEILE WK_PERSON_VON
+    "where s.person_id=:PERSON_ID and s.begnr>:AB and b.gez is distinct from 1 and g.typ<100 and w.typ<30 "
+    "and " WK_NUR_GEMEINSAME " order by s.person_id, s.begnr";
+
+const char* const PersonKopf =
+    "select count(*) as anzahl, min(iif(b.gez=1, s.begnr, null)) as erste, max(iif(b.gez=1, s.begnr, null)) as letzte "
+    "from seilschaft s inner join begehungen b on b.id=s.begehung_id where s.person_id=:PERSON_ID and s.begnr>0";
+
+const char* const PersonBegehung =
+    "select case when b.gez=1 then 51 else 53 end as art_knoten, " WK_PERSON_ZEILE WK_PERSON_VON
+    "where s.begehung_id=:ID and s.person_id=:PERSON_ID and s.versuch<>'T' and g.typ<100 and (b.gez=1 or "
+    "(w.typ<30 and " WK_NUR_GEMEINSAME "))";
+
+const char* const PersonStelle =
+    "select first 1 s.begnr, b.datum, b.posnr from seilschaft s inner join begehungen b on b.id=s.begehung_id "
+    "where s.begehung_id=:ID and s.person_id=:PERSON_ID and s.begnr>0";
+
+const char* const PersonRang =
+    "select count(*) as rang from seilschaft s inner join begehungen b on b.id=s.begehung_id "
+    "where s.person_id=:PERSON_ID and s.begnr>0 and (coalesce(b.datum, date '0001-01-01')<:D or "
+    "(coalesce(b.datum, date '0001-01-01')=:D and (coalesce(b.posnr, -2147483647)<:PO or "
+    "(coalesce(b.posnr, -2147483647)=:PO and b.id<=:ID))))";
+#undef WK_NUR_GEMEINSAME
 #undef WK_PERSON_VON
+#undef WK_PERSON_ZEILE
 
 } // namespace sql
 
@@ -70,47 +106,154 @@ QString datumText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QList<QTreeWidgetItem*> personLesen(TBaum& b, int personId)
+int seite = 200;
+
+// A row of the person's list as it was read: where the next page goes on.
+struct Stelle {
+    int id = 0;          // the ascent
+    int begnr = 0;       // 0: nothing read yet
+    QDate datum;         // invalid: without date
+    bool mitPosNr = false;
+    int posnr = 0;
+};
+
+Stelle stelleLesen(const FbAbfrage& q)
 {
-    auto& q = b.abfragen().abfrage(sql::ExpandPerson);
-    QList<QTreeWidgetItem*> neu;
-    const bool ichSelbst = personId == Sitzung::personId;
-    {
-        AbfrageSchliesser s{q};
-        q.param(QStringLiteral("PERSON_ID"), personId);
-        q.param(QStringLiteral("ICH"), Sitzung::personId);
-        q.param(QStringLiteral("NUR"), nurGemeinsam ? 1 : 0);
-        q.oeffnen();
-        for (; !q.eof(); q.weiter()) {
-            TKnotenDaten d;
-            d.Knotentyp = quint16(q.ganz(QStringLiteral("ART_KNOTEN")));
-            d.ID = q.ganz(QStringLiteral("ID"));
-            d.BezugID = q.ganz(QStringLiteral("WEG_ID"));
-            d.PosNr = q.ganz(QStringLiteral("POSNR"));
-            const QDate datum = q.datum(QStringLiteral("DATUM"));
-            d.setzeDatum(datum);
-            d.Begangen = q.text(QStringLiteral("V")).trimmed() == QLatin1String("T") ? 2 : 1;
-            QString text = datumText(datum) + QLatin1Char(' ') + q.text(QStringLiteral("GIPFEL")).trimmed() +
-                           QStringLiteral(", ") + q.text(QStringLiteral("WEG")).trimmed() + QLatin1Char(' ');
-            if (d.Knotentyp == typ::Erstbegehung) {
-                text += GradRoemisch(q.ganz(QStringLiteral("GRDXBEG")));
-                const bool kinder = !ichSelbst && q.ganz(QStringLiteral("MEINS")) > 0;
-                neu << b.knotenErzeugen(d, text, 128, kinder);
-            } else {
-                text += q.text(QStringLiteral("GRAD")).trimmed() + QStringLiteral("   ") +
-                        q.text(QStringLiteral("ART")).trimmed();
-                const QString stil = q.text(QStringLiteral("STIL")).trimmed();
-                if (!stil.isEmpty() && stil != QLatin1String("af")) text += QStringLiteral(" (") + stil + QLatin1Char(')');
-                neu << b.knotenErzeugen(d, text, 111, false);
-            }
-        }
-    }
-    return neu;
+    Stelle s;
+    s.id = q.ganz(QStringLiteral("ID"));
+    s.begnr = q.ganz(QStringLiteral("BEGNR"));
+    s.datum = q.datum(QStringLiteral("DATUM"));
+    s.mitPosNr = !q.istNull(QStringLiteral("POSNR"));
+    s.posnr = s.mitPosNr ? q.ganz(QStringLiteral("POSNR")) : 0;
+    return s;
 }
+
+// A node of the person's list from the current row.
+TKnoten* zeileKnoten(TBaum& b, const FbAbfrage& q, quint16 knotentyp, bool ichSelbst)
+{
+    TKnotenDaten d;
+    d.Knotentyp = knotentyp;
+    d.ID = q.ganz(QStringLiteral("ID"));
+    d.BezugID = q.ganz(QStringLiteral("WEG_ID"));
+    d.PosNr = q.ganz(QStringLiteral("POSNR"));
+    const QDate datum = q.datum(QStringLiteral("DATUM"));
+    d.setzeDatum(datum);
+    d.Begangen = q.text(QStringLiteral("V")).trimmed() == QLatin1String("T") ? 2 : 1;
+    QString text = datumText(datum) + QLatin1Char(' ') + q.text(QStringLiteral("GIPFEL")).trimmed() +
+                   QStringLiteral(", ") + q.text(QStringLiteral("WEG")).trimmed() + QLatin1Char(' ');
+    if (knotentyp == typ::Erstbegehung) {
+        text += GradRoemisch(q.ganz(QStringLiteral("GRDXBEG")));
+        const bool kinder = !ichSelbst && q.ganz(QStringLiteral("MEINS")) > 0;
+        return b.knotenErzeugen(d, text, 128, kinder);
+    }
+    text += q.text(QStringLiteral("GRAD")).trimmed() + QStringLiteral("   ") + q.text(QStringLiteral("ART")).trimmed();
+    const QString stil = q.text(QStringLiteral("STIL")).trimmed();
+    if (!stil.isEmpty() && stil != QLatin1String("af")) text += QStringLiteral(" (") + stil + QLatin1Char(')');
+    return b.knotenErzeugen(d, text, 111, false);
+}
+
+// A person's first ascents, then the other ascents, read page by page. Each
+// page goes on after the row read last as it stands now: numbers shift when
+// ascents come or go before it, and when that row has gone or moved, its
+// place is counted from the date and position it was read with. A row read
+// before (it moved further down) is not added twice.
+class PersonenListe : public TKnoten::Fortsetzung {
+public:
+    PersonenListe(int person, bool nur) : person_(person), nur_(nur) {}
+
+    // The range of the first ascents; returns the count of the person's numbered rows.
+    int kopfLesen(TBaum& b)
+    {
+        auto& q = b.abfragen().abfrage(sql::PersonKopf);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("PERSON_ID"), person_);
+        q.oeffnen();
+        const int anzahl = q.ganz(QStringLiteral("ANZAHL"));
+        if (q.istNull(QStringLiteral("ERSTE"))) {
+            erstFertig_ = true;
+        } else {
+            // The first page starts at the first first ascent.
+            erst_.begnr = q.ganz(QStringLiteral("ERSTE")) - 1;
+            erstBis_ = q.ganz(QStringLiteral("LETZTE"));
+        }
+        return anzahl;
+    }
+
+    bool weiterLesen(TBaum& b, TKnoten* k) override
+    {
+        QList<QTreeWidgetItem*> neu;
+        if (!erstFertig_) erstFertig_ = seiteLesen(b, sql::ErstbegehungenPerson, typ::Erstbegehung, erst_, neu);
+        if (erstFertig_ && !andereFertig_ && neu.size() < seite)
+            andereFertig_ = seiteLesen(b, sql::BegehungenPerson, typ::GemeinsameBegehung, andere_, neu);
+        k->addChildren(neu);
+        return !(erstFertig_ && andereFertig_);
+    }
+
+private:
+    // Reads one page after `nach`; true when it was the last.
+    bool seiteLesen(TBaum& b, const char* text, quint16 knotentyp, Stelle& nach, QList<QTreeWidgetItem*>& neu)
+    {
+        const int ab = nach.id > 0 ? aktuelleNummer(b, nach) : nach.begnr;
+        auto& q = b.abfragen().abfrage(text);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("N"), seite);
+        q.param(QStringLiteral("PERSON_ID"), person_);
+        q.param(QStringLiteral("ICH"), Sitzung::personId);
+        q.param(QStringLiteral("AB"), ab);
+        if (knotentyp == typ::Erstbegehung)
+            q.param(QStringLiteral("BIS"), erstBis_);
+        else
+            q.param(QStringLiteral("NUR"), nur_ ? 1 : 0);
+        q.oeffnen();
+        int zeilen = 0;
+        for (; !q.eof(); q.weiter()) {
+            ++zeilen;
+            nach = stelleLesen(q);
+            if (gelesen_.contains(nach.id)) continue;
+            gelesen_.insert(nach.id);
+            neu << zeileKnoten(b, q, knotentyp, person_ == Sitzung::personId);
+        }
+        return zeilen < seite;
+    }
+
+    // The number after which the next page starts.
+    int aktuelleNummer(TBaum& b, const Stelle& letzte)
+    {
+        {
+            auto& q = b.abfragen().abfrage(sql::PersonStelle);
+            AbfrageSchliesser s{q};
+            q.param(QStringLiteral("ID"), letzte.id);
+            q.param(QStringLiteral("PERSON_ID"), person_);
+            q.oeffnen();
+            // Still in its place (its number may have shifted).
+            if (!q.eof() && q.datum(QStringLiteral("DATUM")) == letzte.datum &&
+                q.istNull(QStringLiteral("POSNR")) != letzte.mitPosNr &&
+                (!letzte.mitPosNr || q.ganz(QStringLiteral("POSNR")) == letzte.posnr))
+                return q.ganz(QStringLiteral("BEGNR"));
+        }
+        auto& q = b.abfragen().abfrage(sql::PersonRang);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("PERSON_ID"), person_);
+        q.param(QStringLiteral("D"), letzte.datum.isValid() ? letzte.datum : QDate(1, 1, 1));
+        q.param(QStringLiteral("PO"), letzte.mitPosNr ? letzte.posnr : -2147483647);
+        q.param(QStringLiteral("ID"), letzte.id);
+        q.oeffnen();
+        return q.ganz(QStringLiteral("RANG"));
+    }
+
+    int person_;
+    bool nur_;
+    Stelle erst_, andere_;
+    int erstBis_ = 0;
+    bool erstFertig_ = false, andereFertig_ = false;
+    QSet<int> gelesen_;
+};
 
 void personErweitern(TBaum& b, TKnoten* k)
 {
-    k->addChildren(personLesen(b, k->id()));
+    auto liste = std::make_unique<PersonenListe>(k->id(), nurGemeinsam);
+    if (liste->kopfLesen(b) == 0) return;
+    if (liste->weiterLesen(b, k)) k->setzeFortsetzung(std::move(liste));
 }
 
 // Under a first ascent: the user's own ascents of its route, as in the
@@ -149,7 +292,30 @@ bool personenKnotenAktualisieren(TBaum& b, TKnoten* k)
 {
     const TKnoten* person = k->eltern();
     if (!person || person->typ() != typ::Person) return false;
-    return b.ausEbeneUebernehmen(k, personLesen(b, person->id()));
+    // The node's own row, not its whole list.
+    QList<QTreeWidgetItem*> neu;
+    {
+        auto& q = b.abfragen().abfrage(sql::PersonBegehung);
+        AbfrageSchliesser s{q};
+        q.param(QStringLiteral("ID"), k->id());
+        q.param(QStringLiteral("PERSON_ID"), person->id());
+        q.param(QStringLiteral("ICH"), Sitzung::personId);
+        q.param(QStringLiteral("NUR"), nurGemeinsam ? 1 : 0);
+        q.oeffnen();
+        for (; !q.eof(); q.weiter())
+            neu << zeileKnoten(b, q, quint16(q.ganz(QStringLiteral("ART_KNOTEN"))), person->id() == Sitzung::personId);
+    }
+    return b.ausEbeneUebernehmen(k, neu);
+}
+
+int personenSeite()
+{
+    return seite;
+}
+
+void setzePersonenSeite(int zeilen)
+{
+    seite = std::max(1, zeilen);
 }
 
 QString textPerson(const QString& name, const QString& vorname, const QString& spitzname)

@@ -14,11 +14,26 @@ namespace sql {
 // VORNAME, NAME, SPITZNAME, ordered by letter, key and first name.
 extern const char* const Seilpartner;
 extern const char* const AllePersonen;
-// A person's ascents (PERSON_ID, ICH, NUR): first ascents (ART_KNOTEN 51) by
-// date, then other ascents (53) by date and POSNR; NUR=1 keeps only those
-// the user's person shares.
-extern const char* const ExpandPerson;
+// A person's ascents, read in pages of N rows after the ascent number AB
+// (PERSON_ID, ICH, N, AB): first ascents (node type 51) up to the number BIS,
+// then the other ascents (53; NUR=1 keeps only those the user's person
+// shares), each in the order of date and POSNR.
+extern const char* const ErstbegehungenPerson;
+extern const char* const BegehungenPerson;
+// The person's numbered rows (ANZAHL) and the numbers of the first and last
+// first ascent (ERSTE, LETZTE; NULL without any) (PERSON_ID).
+extern const char* const PersonKopf;
+// One row of that list with its node type ART_KNOTEN (ID, PERSON_ID, ICH, NUR).
+extern const char* const PersonBegehung;
+// Where a page goes on: the row's number now (ID, PERSON_ID), or the count of
+// rows ordered up to a date, position and ascent (PERSON_ID, D, PO, ID).
+extern const char* const PersonStelle;
+extern const char* const PersonRang;
 } // namespace sql
+
+// Rows per page of a person's ascents (tests take small pages).
+int personenSeite();
+void setzePersonenSeite(int zeilen);
 
 // Re-reads a first ascent (51) or shared ascent (53) with its person's level
 // and rebuilds it in place; false when it is gone.
