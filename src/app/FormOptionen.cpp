@@ -5,6 +5,7 @@
 #include "app/FormTipp.h"
 #include "config/Dialoge.h"
 #include "config/Einstellungen.h"
+#include "config/Fortschritt.h"
 #include "config/Konfiguration.h"
 #include "config/Registry.h"
 #include "config/SyncZuordnung.h"
@@ -42,6 +43,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -717,6 +719,8 @@ QWidget* TFormOptionen::seiteSync()
     ButtonLoeschen = knopf("ButtonLoeschen", QStringLiteral("Löschen"), QStringLiteral("Zuordnung löschen"));
     MemoInfo = benannt(new QTextEdit, "MemoInfo", QStringLiteral("Informationen zum Feld"));
     MemoInfo->setReadOnly(true);
+    LabelWKOFelder = benannt(new QLabel, "LabelWKOFelder", QStringLiteral("Liste der WKO Felder"));
+    LabelWKOFelder->setVisible(false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("WK Feld"), EditWKFeld);
     form->addRow(QStringLiteral("WKO Feld"), BoxWKOFelder);
@@ -727,6 +731,7 @@ QWidget* TFormOptionen::seiteSync()
     knoepfe->addWidget(ButtonLoeschen);
     auto* rechts = new QVBoxLayout;
     rechts->addLayout(form);
+    rechts->addWidget(LabelWKOFelder);
     rechts->addLayout(knoepfe);
     rechts->addWidget(MemoInfo, 1);
     auto* l = new QHBoxLayout(s);
@@ -851,6 +856,8 @@ void TFormOptionen::fuellen()
     for (const Zahl& z : std::as_const(zahlen_)) zahlPruefen(z.feld);
     if (!wk::konfiguration().geladen()) wk::dialoge().fehler(TextKeineKonfiguration);
 
+    ++anzeige_;
+    onlineFelderGefragt_ = false;
     Tabs->setCurrentIndex(0);
     hilfe_ = -1;
     hilfeZeigen(0);
@@ -944,6 +951,11 @@ void TFormOptionen::tabGeoeffnet(int index)
     if (seite->objectName() == QLatin1String("TabSync")) {
         syncBaum();
         hilfeZeigen(7);
+        // Asked once per showing, after the tab is drawn.
+        if (!onlineFelderGefragt_) {
+            onlineFelderGefragt_ = true;
+            QTimer::singleShot(0, this, [this, n = anzeige_] { onlineFelderLaden(n); });
+        }
     } else if (seite->objectName() == QLatin1String("TabAllgemein")) {
         // New styles of the rope-team dialog show up here.
         schritt([this] { vorgabenFuellen(); });
@@ -1121,12 +1133,51 @@ void TFormOptionen::syncBaum()
     }
     wko.sort();
     BoxWKOFelder->clear();
-    BoxWKOFelder->addItems(wko);
+    BoxWKOFelder->addItems(onlineFelder_.isEmpty() ? wko : onlineFelder_);
     BoxWKOFelder->setCurrentIndex(-1);
     wurzel->setExpanded(true);
     MemoInfo->clear();
     syncLaedt_ = false;
     syncZeigen(QString());
+}
+
+void TFormOptionen::onlineFelderLaden(int anzeige)
+{
+    if (anzeige != anzeige_ || !isVisible() || onlineFelderLaufen_) return;
+    // The request waits on its own event loop: the window stays usable, and
+    // closing it ends the request.
+    onlineFelderLaufen_ = true;
+    LabelWKOFelder->setText(QStringLiteral("Liste verfügbarer Felder wird geladen ..."));
+    LabelWKOFelder->setVisible(true);
+    wk::setzeAbbruch(false);
+    std::optional<QStringList> felder;
+    schritt([&felder] { felder = wk::online::fctOnlineFelder(); });
+    wk::setzeAbbruch(false);
+    onlineFelderLaufen_ = false;
+    LabelWKOFelder->setVisible(false);
+    // A later showing asks afresh.
+    if (!felder || anzeige != anzeige_) return;
+    onlineFelder_ = *felder;
+    syncFelderZeigen(onlineFelder_);
+}
+
+void TFormOptionen::syncFelderZeigen(const QStringList& felder)
+{
+    // The field shown keeps its text (and a change the user made meanwhile).
+    const bool vorher = syncLaedt_;
+    syncLaedt_ = true;
+    const QString text = BoxWKOFelder->currentText();
+    BoxWKOFelder->clear();
+    BoxWKOFelder->addItems(felder);
+    BoxWKOFelder->setCurrentIndex(-1);
+    if (!text.isEmpty()) BoxWKOFelder->setCurrentText(text);
+    syncLaedt_ = vorher;
+}
+
+void TFormOptionen::hideEvent(QHideEvent* e)
+{
+    if (onlineFelderLaufen_) wk::setzeAbbruch(true);
+    QDialog::hideEvent(e);
 }
 
 void TFormOptionen::syncGewaehlt(QTreeWidgetItem* neu, QTreeWidgetItem* alt)

@@ -123,6 +123,7 @@ public:
     QComboBox *BoxWKOFelder = nullptr, *BoxModus = nullptr;
     QPushButton *ButtonZuweisen = nullptr, *ButtonLoeschen = nullptr;
     QTextEdit* MemoInfo = nullptr;
+    QLabel* LabelWKOFelder = nullptr;   // says while the online field list is being fetched
 
 Q_SIGNALS:
     void stilGewaehlt(const QString& stil);
@@ -132,6 +133,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     QWidget* seiteAnsicht();
@@ -167,6 +169,8 @@ private:
     void syncZeigen(const QString& wk);
     void syncZuweisen();
     void syncLoeschen();
+    void syncFelderZeigen(const QStringList& felder);
+    void onlineFelderLaden(int anzeige);
     QString aktuellerSicherungsordner() const;
 
     TFormMain& f_;
@@ -180,6 +184,11 @@ private:
     QString neueDatenbank_, neuesProtokoll_, neuerOrdner_;
     bool syncGeaendert_ = false;
     bool syncLaedt_ = false;
+    // The online field list: fetched once per showing (anzeige_ counts them).
+    QStringList onlineFelder_;
+    int anzeige_ = 0;
+    bool onlineFelderGefragt_ = false;
+    bool onlineFelderLaufen_ = false;
 };
 
 // A size as the program shows it ("1,5 MB").

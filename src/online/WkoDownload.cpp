@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 #include <QUrl>
@@ -683,6 +684,40 @@ InfosErgebnis pcdInfosLaden()
     konfigurationSichern();
     e.ok = true;
     return e;
+}
+
+std::optional<QStringList> fctOnlineFelder()
+{
+    WkoKonto konto;
+    const QUrl adresse = downloadAdresse(zweck::NeueWege, konto);
+    if (adresse.isEmpty()) return std::nullopt;
+    // One route is enough to see the fields; its answer is small.
+    constexpr qint64 MaxFelderAntwort = 1024 * 1024;
+    Formular f;
+    f.feld(QStringLiteral("nutzer"), konto.guid)
+        .feld(QStringLiteral("last_sync"), QStringLiteral("0000-00-00"))
+        .feld(QStringLiteral("start"), QStringLiteral("1"))
+        .feld(QStringLiteral("limit"), QStringLiteral("1"));
+    const HttpAntwort a = fctHTTPSenden(adresse, f, MaxFelderAntwort);
+    if (a.fehlerart == HttpFehler::Abgebrochen) return std::nullopt;
+    QString grund = a.fehler;
+    QStringList namen;
+    if (a.ok) {
+        kopieSchreiben(f, a.daten);
+        const auto xml = xmlLesen(a.text().trimmed(), &grund, 5, 10000);
+        const XmlElement* weg = xml ? xml->kind(QStringLiteral("weg")) : nullptr;
+        // The names only ever become entries of a list; still, nothing but plain names.
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]{0,63}$"));
+        if (weg)
+            for (const XmlElement& k : weg->kinder)
+                if (name.match(k.name).hasMatch() && !namen.contains(k.name)) namen << k.name;
+        if (xml && namen.isEmpty()) grund = QStringLiteral("Die Antwort nennt keine Felder eines Weges.");
+    }
+    if (namen.isEmpty()) {
+        wk::dialoge().fehler(TextFelderNichtUebertragen + (grund.isEmpty() ? QString() : QLatin1Char('\r') + grund));
+        return std::nullopt;
+    }
+    return namen;
 }
 
 } // namespace wk::online

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace wk::online {
 
@@ -41,6 +43,14 @@ bool fctKommentarAusXML(const QString& wegGuid, int wegId, const XmlElement& kom
 // The mapping gets one entry per column of WEGE that a download may fill,
 // when it has none yet.
 void zuordnungSkelett();
+// The field names the service gives a route (the children of the answer's
+// "weg" for one new route), for the mapping editor. Asks for the consent and
+// the account first; nullopt when the user did not go online or cancelled,
+// or after the error message when the list cannot be had. Only plain XML
+// names of up to 64 characters come back, each once.
+std::optional<QStringList> fctOnlineFelder();
+inline const QString TextFelderNichtUebertragen = QStringLiteral("Die Liste verfügbarer Felder konnte nicht übertragen werden.");
+
 // "20070315143005" → "15.03.2007 14:30:05"; empty unless 14 digits of a valid time.
 QString fctZeitstempelAusOnline(const QString& text);
 

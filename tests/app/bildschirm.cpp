@@ -8,6 +8,7 @@
 #include "app/FormInfo.h"
 #include "app/FormOptionen.h"
 #include "app/ScriptFrontend.h"
+#include "config/Einstellungen.h"
 #include "domain/begehungen/ui/DlgSeilschaft.h"
 #include "domain/wege/ui/DlgSpell.h"
 #include "domain/wege/ui/FrameWege.h"
@@ -197,6 +198,7 @@ TEST_F(Bildschirm1024, OptionenSkriptUndInfoPassen)
     ASSERT_TRUE(starten());
     TFormMain& f = fenster();
     f.resize(Bildschirm);
+    wk::einstellung::OnlineVerbinden.setzen(QStringLiteral("0"));   // the "WKO Sync" tab stays offline
     f.aktion(QLatin1String(wk::app::menue::Optionen))->trigger();
     auto* o = f.findChild<wk::app::TFormOptionen*>();
     ASSERT_TRUE(o);

@@ -4,12 +4,17 @@
 #include "programm_fixture.h"
 
 #include "Katalog.h"
+#include "TestServer.h"
 #include "app/FormOptionen.h"
 #include "app/Module.h"
 #include "config/Einstellungen.h"
 #include "config/Registry.h"
 #include "config/SyncZuordnung.h"
 #include "db/DM1.h"
+#include "online/Http.h"
+#include "online/Online.h"
+#include "online/Wko.h"
+#include "online/WkoDownload.h"
 #include "domain/begehungen/Begehungen.h"
 #include "stats/Pyramide.h"
 #include "stats/ui/Stilgruppen.h"
@@ -417,6 +422,7 @@ TEST_F(Optionen, SofortaktionenAendernWasSieNennen)
 TEST_F(Optionen, HilfeFolgtDemMauszeigerUndZuordnungWirdZugewiesen)
 {
     ASSERT_TRUE(starten());
+    e::OnlineVerbinden.setzen(QStringLiteral("0"));   // the tab's field list stays offline here
     auto& doc = wk::konfiguration().dokument();
     QDomElement sync = doc.createElement(QStringLiteral("sync"));
     QDomElement liste = doc.createElement(QStringLiteral("wko_wege"));
@@ -470,6 +476,132 @@ TEST_F(Optionen, HilfeFolgtDemMauszeigerUndZuordnungWirdZugewiesen)
         if (feld.wk == QLatin1String("BESCHREIBUNG")) {
             EXPECT_EQ(feld.modus, QStringLiteral("Nie"));
         }
+    o->ButtonAbbrechen->click();
+}
+
+// The tab "WKO Sync" fetches the service's field names once per showing; an
+// answer that is no route list, too big, too deep or carries entities leaves
+// the list as it was.
+class OptionenWkoFelder : public Optionen {
+protected:
+    void TearDown() override
+    {
+        wk::online::setzeZeitlimitMs(0);
+        Optionen::TearDown();
+    }
+    bool startenMitDienst()
+    {
+        if (!starten()) return false;
+        e::OnlineVerbinden.setzen(QStringLiteral("2"));
+        e::UnverschluesseltErlaubt.setzen(QStringLiteral("127.0.0.1:%1").arg(server_.port()));
+        wk::online::setzeZeitlimitMs(5000);
+        wk::db::dm1().fctSQLAusfuehren(QStringLiteral("update db_url set url=:U where ziel='REQUEST_NEUE_WEGE'"), {{QStringLiteral("U"), server_.url(Pfad)}});
+        kontoSetzen(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+        dialoge_->leeren();
+        return true;
+    }
+    void kontoSetzen(const QString& guid)
+    {
+        wk::db::dm1().fctSQLAusfuehren(QStringLiteral("update nutzer set wko_name=:N, wko_guid=:G where id=:I"),
+                                       {{QStringLiteral("N"), guid.isEmpty() ? QVariant() : QVariant(QStringLiteral("kletterer"))},
+                                        {QStringLiteral("G"), guid.isEmpty() ? QVariant() : QVariant(guid)},
+                                        {QStringLiteral("I"), wk::db::Sitzung::nutzerId}});
+        wk::db::dm1().commitRetaining();
+    }
+    static QStringList eintraege(QComboBox* b)
+    {
+        QStringList l;
+        for (int i = 0; i < b->count(); ++i) l << b->itemText(i);
+        return l;
+    }
+    // Opens the window on the tab and waits until its field list is settled;
+    // the box as it was before the list came.
+    QStringList syncTabOeffnen(TFormOptionen*& o)
+    {
+        o = oeffnen();
+        if (!o) return {};
+        const int anfragen = int(server_.anfragen.size());
+        const qsizetype meldungen = dialoge_->eintraege.size();
+        o->Tabs->setCurrentWidget(o->Tabs->findChild<QWidget*>(QStringLiteral("TabSync")));
+        const QStringList vorher = eintraege(o->BoxWKOFelder);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return (server_.anfragen.size() > anfragen || dialoge_->eintraege.size() > meldungen) && !o->LabelWKOFelder->isVisible();
+        }));
+        return vorher;
+    }
+    static constexpr const char* Pfad = "/wko/neue_wege.php";
+    wk::test::TestServer server_;
+};
+
+TEST_F(OptionenWkoFelder, GuteAntwortFuelltDieListeEinmalProAnzeige)
+{
+    ASSERT_TRUE(startenMitDienst());
+    server_.setze(QLatin1String(Pfad),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><wege><weg><guid>00000000000000000000000000000001</guid>"
+                  "<wegname>Kante</wegname><grdx_af>7</grdx_af><wegnäme>1</wegnäme><grdx_af>8</grdx_af>"
+                  "<" + QByteArray(65, 'a') + "/><beschreibung_lang>lang</beschreibung_lang></weg><weg><anderes/></weg></wege>",
+                  "text/xml");
+    TFormOptionen* o = nullptr;
+    syncTabOeffnen(o);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(dialoge_->texte(), QStringList());
+    ASSERT_EQ(server_.koerper.size(), 1);
+    EXPECT_EQ(server_.koerper.first(), QByteArray("nutzer=0123456789ABCDEF0123456789ABCDEF&last_sync=0000-00-00&start=1&limit=1"));
+    const QStringList erwartet{"guid", "wegname", "grdx_af", "beschreibung_lang"};
+    EXPECT_EQ(eintraege(o->BoxWKOFelder), erwartet);
+
+    // Back and forth between the tabs: no second request in this showing, the list stays.
+    o->Tabs->setCurrentIndex(0);
+    o->Tabs->setCurrentWidget(o->Tabs->findChild<QWidget*>(QStringLiteral("TabSync")));
+    QApplication::processEvents();
+    EXPECT_EQ(server_.anfragen.size(), 1);
+    EXPECT_EQ(eintraege(o->BoxWKOFelder), erwartet);
+    o->ButtonAbbrechen->click();
+}
+
+TEST_F(OptionenWkoFelder, UnbrauchbareAntwortLaesstDieListeWieSieWar)
+{
+    ASSERT_TRUE(startenMitDienst());
+    QByteArray viele = "<wege><weg>";
+    for (int i = 0; i < 20000; ++i) viele += "<a/>";
+    viele += "</weg></wege>";
+    struct Fall {
+        const char* name;
+        QByteArray antwort;
+        int status = 200;
+    };
+    const Fall faelle[] = {
+        {"kein XML", "<html><body>Fehler</body>"},
+        {"kein Weg", "<wege/>"},
+        {"Entitaeten", "<!DOCTYPE wege [<!ENTITY e \"feld\">]><wege><weg><a>&e;</a></weg></wege>"},
+        {"zu tief", "<wege><weg><a><b><c><d><e/></d></c></b></a></weg></wege>"},
+        {"zu viele Elemente", viele},
+        {"zu gross", "<wege><weg><a>" + QByteArray(2 * 1024 * 1024, 'x') + "</a></weg></wege>"},
+        {"Serverfehler", "<wege><weg><a/></weg></wege>", 500},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        server_.setze(QLatin1String(Pfad), f.antwort, "text/xml", f.status);
+        dialoge_->leeren();
+        TFormOptionen* o = nullptr;
+        const QStringList vorher = syncTabOeffnen(o);
+        ASSERT_TRUE(o);
+        ASSERT_FALSE(dialoge_->texte().isEmpty());
+        EXPECT_TRUE(dialoge_->letzterText().startsWith(wk::online::TextFelderNichtUebertragen)) << dialoge_->letzterText().toStdString();
+        EXPECT_EQ(eintraege(o->BoxWKOFelder), vorher);
+        o->ButtonAbbrechen->click();
+    }
+
+    // Without an account (and none entered) nothing is asked of the server.
+    kontoSetzen(QString());
+    const qsizetype anfragen = server_.anfragen.size();
+    dialoge_->leeren();
+    dialoge_->antworten = {false};
+    TFormOptionen* o = nullptr;
+    syncTabOeffnen(o);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(dialoge_->letzterText(), wk::online::TextKeineVerbindung);
+    EXPECT_EQ(server_.anfragen.size(), anfragen);
     o->ButtonAbbrechen->click();
 }
 

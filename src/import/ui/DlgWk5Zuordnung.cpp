@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +22,30 @@
 namespace wk::import {
 
 using wk5::Zuordnung;
+
+const QString DlgWk5Zuordnung::MimeEintrag = QStringLiteral("application/x-wandkladde-wk5-eintrag");
+
+namespace {
+
+// The left list hands its entry over as text, so the edits and the name box can take it.
+class EintragsListe : public QListWidget {
+public:
+    QStringList mimeTypes() const override { return {DlgWk5Zuordnung::MimeEintrag, QStringLiteral("text/plain")}; }
+
+protected:
+    // Copy only: a move somewhere else must not take the entry out of the list.
+    void startDrag(Qt::DropActions) override { QListWidget::startDrag(Qt::CopyAction); }
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override
+    {
+        if (items.isEmpty() || !items.first()) return nullptr;
+        auto* m = new QMimeData;
+        m->setText(items.first()->text());
+        m->setData(DlgWk5Zuordnung::MimeEintrag, items.first()->text().toUtf8());
+        return m;
+    }
+};
+
+} // namespace
 
 DlgWk5Zuordnung::DlgWk5Zuordnung(Zuordnung::Modus modus, QWidget* parent) : QDialog(parent), z_(modus)
 {
@@ -29,7 +55,10 @@ DlgWk5Zuordnung::DlgWk5Zuordnung(Zuordnung::Modus modus, QWidget* parent) : QDia
     setAccessibleName(windowTitle());
     setModal(true);
 
-    ListeEintraege = new QListWidget;
+    ListeEintraege = new EintragsListe;
+    ListeEintraege->setDragEnabled(true);
+    ListeEintraege->setDragDropMode(QAbstractItemView::DragOnly);
+    ListeEintraege->setDefaultDropAction(Qt::CopyAction);
     ListeEintraege->setAccessibleName(namen ? QStringLiteral("Namen aus Wandkladde 5") : QStringLiteral("Nutzer aus Wandkladde 5"));
     ListePersonen = new QListWidget;
     ListePersonen->setAccessibleName(QStringLiteral("Personen"));
@@ -77,8 +106,13 @@ DlgWk5Zuordnung::DlgWk5Zuordnung(Zuordnung::Modus modus, QWidget* parent) : QDia
     listen->addLayout(links);
     listen->addLayout(rechts);
 
-    auto* box = new QGroupBox(QStringLiteral("Name Vorname"));
-    auto* form = new QFormLayout(box);
+    BoxNameVorname = new QGroupBox(QStringLiteral("Name Vorname"));
+    BoxNameVorname->setAccessibleName(BoxNameVorname->title());
+    BoxNameVorname->setAcceptDrops(true);
+    for (QWidget* ziel : {static_cast<QWidget*>(BoxNameVorname), static_cast<QWidget*>(EditVorname), static_cast<QWidget*>(EditName),
+                          static_cast<QWidget*>(EditSpitzname)})
+        ziel->installEventFilter(this);
+    auto* form = new QFormLayout(BoxNameVorname);
     form->addRow(QStringLiteral("Vorname"), EditVorname);
     form->addRow(QStringLiteral("Name"), EditName);
     form->addRow(QStringLiteral("Spitzname"), EditSpitzname);
@@ -95,7 +129,7 @@ DlgWk5Zuordnung::DlgWk5Zuordnung(Zuordnung::Modus modus, QWidget* parent) : QDia
     auto* l = new QVBoxLayout(this);
     l->addWidget(info);
     l->addLayout(listen, 1);
-    l->addWidget(box);
+    l->addWidget(BoxNameVorname);
     l->addLayout(knoepfe);
     l->addWidget(Status1);
     l->addWidget(Status2);
@@ -119,6 +153,28 @@ DlgWk5Zuordnung::DlgWk5Zuordnung(Zuordnung::Modus modus, QWidget* parent) : QDia
         EditName->clear();
         EditSpitzname->clear();
     });
+}
+
+bool DlgWk5Zuordnung::eventFilter(QObject* o, QEvent* e)
+{
+    // Only entries of the left list; any other text keeps the edits' own handling.
+    const bool ziehen = e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove;
+    if (!ziehen && e->type() != QEvent::Drop) return QDialog::eventFilter(o, e);
+    auto* d = static_cast<QDropEvent*>(e);
+    if (!d->mimeData() || !d->mimeData()->hasFormat(MimeEintrag)) return QDialog::eventFilter(o, e);
+    d->setDropAction(Qt::CopyAction);
+    d->accept();
+    if (ziehen) return true;
+    const QString eintrag = QString::fromUtf8(d->mimeData()->data(MimeEintrag)).trimmed();
+    if (o == BoxNameVorname) {
+        const wk5::NameVorname t = wk5::amErstenLeerzeichen(eintrag);
+        EditVorname->setText(t.vorname);
+        EditName->setText(t.name);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(o)) {
+        edit->setText(eintrag);
+        edit->setFocus();
+    }
+    return true;
 }
 
 int DlgWk5Zuordnung::laden()

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,8 +34,16 @@ public:
     QLineEdit* EditName = nullptr;
     QLineEdit* EditSpitzname = nullptr;
     QCheckBox* CheckAusfuellen = nullptr;
+    // Takes an entry dragged from the left: first name and name at its first blank.
+    QGroupBox* BoxNameVorname = nullptr;
     QLabel* Status1 = nullptr;
     QLabel* Status2 = nullptr;
+
+    // The data type an entry dragged from the left list carries (beside plain text).
+    static const QString MimeEintrag;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void personenLaden(int auswahl = 0);

@@ -14,6 +14,14 @@ QString nutzerText(const QString& vorname, const QString& name, const QString& s
     return t.trimmed();
 }
 
+NameVorname amErstenLeerzeichen(const QString& text)
+{
+    const QString t = text.trimmed();
+    const int blank = t.indexOf(u' ');
+    if (blank < 0) return {QString(), t};
+    return {t.left(blank).trimmed(), t.mid(blank + 1).trimmed()};
+}
+
 int Zuordnung::laden()
 {
     eintraege_.clear();
@@ -72,11 +80,11 @@ Zuordnung::Vorschlag Zuordnung::vorschlagen(const QString& eintrag, bool automat
         if (!v.spitzname.isEmpty()) return suchen(QStringLiteral("%") + ohneJoker(v.spitzname) + QStringLiteral("%"));
         return 0;
     };
-    const int blank = e.indexOf(u' ');
-    if (blank < 0) v.spitzname = e;
+    if (!e.contains(u' ')) v.spitzname = e;
     else {
-        v.vorname = e.left(blank).trimmed();
-        v.name = e.mid(blank + 1).trimmed();
+        const NameVorname t = amErstenLeerzeichen(e);
+        v.vorname = t.vorname;
+        v.name = t.name;
     }
     if ((v.person = mitNamen()) > 0) return v;
     if (v.name.contains(u'(') && v.name.contains(u')')) {

@@ -51,6 +51,13 @@ private:
     QVector<Eintrag> eintraege_;
 };
 
+// An entry split at its first blank into first name and name (the text
+// trimmed); without a blank it is all name.
+struct NameVorname {
+    QString vorname, name;
+};
+NameVorname amErstenLeerzeichen(const QString& text);
+
 // Display text of an old user: "Vorname Name (Spitzname)".
 QString nutzerText(const QString& vorname, const QString& name, const QString& spitzname);
 

@@ -13,12 +13,20 @@
 #include "import/wk5/Uebertragung.h"
 #include "import/wk5/Werte.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace wk::test {
 namespace {
@@ -331,6 +339,62 @@ TEST_F(Wk5Test, FehlerhafteZeileWirdMitAltemSchluesselGenanntUndHinterlaesstNich
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from fkey where fkey='7-1'")), 0);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from vl")), 1);   // only the new route's sun
     EXPECT_TRUE(sqlProtokoll().contains(QStringLiteral("Fehler im SQL Statement:")));
+}
+
+// An entry dragged from the left list: an edit takes it whole, the box "Name
+// Vorname" splits it at its first blank; ticking "automatisches Ausfüllen"
+// again clears the edits.
+TEST_F(Wk5Test, GezogenerEintragFuelltFelderUndAusfuellenLeertSie)
+{
+    int nr = 0;
+    for (const QString& name : {QStringLiteral("Karl Heinz Müller"), QStringLiteral("Ede")})
+        dm1().ausfuehren(QStringLiteral("insert into import_wk5_namensliste (nr, name) values (:NR, :NAME)"),
+                         {{QStringLiteral("NR"), ++nr}, {QStringLiteral("NAME"), name}});
+    wk::import::DlgWk5Zuordnung d(Zuordnung::Modus::Namen);
+    ASSERT_EQ(d.laden(), 2);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_EQ(d.ListeEintraege->item(0)->text(), QStringLiteral("Ede"));
+    ASSERT_TRUE(d.ListeEintraege->dragEnabled());
+
+    struct Fall {
+        QWidget* ziel;
+        int zeile;
+        QString vorname, name, spitzname;
+    };
+    const QString khm = QStringLiteral("Karl Heinz Müller");
+    const Fall faelle[] = {
+        {d.EditVorname, 1, khm, QStringLiteral("n"), QStringLiteral("s")},
+        {d.EditName, 1, QStringLiteral("v"), khm, QStringLiteral("s")},
+        {d.EditSpitzname, 0, QStringLiteral("v"), QStringLiteral("n"), QStringLiteral("Ede")},
+        {d.BoxNameVorname, 1, QStringLiteral("Karl"), QStringLiteral("Heinz Müller"), QStringLiteral("s")},
+        {d.BoxNameVorname, 0, QString(), QStringLiteral("Ede"), QStringLiteral("s")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.ziel->accessibleName().toStdString() + " <- " + d.ListeEintraege->item(f.zeile)->text().toStdString());
+        d.EditVorname->setText(QStringLiteral("v"));
+        d.EditName->setText(QStringLiteral("n"));
+        d.EditSpitzname->setText(QStringLiteral("s"));
+        // What the list hands to a drag of the entry.
+        const std::unique_ptr<QMimeData> daten(d.ListeEintraege->model()->mimeData({d.ListeEintraege->model()->index(f.zeile, 0)}));
+        ASSERT_TRUE(daten);
+        const QPoint mitte = f.ziel->rect().center();
+        QDragEnterEvent rein(mitte, Qt::CopyAction, daten.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.ziel, &rein);
+        EXPECT_TRUE(rein.isAccepted());
+        QDropEvent fallen(mitte, Qt::CopyAction, daten.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.ziel, &fallen);
+        EXPECT_TRUE(fallen.isAccepted());
+        EXPECT_EQ(d.EditVorname->text(), f.vorname);
+        EXPECT_EQ(d.EditName->text(), f.name);
+        EXPECT_EQ(d.EditSpitzname->text(), f.spitzname);
+    }
+
+    d.CheckAusfuellen->setChecked(false);
+    EXPECT_EQ(d.EditName->text(), QStringLiteral("Ede")) << "unticking keeps the edits";
+    d.CheckAusfuellen->setChecked(true);
+    EXPECT_TRUE(d.EditVorname->text().isEmpty() && d.EditName->text().isEmpty() && d.EditSpitzname->text().isEmpty());
+    d.reject();
 }
 
 TEST(Wk5Werte, AlteTexteWerdenZuWerten)
