@@ -34,6 +34,10 @@ void personenEinbinden(TFormMain& f, wk::tree::TBaum& baum)
     });
 
     auto* liste = new wk::personen::TForm_Namensliste(&f);
+    liste->setzeAusweichflaeche([&f] {
+        QWidget* b = f.Panel4;
+        return b ? QRect(b->mapToGlobal(QPoint(0, 0)), b->size()) : QRect();
+    });
     f.verbinden(QLatin1String(menue::FensterNamen), [liste] { liste->oeffnen(false); });
     if (auto* begehung = f.findChild<wk::begehungen::TFrameBegehung*>()) {
         new wk::personen::TSeilschaftAblage(*begehung, *liste);

@@ -14,6 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QShortcut>
@@ -474,6 +478,12 @@ QWidget* TFormMain::rechteHaelfteBauen()
     Schnellsuche->setFixedWidth(121);
     Schnellsuche->setPlaceholderText(QStringLiteral("Schnellsuche"));
     Schnellsuche->setClearButtonEnabled(true);
+    Schnellsuche->setAccessibleName(QStringLiteral("Schnellsuche"));
+    // The clear button is the line edit's own; its action gives it a name.
+    if (auto* leeren = Schnellsuche->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        leeren->setText(QStringLiteral("Schnellsuche leeren"));
+        leeren->setToolTip(leeren->text());
+    }
     ButtonSchnellsuche = new QToolButton(PanelFusszeile);
     ButtonSchnellsuche->setObjectName(QStringLiteral("ButtonSchnellsuche"));
     ButtonSchnellsuche->setIcon(suchSymbol());
@@ -578,9 +588,41 @@ void TFormMain::infoTextVerbergen()
 
 // --- forms of the right half
 
+namespace {
+// The caption of the form-layout row the widget (or the row's box around it) stands in.
+QString zeilenBeschriftung(QWidget* w, const QWidget* wurzel)
+{
+    for (QWidget* c = w; c && c != wurzel && c->parentWidget(); c = c->parentWidget()) {
+        if (auto* fl = qobject_cast<QFormLayout*>(c->parentWidget()->layout()))
+            if (auto* l = qobject_cast<QLabel*>(fl->labelForField(c))) return l->text();
+    }
+    return {};
+}
+
+// A screen reader names an input by its own name or its label's; inputs with
+// neither take the caption of their row, else their hint.
+void eingabenBenennen(QWidget* formular)
+{
+    QSet<const QWidget*> mitLabel;
+    for (const QLabel* l : formular->findChildren<QLabel*>())
+        if (l->buddy()) mitLabel.insert(l->buddy());
+    for (QWidget* w : formular->findChildren<QWidget*>()) {
+        const bool eingabe = qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || qobject_cast<QTextEdit*>(w) || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()));
+        if (!eingabe || !w->accessibleName().isEmpty() || mitLabel.contains(w)) continue;
+        QString name = zeilenBeschriftung(w, formular);
+        if (name.isEmpty()) name = w->toolTip();
+        if (name.isEmpty())
+            if (auto* e = qobject_cast<QLineEdit*>(w)) name = e->placeholderText();
+        if (!name.isEmpty()) w->setAccessibleName(name.remove(QLatin1Char('&')));
+    }
+}
+} // namespace
+
 void TFormMain::formularHinzufuegen(QWidget* formular)
 {
     if (!formular) return;
+    eingabenBenennen(formular);
     for (const auto& f : formulare_)
         if (f == formular) return;
     formular->setParent(flaeche_);

@@ -409,7 +409,9 @@ TEST_F(SchlechteEingabeTest, ArchivOhneSicherung)
 {
     pruefen(zipMit(QStringLiteral("leer.fbk.zip"), QStringLiteral("liesmich.txt"), "nur Text"),
             QStringLiteral("enthält keine Datensicherung"));
-    pruefen(schreiben(QStringLiteral("kaputt.fbk.zip"), "PK\x03\x04 kein echtes Archiv"), QStringLiteral("kann nicht gelesen werden"));
+    // The reason in German, not libzip's English text.
+    pruefen(schreiben(QStringLiteral("kaputt.fbk.zip"), "PK\x03\x04 kein echtes Archiv"),
+            QStringLiteral("kann nicht gelesen werden: Die Datei ist kein Zip-Archiv."));
 }
 
 TEST_F(SchlechteEingabeTest, VollerDatentraeger)

@@ -11,17 +11,40 @@
 namespace wk::db::sicherung {
 
 namespace {
-QString zipFehler(zip_t* z)
-{
-    return QString::fromLocal8Bit(zip_strerror(z));
-}
+// libzip's own texts are English; the user reads the reason in German.
 QString zipFehler(int code)
 {
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    QString t = QString::fromLocal8Bit(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    return t;
+    switch (code) {
+    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein Zip-Archiv.");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_CRC: return QStringLiteral("Das Zip-Archiv ist beschädigt.");
+    case ZIP_ER_NOENT: return QStringLiteral("Die Datei existiert nicht.");
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("Das Kompressionsverfahren wird nicht unterstützt.");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("Verschlüsselte Archive werden nicht unterstützt.");
+    case ZIP_ER_MEMORY: return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_REMOVE: return QStringLiteral("Die Datei kann nicht geschrieben werden.");
+    case ZIP_ER_RDONLY: return QStringLiteral("Das Archiv ist schreibgeschützt.");
+    default: return QStringLiteral("Zip-Fehler %1.").arg(code);
+    }
+}
+QString zipFehler(zip_error_t* e)
+{
+    return zipFehler(zip_error_code_zip(e));
+}
+QString zipFehler(zip_t* z)
+{
+    return zipFehler(zip_get_error(z));
 }
 QString platzText(int fehler)
 {
@@ -123,7 +146,7 @@ QString fctEntpacken(const QString& archiv, const QString& ziel, QString* fehler
     for (;;) {
         const zip_int64_t n = zip_fread(f, puffer.data(), puffer.size());
         if (n < 0) {
-            const QString t = QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(f)));
+            const QString t = zipFehler(zip_file_get_error(f));
             zip_fclose(f);
             aus.cancelWriting();
             return scheitern(QStringLiteral("Das Archiv %1 ist beschädigt: %2").arg(archiv, t));

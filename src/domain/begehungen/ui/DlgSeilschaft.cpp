@@ -42,6 +42,7 @@ TDLG_Seilschaft::TDLG_Seilschaft(QWidget* parent) : QDialog(parent)
     CmbArt = new QComboBox;
     form->addRow(QStringLiteral("Begehungsart"), CmbArt);
     CmbStil = new QComboBox;
+    CmbStil->setAccessibleName(QStringLiteral("Begehungsstil"));
     CmbStil->setMinimumWidth(160);
     BtnOhne = new QPushButton(QStringLiteral("ohne"));
     BtnOhne->setToolTip(QStringLiteral("Keinen Begehungsstil angeben"));
@@ -240,6 +241,7 @@ TDLG_EditBegStil::TDLG_EditBegStil(QWidget* parent) : QDialog(parent)
                                                  "welchem der drei Standardeinstufungen der neue Stil entspricht."));
     erklaerung->setWordWrap(true);
     CmbBewertung = new QComboBox;
+    CmbBewertung->setAccessibleName(QStringLiteral("Einstufung"));
     CmbBewertung->addItems({QStringLiteral("af"), QStringLiteral("o.U."), QStringLiteral("RP")});
     auto* ok = new QPushButton(QStringLiteral("OK"));
     auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"));

@@ -104,6 +104,7 @@ TFrameBegehung::TFrameBegehung(QWidget* parent) : FormBasis(dm1().SetBegehung(),
     LblZaehlung = new QLabel;
     SpnZaehlung = new QSpinBox;
     SpnZaehlung->setRange(-1, 9999);
+    SpnZaehlung->setAccessibleName(QStringLiteral("Zählung"));
     SpnZaehlung->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     SpnZaehlung->setFixedWidth(18 + SpnZaehlung->sizeHint().height());
     SpnZaehlung->setStyleSheet(QStringLiteral("QSpinBox{color:transparent}"));

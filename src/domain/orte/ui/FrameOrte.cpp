@@ -382,6 +382,7 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
 
     gruppen_ = listeFeld(
         QStringLiteral("GRUPPE_ID"), [this] { return gruppenAuswahl(int(datensatz().zahl(QStringLiteral("GEBIET_ID")))); }, true);
+    gruppen_->setAccessibleName(QStringLiteral("Gruppe"));
     knopfNeueGruppe = knopf(QStringLiteral("+"), QStringLiteral("Neue Gruppe anlegen"), QStringLiteral("ButtonNeueGruppe"));
     knopfGruppeAufheben = knopf(QStringLiteral("-"), QStringLiteral("Zuordnung zur Gripfelgruppe aufheben"),
                                 QStringLiteral("ButtonGruppeAufheben"));
@@ -434,9 +435,13 @@ TFrameGipfel::TFrameGipfel(QWidget* eltern) : TFrameOrt(dm1().SetGipfel(), QStri
         e->setMaximumWidth(70);
     }
     auto* zeit = new QHBoxLayout;
-    zeit->addWidget(new QLabel(QStringLiteral("vom"), sperr));
+    auto* vom = new QLabel(QStringLiteral("vom"), sperr);
+    vom->setBuddy(sperrVon);
+    auto* bis = new QLabel(QStringLiteral("bis zum"), sperr);
+    bis->setBuddy(sperrBis);
+    zeit->addWidget(vom);
     zeit->addWidget(sperrVon);
-    zeit->addWidget(new QLabel(QStringLiteral("bis zum"), sperr));
+    zeit->addWidget(bis);
     zeit->addWidget(sperrBis);
     zeit->addWidget(new QLabel(QStringLiteral("des Jahres"), sperr));
     zeit->addStretch();

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace wk::personen {
@@ -37,7 +38,8 @@ TForm_Namensliste::TForm_Namensliste(QWidget* eltern) : QWidget(eltern, Qt::Tool
     setObjectName(QStringLiteral("Form_Namensliste"));
     setWindowTitle(QStringLiteral("Namensliste"));
     auto* l = new QVBoxLayout(this);
-    auto* sortieren = new QHBoxLayout;
+    // One above the other, so the window fits over a narrow tree.
+    auto* sortieren = new QVBoxLayout;
     BtnHaeufigkeit = new QPushButton(QStringLiteral("nach der Häufigkeit sortieren"), this);
     BtnHaeufigkeit->setObjectName(QStringLiteral("BtnHaeufigkeit"));
     BtnAlphabetisch = new QPushButton(QStringLiteral("alphabetisch sortieren"), this);
@@ -62,7 +64,18 @@ TForm_Namensliste::TForm_Namensliste(QWidget* eltern) : QWidget(eltern, Qt::Tool
     Liste->setToolTip(QStringLiteral("Namen mit der Maus in die Seilschaft der Begehung ziehen"));
     Liste->viewport()->installEventFilter(this);
     l->addWidget(Liste, 1);
+    auto* unten = new QHBoxLayout;
+    unten->addStretch(1);
+    BtnSchliessen = new QPushButton(QStringLiteral("Schließen"), this);
+    BtnSchliessen->setObjectName(QStringLiteral("BtnSchliessen"));
+    BtnSchliessen->setAutoDefault(false);
+    unten->addWidget(BtnSchliessen);
+    l->addLayout(unten);
     resize(300, 460);
+
+    connect(BtnSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
 
     connect(BtnHaeufigkeit, &QPushButton::clicked, this, [this] { fuellen(false); });
     connect(BtnAlphabetisch, &QPushButton::clicked, this, [this] { fuellen(true); });
@@ -144,7 +157,10 @@ void TForm_Namensliste::positionLaden()
     if (positioniert_) return;
     positioniert_ = true;
     namespace e = wk::einstellung;
-    if (e::FensterOben.leer(FensterName) || e::FensterLinks.leer(FensterName)) return;
+    if (e::FensterOben.leer(FensterName) || e::FensterLinks.leer(FensterName)) {
+        ersteLage();
+        return;
+    }
     QRect r(int(e::FensterLinks.lesen(FensterName)), int(e::FensterOben.lesen(FensterName)),
             int(qMax<qint64>(200, e::FensterBreite.lesen(FensterName))), int(qMax<qint64>(200, e::FensterHoehe.lesen(FensterName))));
     // A stored edge beyond the screen's work area goes back to 10.
@@ -155,6 +171,29 @@ void TForm_Namensliste::positionLaden()
     }
     resize(r.size());
     move(r.topLeft());
+}
+
+// Without a stored place the window goes beside the main window, so it covers
+// neither its view buttons nor the form that takes the dropped names.
+void TForm_Namensliste::ersteLage()
+{
+    const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* schirm = haupt ? haupt->screen() : QGuiApplication::primaryScreen();
+    if (!haupt || !schirm) return;
+    const QRect flaeche = schirm->availableGeometry();
+    const QRect h = haupt->frameGeometry();
+    const int breite = width();
+    const int oben = qBound(flaeche.top(), h.top(), qMax(flaeche.top(), flaeche.bottom() - height()));
+    if (h.right() + breite < flaeche.right()) {
+        move(h.right() + 1, oben);
+    } else if (h.left() - breite >= flaeche.left()) {
+        move(h.left() - breite, oben);
+    } else if (ausweichflaeche_) {
+        const QRect r = ausweichflaeche_();
+        if (!r.isValid()) return;
+        resize(qMin(width(), r.width()), qMin(height(), r.height()));
+        move(r.topLeft());
+    }
 }
 
 void TForm_Namensliste::closeEvent(QCloseEvent* e)

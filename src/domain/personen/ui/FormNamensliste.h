@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -27,6 +29,9 @@ public:
     // Fills the list in the order (alphabetic or by frequency) and shows the window.
     void oeffnen(bool alphabetisch);
     void fuellen(bool alphabetisch);
+    // Where the window may lie (screen coordinates) when it fits beside the
+    // main window on neither side and has no stored place: over the tree.
+    void setzeAusweichflaeche(std::function<QRect()> flaeche) { ausweichflaeche_ = std::move(flaeche); }
     bool alphabetisch() const { return alphabetisch_; }
     // The person of the selected name, 0 for none.
     int ausgewaehltePerson() const;
@@ -37,6 +42,7 @@ public:
     QPushButton* BtnAlphabetisch = nullptr;
     QLineEdit* EdtSuchen = nullptr;
     QCheckBox* ChkSeilpartner = nullptr;
+    QPushButton* BtnSchliessen = nullptr;
 
 Q_SIGNALS:
     // A drag of a name starts and ends (the favourite buttons wait for it).
@@ -51,6 +57,8 @@ private:
     void suchen(const QString& text);
     void ziehen();
     void positionLaden();
+    void ersteLage();
+    std::function<QRect()> ausweichflaeche_;
     QList<Namenseintrag> eintraege_;
     bool alphabetisch_ = false;
     bool positioniert_ = false;

@@ -58,6 +58,10 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     BoxRP->setToolTip(QStringLiteral("Einstufung - sächsisch RP  (die RP-Angabe im Kletterführer)"));
     BoxSP = new SprungBox(GruppeSachsen);
     BoxSP->setToolTip(QStringLiteral("gegebenenfalls Sprungschwierigkeit"));
+    BoxAF->setAccessibleName(QStringLiteral("af"));
+    BoxOU->setAccessibleName(QStringLiteral("o.U."));
+    BoxRP->setAccessibleName(QStringLiteral("RP"));
+    BoxSP->setAccessibleName(QStringLiteral("Sprung"));
     BoxOU->setVorschlag([this] { return BoxAF->grad(); });
     BoxRP->setVorschlag([this] { return BoxAF->grad(); });
     for (QComboBox* c : {static_cast<QComboBox*>(BoxAF), static_cast<QComboBox*>(BoxOU), static_cast<QComboBox*>(BoxRP),
@@ -81,6 +85,7 @@ TFrameWege::TFrameWege(QWidget* parent) : WegFormBasis(parent)
     BoxHoehle = new QComboBox(GruppeWeg);
     BoxHoehle->addItem(QString(), QVariant());
     for (int i = 1; i <= 5; ++i) BoxHoehle->addItem(QString::number(i), i);
+    LabelHoehle->setBuddy(BoxHoehle);
     gw->addWidget(LabelHoehle, 3, 0);
     gw->addWidget(BoxHoehle, 3, 1);
 
