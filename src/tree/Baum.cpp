@@ -400,7 +400,7 @@ void TBaum::nachlesenPlanen()
     nachlesenGeplant_ = true;
     QTimer::singleShot(0, this, [this] {
         nachlesenGeplant_ = false;
-        nachlesenImBlick();
+        if (!nachSprungRuhig_) nachlesenImBlick();
     });
 }
 
@@ -418,7 +418,9 @@ void TBaum::nachlesenImBlick()
             if (!offen) break;
             QTreeWidgetItem* letztes = k->childCount() > 0 ? k->child(k->childCount() - 1) : k;
             const QRect r = visualItemRect(letztes);
-            if (!r.isValid() || r.top() > grenze) break;
+            // A list whose end lies above the view is not read on: its new
+            // rows would push away what the user is looking at.
+            if (!r.isValid() || r.top() > grenze || r.bottom() < 0) break;
             weiterLesen(k);
         }
     }
@@ -814,6 +816,12 @@ void TBaum::keyPressEvent(QKeyEvent* e)
                         nochmal = true;
                     }
             }
+            // The jump's own scrolling reads no other list on: rows added
+            // above the last row would push it out of sight.
+            QTreeWidget::keyPressEvent(e);
+            nachSprungRuhig_ = true;
+            QTimer::singleShot(0, this, [this] { nachSprungRuhig_ = false; });
+            return;
         } else if (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Down) {
             nachlesenImBlick();
         }

@@ -310,6 +310,7 @@ private:
     QSet<TKnoten*> teilweise_;   // open lists with children still to read
     bool nachlesenGeplant_ = false;
     bool imNachlesen_ = false;
+    bool nachSprungRuhig_ = false;   // End's own scrolling reads nothing on
     bool imScrollen_ = false;
 };
 

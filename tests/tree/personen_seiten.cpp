@@ -111,6 +111,41 @@ TEST_F(PersonenSeiten, ScrollingShowsEveryRowOnceInOrder)
     setzeNurGemeinsameBegehungen(false);
 }
 
+// Jumping past a list read in part (End, the scroll bar's bottom) leaves the
+// rows in sight where they are: the list reads on only when its end comes back.
+TEST_F(PersonenSeiten, JumpPastTheEndKeepsTheViewStill)
+{
+    for (const char* name : {"Zeh", "Zink", "Zorn", "Zuse", "Zwick", "Zyste"}) {
+        const int p = kat.person(QString::fromUtf8(name));
+        kat.begehung(w_, QDate(2020, 1, 1), {{p, Katalog::Vorstieg}, {ich_, Katalog::Nachstieg}});
+    }
+    dm().commitRetaining();
+    baum_->pcdAnsichtWechseln(ansicht::Personen);
+    TKnoten* z = zahn();
+    ASSERT_TRUE(z);
+    z->setExpanded(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(z->fortsetzung());
+    const int gelesen = z->childCount();
+    QTreeWidgetItem* letzte = baum_->topLevelItem(baum_->topLevelItemCount() - 1);
+    const auto imBlick = [&](QTreeWidgetItem* i) { return baum_->viewport()->rect().intersects(baum_->visualItemRect(i)); };
+
+    baum_->verticalScrollBar()->setValue(baum_->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(imBlick(letzte));
+    EXPECT_EQ(z->childCount(), gelesen);
+
+    baum_->setFocus();
+    QTest::keyClick(baum_.get(), Qt::Key_End);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(baum_->currentItem(), letzte);
+    EXPECT_TRUE(imBlick(letzte));
+    EXPECT_EQ(z->childCount(), gelesen);
+
+    baum_->scrollToItem(z->child(gelesen - 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z->childCount() > gelesen; }));
+}
+
 // Whoever looks for a child not read yet reads up to it: the way back into
 // the view finds the ascent selected there, End goes to the real last row.
 TEST_F(PersonenSeiten, ChildrenSoughtAreReadUpTo)
